@@ -1,0 +1,37 @@
+# The two commands a newcomer runs: `make play` and `make test`. Both install what they need first.
+.PHONY: play test test-asan bench fuzz deps format clean
+
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+deps:
+	@bash tools/install-deps.sh
+
+build/%/build.ninja: | deps
+	@cmake --preset $* >/dev/null
+
+play: deps build/release/build.ninja
+	@cmake --build --preset release -j $(JOBS) --target quillrun
+	./build/release/apps/quillrun/quillrun $(ARGS)
+
+test: deps build/debug/build.ninja
+	@cmake --build --preset debug -j $(JOBS)
+	ctest --preset debug -j $(JOBS)
+
+test-asan: deps build/asan/build.ninja
+	@cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+bench: deps build/release/build.ninja
+	@cmake --build --preset release -j $(JOBS)
+	@bash tools/run-benchmarks.sh build/release
+
+fuzz: deps build/fuzz/build.ninja
+	@cmake --build --preset fuzz -j $(JOBS)
+	@bash tools/run-fuzzers.sh build/fuzz $(or $(FUZZ_SECONDS),20)
+
+format:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,77 @@
+#include "apps/quillrun/command_line.h"
+
+#include <charconv>
+
+namespace qr {
+namespace {
+
+bool ParseNumber(const std::string& text, std::uint64_t& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+const char* CommandLineHelp() {
+    return "Usage: quillrun [flags]\n"
+           "  --headless          run without a window (no display, no sound)\n"
+           "  --frames N          stop after N frames\n"
+           "  --seed N            seed of the world's random generator (default 1)\n"
+           "  --data-dir DIR      where saved data lives (default $XDG_DATA_HOME/quillrun)\n"
+           "  --size WxH          window size in pixels (default 480x800)\n"
+           "  --help              show this text\n";
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    CommandLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](const char* name) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        auto number = [&](const char* name, std::uint64_t& out) {
+            const std::string* v = value(name);
+            if (!v) return false;
+            if (!ParseNumber(*v, out)) {
+                error = std::string(name) + " needs a whole number, not \"" + *v + "\"";
+                return false;
+            }
+            return true;
+        };
+        if (flag == "--help" || flag == "-h") {
+            line.help = true;
+        } else if (flag == "--headless") {
+            line.headless = true;
+        } else if (flag == "--frames") {
+            if (!number("--frames", line.frames)) return std::nullopt;
+        } else if (flag == "--seed") {
+            if (!number("--seed", line.seed)) return std::nullopt;
+        } else if (flag == "--data-dir") {
+            const std::string* v = value("--data-dir");
+            if (!v) return std::nullopt;
+            line.dataDir = *v;
+        } else if (flag == "--size") {
+            const std::string* v = value("--size");
+            if (!v) return std::nullopt;
+            std::size_t x = v->find('x');
+            std::uint64_t w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v->substr(0, x), w) || !ParseNumber(v->substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 16384 || h > 16384) {
+                error = "--size needs WIDTHxHEIGHT, such as 480x800";
+                return std::nullopt;
+            }
+            line.width = static_cast<int>(w);
+            line.height = static_cast<int>(h);
+        } else {
+            error = "unknown flag \"" + flag + "\" (see --help)";
+            return std::nullopt;
+        }
+    }
+    return line;
+}
+
+}  // namespace qr

@@ -1,0 +1,25 @@
+// The quillrun command line: flags, their defaults and the help text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qr {
+
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    std::uint64_t frames = 0;     // 0: run until the window closes (headless: until the run ends)
+    std::uint64_t seed = 1;
+    std::string dataDir;          // empty: the default data folder
+    int width = 480;
+    int height = 800;
+};
+
+// Parses argv; on a bad flag returns nullopt and sets `error` to a line for the user.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+const char* CommandLineHelp();
+
+}  // namespace qr

@@ -1,0 +1,83 @@
+#include "engine/app/window_driver.h"
+
+#include <SDL.h>
+#include <GLES3/gl3.h>
+
+#include "engine/io/log.h"
+
+namespace qr {
+
+WindowDriver::~WindowDriver() { Close(); }
+
+bool WindowDriver::Open(const WindowSettings& settings) {
+    settings_ = settings;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("cannot start video: ", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          settings.width, settings.height, flags);
+    if (!window) {
+        Log::Error("cannot open a window: ", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        Log::Error("cannot create an OpenGL ES 3.0 context: ", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    window_ = window;
+    context_ = context;
+    SDL_GL_GetDrawableSize(window, &drawableWidth_, &drawableHeight_);
+    Log::Info("window ", drawableWidth_, "x", drawableHeight_, ", ", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    return true;
+}
+
+std::uint64_t WindowDriver::Run() {
+    if (!window_) return 0;
+    auto* window = static_cast<SDL_Window*>(window_);
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    std::uint64_t frames = 0;
+    quit_ = false;
+    while (!quit_ && (settings_.maxFrames == 0 || frames < settings_.maxFrames)) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (onEvent) onEvent(&event);
+            if (event.type == SDL_QUIT) quit_ = true;
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                SDL_GL_GetDrawableSize(window, &drawableWidth_, &drawableHeight_);
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
+        last = now;
+        glViewport(0, 0, drawableWidth_, drawableHeight_);
+        glClearColor(0.53f, 0.75f, 0.92f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        world_.Step(dt);
+        SDL_GL_SwapWindow(window);
+        ++frames;
+    }
+    return frames;
+}
+
+void WindowDriver::Close() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    context_ = nullptr;
+    window_ = nullptr;
+}
+
+}  // namespace qr

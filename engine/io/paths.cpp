@@ -1,0 +1,62 @@
+#include "engine/io/paths.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "engine/io/log.h"
+
+#ifndef QR_SOURCE_DIR
+#define QR_SOURCE_DIR "."
+#endif
+
+namespace qr {
+namespace {
+
+std::filesystem::path& ExplicitDataDir() {
+    static std::filesystem::path dir;
+    return dir;
+}
+
+std::filesystem::path& ExplicitAssetsDir() {
+    static std::filesystem::path dir;
+    return dir;
+}
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "quillrun";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "quillrun";
+    return std::filesystem::current_path() / "quillrun-data";
+}
+
+}  // namespace
+
+void Paths::SetDataDir(const std::filesystem::path& dir) { ExplicitDataDir() = dir; }
+
+std::filesystem::path Paths::DataDir() {
+    std::filesystem::path dir = ExplicitDataDir().empty() ? DefaultDataDir() : ExplicitDataDir();
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) {
+        Log::Warning("cannot create data folder ", dir.string(), ": ", error.message(), "; using the working folder");
+        return std::filesystem::current_path();
+    }
+    return dir;
+}
+
+void Paths::SetAssetsDir(const std::filesystem::path& dir) { ExplicitAssetsDir() = dir; }
+
+std::filesystem::path Paths::AssetsDir() {
+    if (!ExplicitAssetsDir().empty()) return ExplicitAssetsDir();
+    if (const char* env = std::getenv("QUILLRUN_ASSETS"); env && *env) return env;
+    std::error_code error;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+            if (std::filesystem::is_directory(dir / "assets", error)) return dir / "assets";
+        }
+    }
+    return std::filesystem::path(QR_SOURCE_DIR) / "assets";
+}
+
+}  // namespace qr

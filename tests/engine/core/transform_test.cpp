@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+
+namespace qr {
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+struct TransformTest : ::testing::Test {
+    World world;
+    Transform* Make(const char* name, Transform* parent = nullptr) { return world.CreateObject(name, parent)->transform(); }
+};
+
+TEST_F(TransformTest, WorldPlacementFollowsParentsAndConvertsPointsBothWays) {
+    Transform* segment = Make("Segment");
+    segment->SetLocalPosition({0, 0, 100});
+    segment->SetLocalEulerAngles({0, 90, 0});
+    segment->SetLocalScale({2, 2, 2});
+    Transform* coin = Make("Coin", segment);
+    coin->SetLocalPosition({1, 0, 0});
+
+    ExpectNear(coin->position(), {0, 0, 98});  // +x under a 90° yaw points to −z, doubled
+    ExpectNear(segment->InverseTransformPoint(coin->position()), {1, 0, 0});
+    ExpectNear(coin->lossyScale(), {2, 2, 2});
+
+    segment->SetPosition({0, 0, 50});  // moving the parent moves the cached child
+    ExpectNear(coin->position(), {0, 0, 48});
+    coin->SetPosition({5, 1, 50});
+    ExpectNear(coin->localPosition(), {0, 0.5f, 2.5f});
+}
+
+TEST_F(TransformTest, ReparentKeepsWorldOrLocalPlacement) {
+    Transform* a = Make("a");
+    a->SetLocalPosition({10, 0, 0});
+    Transform* b = Make("b");
+    b->SetLocalPosition({0, 5, 0});
+    Transform* item = Make("item");
+    item->SetLocalPosition({1, 1, 1});
+
+    item->SetParent(a, /*worldPositionStays=*/true);
+    ExpectNear(item->position(), {1, 1, 1});
+    ExpectNear(item->localPosition(), {-9, 1, 1});
+    item->SetParent(b, /*worldPositionStays=*/false);
+    ExpectNear(item->localPosition(), {-9, 1, 1});
+    ExpectNear(item->position(), {-9, 6, 1});
+
+    EXPECT_FALSE(a->SetParent(a)) << "no parent of itself";
+    item->SetParent(a);
+    EXPECT_FALSE(a->SetParent(item)) << "no cycles";
+    EXPECT_EQ(a->childCount(), 1);
+    EXPECT_EQ(b->childCount(), 0);
+}
+
+TEST_F(TransformTest, ChildrenKeepOrderAndAreFoundByNameOrDepthFirst) {
+    Transform* hero = Make("Hero");
+    Transform* body = Make("Body", hero);
+    Transform* props = Make("Props", hero);
+    Transform* hand = Make("Hand", body);
+    Transform* magnet = Make("Magnet", hand);
+    Transform* magnet2 = Make("Magnet", props);
+
+    EXPECT_EQ(hero->GetChild(0), body);
+    EXPECT_EQ(hero->GetChild(1), props);
+    EXPECT_EQ(hero->GetChild(2), nullptr);
+    EXPECT_EQ(hero->GetChild(-1), nullptr);
+    EXPECT_EQ(hero->Find("Body"), body);
+    EXPECT_EQ(hero->Find("Hand"), nullptr) << "Find looks only at direct children";
+    EXPECT_EQ(hero->Find("Body/Hand/Magnet"), magnet);
+    EXPECT_EQ(hero->FindDeep("Magnet"), magnet) << "depth first, in child order";
+    EXPECT_EQ(props->FindDeep("Magnet"), magnet2);
+    props->SetAsFirstSibling();
+    EXPECT_EQ(hero->GetChild(0), props);
+    EXPECT_EQ(body->GetSiblingIndex(), 1);
+}
+
+TEST_F(TransformTest, EulerAnglesReadBackInZeroTo360) {
+    struct Case {
+        Vec3 in, out;
+    };
+    const Case cases[] = {
+        {{0, -90, 0}, {0, 270, 0}},
+        {{30, 45, 60}, {30, 45, 60}},
+        {{-10, 0, 0}, {350, 0, 0}},
+        {{0, 720, 0}, {0, 0, 0}},
+        {{0, 0, -180}, {0, 0, 180}},
+    };
+    Transform* t = Make("t");
+    for (const Case& c : cases) {
+        t->SetLocalEulerAngles(c.in);
+        Vec3 e = t->localEulerAngles();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(e[i], 0.0f);
+            EXPECT_LT(e[i], 360.0f);
+        }
+        ExpectNear(e, c.out, 1e-2f);
+    }
+}
+
+TEST_F(TransformTest, LookAtTurnsForwardToTheTarget) {
+    Transform* camera = Make("Camera");
+    camera->SetPosition({0, 10, -10});
+    camera->LookAt({0, 0, 0});
+    ExpectNear(camera->forward(), Vec3{0, -1, 1}.Normalized());
+    ExpectNear(camera->eulerAngles(), {45, 0, 0}, 1e-2f);
+}
+
+TEST(MathHelpers, MoveTowardsAndLerpNeverOvershoot) {
+    EXPECT_EQ(Mathf::MoveTowards(0.0f, 5.0f, 2.0f), 2.0f);
+    EXPECT_EQ(Mathf::MoveTowards(4.5f, 5.0f, 2.0f), 5.0f);
+    EXPECT_EQ(Mathf::MoveTowards(0.0f, -5.0f, 2.0f), -2.0f);
+    ExpectNear(Vec3::MoveTowards({0, 0, 0}, {3, 4, 0}, 1), {0.6f, 0.8f, 0});
+    ExpectNear(Vec3::MoveTowards({0, 0, 0}, {3, 4, 0}, 10), {3, 4, 0});
+    ExpectNear(Vec3::Lerp({0, 0, 0}, {10, 0, 0}, 1.5f), {10, 0, 0});
+    EXPECT_FLOAT_EQ(Mathf::Lerp(2, 4, 0.25f), 2.5f);
+    EXPECT_FLOAT_EQ(Mathf::DeltaAngle(350, 10), 20);
+}
+
+}  // namespace
+}  // namespace qr

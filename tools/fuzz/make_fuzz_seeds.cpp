@@ -1,0 +1,114 @@
+// Writes the fuzzers' seed corpus: a few tiny PNG and JPEG files of the kinds the decoders meet, made with
+// the game's own encoders plus libpng/libjpeg directly for the variants those never write (grey, 16-bit,
+// progressive, restart markers). Usage: make_fuzz_seeds OUT_DIR
+//   -> OUT_DIR/fuzz_png_decode/*.png and OUT_DIR/fuzz_jpeg_decode/*.jpg
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "engine/io/image.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+qr::Image Pattern(int width, int height, int channels) {
+    qr::Image image{width, height, channels, {}};
+    for (int i = 0; i < width * height * channels; ++i) image.pixels.push_back(static_cast<std::uint8_t>(i * 29));
+    return image;
+}
+
+bool Save(const std::filesystem::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+Bytes PngWithFormat(int width, int height, png_uint_32 format) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(width);
+    png.height = static_cast<png_uint_32>(height);
+    png.format = format;
+    Bytes pixels(PNG_IMAGE_SIZE(png));
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 53);
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, pixels.data(), 0, nullptr)) return {};
+    Bytes out(size);
+    if (!png_image_write_to_memory(&png, out.data(), &size, 0, pixels.data(), 0, nullptr)) return {};
+    out.resize(size);
+    return out;
+}
+
+// libjpeg's default error handler exits the process, which is fine for a build tool.
+Bytes JpegVariant(int width, int height, bool grey, bool progressive, unsigned restartInterval) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = grey ? 1 : 3;
+    info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 60, TRUE);
+    if (progressive) jpeg_simple_progression(&info);
+    info.restart_interval = restartInterval;
+    jpeg_start_compress(&info, TRUE);
+    const qr::Image pixels = Pattern(width, height, info.input_components);
+    while (info.next_scanline < info.image_height) {
+        auto* row = const_cast<JSAMPLE*>(pixels.pixels.data() + info.next_scanline * width * info.input_components);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes out(buffer, buffer + size);
+    std::free(buffer);
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUT_DIR\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path root = argv[1];
+    const auto pngDir = root / "fuzz_png_decode";
+    const auto jpegDir = root / "fuzz_jpeg_decode";
+    std::filesystem::create_directories(pngDir);
+    std::filesystem::create_directories(jpegDir);
+
+    const std::pair<const char*, Bytes> pngs[] = {
+        {"rgb.png", qr::EncodePng(Pattern(4, 3, 3)).ValueOr({})},
+        {"rgba.png", qr::EncodePng(Pattern(5, 5, 4)).ValueOr({})},
+        {"pixel.png", qr::EncodePng(Pattern(1, 1, 3)).ValueOr({})},
+        {"grey.png", PngWithFormat(3, 3, PNG_FORMAT_GRAY)},
+        {"grey-alpha.png", PngWithFormat(2, 4, PNG_FORMAT_GA)},
+        {"rgb16.png", PngWithFormat(3, 2, PNG_FORMAT_LINEAR_RGB)},
+    };
+    const std::pair<const char*, Bytes> jpegs[] = {
+        {"rgb.jpg", qr::EncodeJpeg(Pattern(8, 8, 3)).ValueOr({})},
+        {"odd-size-low.jpg", qr::EncodeJpeg(Pattern(17, 9, 3), 20).ValueOr({})},
+        {"from-rgba.jpg", qr::EncodeJpeg(Pattern(6, 10, 4), 90).ValueOr({})},
+        {"grey.jpg", JpegVariant(8, 8, true, false, 0)},
+        {"progressive.jpg", JpegVariant(16, 16, false, true, 0)},
+        {"restarts.jpg", JpegVariant(24, 16, false, false, 1)},
+    };
+    int failures = 0;
+    for (const auto& [name, bytes] : pngs) failures += bytes.empty() || !Save(pngDir / name, bytes);
+    for (const auto& [name, bytes] : jpegs) failures += bytes.empty() || !Save(jpegDir / name, bytes);
+    if (failures) std::fprintf(stderr, "make_fuzz_seeds: %d seed files could not be made\n", failures);
+    return failures ? 1 : 0;
+}
