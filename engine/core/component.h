@@ -9,6 +9,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/scheduler.h"
+#include "engine/core/slab_allocator.h"
 
 namespace qr {
 
@@ -24,6 +25,10 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override = default;
+
+    // Components of one size share slabs, so a pass over many of them reads memory in order.
+    static void* operator new(std::size_t size) { return SlabAllocator::Allocate(size); }
+    static void operator delete(void* memory, std::size_t size) { SlabAllocator::Free(memory, size); }
 
     // Hooks, in the order the world calls them. See World for the exact rules.
     virtual void Awake() {}

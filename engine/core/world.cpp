@@ -139,16 +139,16 @@ void World::RemoveFromPhases(Component* c) {
 void World::RunPhase(Phase phase) {
     auto& list = phases_[phase];
     ++phaseIterating_[phase];
-    // Components that join during the pass wait for the next one.
+    // Components that join during the pass wait for the next one. One loop per hook keeps the call direct.
     const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (!c) continue;
-        switch (phase) {
-            case kFixed: c->FixedUpdate(); break;
-            case kUpdate: c->Update(); break;
-            case kLate: c->LateUpdate(); break;
-        }
+    auto each = [&](auto hook) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (Component* c = list[i]) hook(c);
+    };
+    switch (phase) {
+        case kFixed: each([](Component* c) { c->FixedUpdate(); }); break;
+        case kUpdate: each([](Component* c) { c->Update(); }); break;
+        case kLate: each([](Component* c) { c->LateUpdate(); }); break;
     }
     --phaseIterating_[phase];
     if (phaseIterating_[phase] == 0 && phaseHasHoles_[phase]) {

@@ -1,5 +1,6 @@
 // Decoded pictures and the PNG/JPEG codecs: avatars from the web, the live race picture, screenshots.
-// Every decoder treats its input as untrusted: bad data is an error value, sizes are checked before allocating.
+// Every decoder treats its input as untrusted: bad data is an error value, sizes are checked before
+// allocating.
 #pragma once
 
 #include <cstddef>
@@ -19,10 +20,15 @@ struct Image {
     std::vector<std::uint8_t> pixels;  // width * height * channels bytes
 
     bool Empty() const { return width <= 0 || height <= 0; }
-    std::size_t RowBytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(channels); }
+    std::size_t RowBytes() const {
+        return static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
+    }
     // Well formed: positive size, 3 or 4 channels, and exactly the pixel bytes that implies.
     bool Valid() const;
-    const std::uint8_t* Pixel(int x, int y) const { return pixels.data() + y * RowBytes() + x * channels; }
+    const std::uint8_t* Pixel(int x, int y) const {
+        return pixels.data() + static_cast<std::size_t>(y) * RowBytes() +
+               static_cast<std::size_t>(x) * channels;
+    }
 };
 
 // What a decoder accepts; checked against the header before any pixel memory is allocated.

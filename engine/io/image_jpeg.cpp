@@ -32,7 +32,9 @@ struct JpegErrorManager {
     std::longjmp(manager->jump, 1);
 }
 
-void OnJpegError(j_common_ptr info) { JumpWithMessage(info); }
+void OnJpegError(j_common_ptr info) {
+    JumpWithMessage(info);
+}
 
 // Warnings (level -1) mean corrupt or truncated data that libjpeg would paper over with grey: an error here.
 // Trace messages (level >= 0) are ignored.
@@ -70,7 +72,7 @@ struct DecodeJob {
 
 bool RunDecode(DecodeJob& job) {
     jpeg_decompress_struct info{};
-    JpegErrorManager manager;
+    JpegErrorManager manager{};
     jpeg_progress_mgr progress{};
     InstallErrorManager(manager);
     info.err = &manager.base;
@@ -125,7 +127,7 @@ struct EncodeJob {
 
 bool RunEncode(EncodeJob& job) {
     jpeg_compress_struct info{};
-    JpegErrorManager manager;
+    JpegErrorManager manager{};
     InstallErrorManager(manager);
     info.err = &manager.base;
     if (setjmp(manager.jump)) {
@@ -171,8 +173,8 @@ Result<std::vector<std::uint8_t>> EncodeJpeg(const Image& image, int quality) {
         return Result<Bytes>::Failure("image too large for JPEG");
     EncodeJob job{&image, quality < 1 ? 1 : (quality > 100 ? 100 : quality), nullptr, 0, {}};
     const bool ok = RunEncode(job);
-    Result<Bytes> result = ok ? Result<Bytes>(Bytes(job.buffer, job.buffer + job.size))
-                              : Result<Bytes>::Failure(job.error);
+    Result<Bytes> result =
+        ok ? Result<Bytes>(Bytes(job.buffer, job.buffer + job.size)) : Result<Bytes>::Failure(job.error);
     std::free(job.buffer);
     return result;
 }

@@ -12,10 +12,8 @@ namespace {
 
 // Frees libpng's state however the function is left.
 class PngImageScope {
-public:
-    PngImageScope() {
-        image_.version = PNG_IMAGE_VERSION;
-    }
+  public:
+    PngImageScope() { image_.version = PNG_IMAGE_VERSION; }
     ~PngImageScope() { png_image_free(&image_); }
     PngImageScope(const PngImageScope&) = delete;
     PngImageScope& operator=(const PngImageScope&) = delete;
@@ -25,7 +23,7 @@ public:
         return std::string(what) + (image_.message[0] ? std::string(": ") + image_.message : std::string());
     }
 
-private:
+  private:
     png_image image_{};
 };
 
@@ -52,7 +50,8 @@ Result<Image> DecodePng(std::span<const std::uint8_t> bytes, const ImageLimits& 
     image.height = static_cast<int>(png.height);
     image.channels = channels;
     image.pixels.resize(rowBytes * image.height);
-    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), static_cast<png_int_32>(rowBytes), nullptr))
+    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), static_cast<png_int_32>(rowBytes),
+                               nullptr))
         return Result<Image>::Failure(scope.Message("corrupt PNG data"));
     return image;
 }

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cstdio>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -44,7 +46,7 @@ bool IsNotADatabase(int code) {
 
 // Resets and unbinds a reused statement when the call that used it returns.
 class StatementUse {
-public:
+  public:
     explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
     ~StatementUse() {
         sqlite3_reset(statement_);
@@ -57,14 +59,14 @@ public:
     // A null pointer would bind SQL NULL, so an empty view binds "".
     int BindText(int index, std::string_view text) {
         if (text.size() > kMaxTextBytes) return SQLITE_TOOBIG;  // leaves the parameter NULL: no row matches
-        return sqlite3_bind_text(statement_, index, text.data() ? text.data() : "", static_cast<int>(text.size()),
-                                 SQLITE_STATIC);
+        return sqlite3_bind_text(statement_, index, text.data() ? text.data() : "",
+                                 static_cast<int>(text.size()), SQLITE_STATIC);
     }
     int BindInt(int index, std::int64_t value) { return sqlite3_bind_int64(statement_, index, value); }
     int Step() { return sqlite3_step(statement_); }
     sqlite3_stmt* Get() const { return statement_; }
 
-private:
+  private:
     sqlite3_stmt* statement_;
 };
 
@@ -97,8 +99,10 @@ struct KeyValueStore::Impl {
     // Opens `file` and prepares everything. On failure the handle is closed again and `error` says why.
     OpenOutcome OpenFile(const std::string& file, std::string& error) {
         int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (code == SQLITE_OK) code = Setup(file != ":memory:", error);
-        else error = LastError();
+        if (code == SQLITE_OK)
+            code = Setup(file != ":memory:", error);
+        else
+            error = LastError();
         if (code == SQLITE_OK) return OpenOutcome::kOpened;
         Close();
         return IsNotADatabase(code) ? OpenOutcome::kNotADatabase : OpenOutcome::kFailed;
@@ -126,7 +130,8 @@ struct KeyValueStore::Impl {
             return code;
         }
         for (std::size_t i = 0; i < kStatementCount; ++i) {
-            code = sqlite3_prepare_v3(db, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &statements[i], nullptr);
+            code = sqlite3_prepare_v3(db, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &statements[i],
+                                      nullptr);
             if (code != SQLITE_OK) {
                 // The entries table exists with other columns: a database, but not one of ours.
                 error = "unexpected layout: " + LastError();
@@ -185,8 +190,9 @@ struct KeyValueStore::Impl {
         if (sqlite3_get_autocommit(db)) return true;
         StatementUse commit(Statement(kCommit));
         if (commit.Step() == SQLITE_DONE) return true;
-        Log::Error("save store: flush failed: ", LastError(),
-                   sqlite3_get_autocommit(db) ? " (pending writes were rolled back)" : " (writes kept pending)");
+        Log::Error(
+            "save store: flush failed: ", LastError(),
+            sqlite3_get_autocommit(db) ? " (pending writes were rolled back)" : " (writes kept pending)");
         return false;
     }
 
@@ -208,6 +214,19 @@ std::filesystem::path AsideName(const std::filesystem::path& path) {
     }
 }
 
+// True for a non-empty file that does not start with SQLite's magic string. Checked before SQLite sees the
+// file: SQLite would delete a "-wal" file it cannot use when it closes, and the moved-aside copy should
+// keep everything that was there.
+bool PlainlyNotADatabase(const std::filesystem::path& path) {
+    static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with the terminating NUL
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char header[sizeof kMagic] = {};
+    const std::size_t got = std::fread(header, 1, sizeof header, file);
+    std::fclose(file);
+    return got > 0 && std::memcmp(header, kMagic, got) != 0;
+}
+
 bool MoveAside(const std::filesystem::path& path, std::filesystem::path& aside) {
     aside = AsideName(path);
     std::error_code error;
@@ -224,7 +243,10 @@ bool MoveAside(const std::filesystem::path& path, std::filesystem::path& aside) 
         std::filesystem::path sideAside = aside;
         sideAside += suffix;
         std::filesystem::rename(side, sideAside, error);
-        if (error) std::filesystem::remove(side, error);
+        if (!error) continue;
+        Log::Warning("save store: cannot move ", side.string(), " aside (", error.message(),
+                     "); removing it");
+        std::filesystem::remove(side, error);
     }
     return true;
 }
@@ -236,18 +258,22 @@ KeyValueStore::~KeyValueStore() = default;
 KeyValueStore::KeyValueStore(KeyValueStore&&) noexcept = default;
 KeyValueStore& KeyValueStore::operator=(KeyValueStore&&) noexcept = default;
 
-std::filesystem::path KeyValueStore::DefaultPath() { return Paths::DataDir() / "save.db"; }
+std::filesystem::path KeyValueStore::DefaultPath() {
+    return Paths::DataDir() / "save.db";
+}
 
 Status KeyValueStore::Open(const std::filesystem::path& path) {
     if (!impl_) impl_ = std::make_unique<Impl>();
     impl_->Close();
     impl_->path.clear();
-    std::string error;
-    OpenOutcome outcome = impl_->OpenFile(path.string(), error);
+    std::string error = "not an SQLite file";
+    OpenOutcome outcome =
+        PlainlyNotADatabase(path) ? OpenOutcome::kNotADatabase : impl_->OpenFile(path.string(), error);
     if (outcome == OpenOutcome::kNotADatabase) {
         std::filesystem::path aside;
         Log::Error("save store: ", path.string(), " is not a usable save file (", error, ")");
-        if (!MoveAside(path, aside)) return Status::Failure("unusable save file " + path.string() + ": " + error);
+        if (!MoveAside(path, aside))
+            return Status::Failure("unusable save file " + path.string() + ": " + error);
         Log::Error("save store: kept the old file as ", aside.string(), " and started an empty save");
         outcome = impl_->OpenFile(path.string(), error);
     }
@@ -273,7 +299,9 @@ void KeyValueStore::Close() {
     if (impl_) impl_->Close();
 }
 
-bool KeyValueStore::IsOpen() const { return impl_ && impl_->IsOpen(); }
+bool KeyValueStore::IsOpen() const {
+    return impl_ && impl_->IsOpen();
+}
 
 const std::filesystem::path& KeyValueStore::Path() const {
     static const std::filesystem::path none;
@@ -292,7 +320,8 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view fall
     if (!IsOpen()) return std::string(fallback);
     StatementUse get(impl_->Statement(kGet));
     get.BindText(1, key);
-    if (get.Step() != SQLITE_ROW || sqlite3_column_type(get.Get(), 0) != SQLITE_TEXT) return std::string(fallback);
+    if (get.Step() != SQLITE_ROW || sqlite3_column_type(get.Get(), 0) != SQLITE_TEXT)
+        return std::string(fallback);
     auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get.Get(), 0));
     int size = sqlite3_column_bytes(get.Get(), 0);
     return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();

@@ -22,7 +22,7 @@ namespace qr {
 //
 // Main thread only. Methods never throw; failures are logged and read as defaults.
 class KeyValueStore {
-public:
+  public:
     KeyValueStore();
     ~KeyValueStore();
     KeyValueStore(KeyValueStore&&) noexcept;
@@ -59,7 +59,7 @@ public:
     // SQLite has rolled them back.
     bool Flush();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,5 +1,5 @@
-// A value or an error message: what engine/io hands back where outside input (files, replies, peers) can fail,
-// so callers branch on a plain result instead of catching exceptions inside the game loop.
+// A value or an error message: what engine/io hands back where outside input (files, replies, peers) can
+// fail, so callers branch on a plain result instead of catching exceptions inside the game loop.
 #pragma once
 
 #include <optional>
@@ -10,7 +10,7 @@ namespace qr {
 
 template <class T>
 class [[nodiscard]] Result {
-public:
+  public:
     // Implicit so a function returning Result<T> can simply `return value;`.
     Result(T value) : value_(std::move(value)) {}  // NOLINT(google-explicit-constructor)
 
@@ -32,7 +32,7 @@ public:
     // Empty when Ok().
     const std::string& Error() const { return error_; }
 
-private:
+  private:
     Result(std::nullopt_t, std::string message) : error_(std::move(message)) {
         if (error_.empty()) error_ = "unknown error";
     }
@@ -44,7 +44,7 @@ private:
 // Success or an error message, for operations that produce nothing.
 template <>
 class [[nodiscard]] Result<void> {
-public:
+  public:
     Result() = default;
 
     static Result Failure(std::string message) {
@@ -58,7 +58,7 @@ public:
     explicit operator bool() const { return Ok(); }
     const std::string& Error() const { return error_; }
 
-private:
+  private:
     bool failed_ = false;
     std::string error_;
 };

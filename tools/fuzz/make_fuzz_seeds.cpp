@@ -21,7 +21,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 qr::Image Pattern(int width, int height, int channels) {
     qr::Image image{width, height, channels, {}};
-    for (int i = 0; i < width * height * channels; ++i) image.pixels.push_back(static_cast<std::uint8_t>(i * 29));
+    for (int i = 0; i < width * height * channels; ++i)
+        image.pixels.push_back(static_cast<std::uint8_t>(i * 29));
     return image;
 }
 
@@ -38,7 +39,8 @@ Bytes PngWithFormat(int width, int height, png_uint_32 format) {
     png.height = static_cast<png_uint_32>(height);
     png.format = format;
     Bytes pixels(PNG_IMAGE_SIZE(png));
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 53);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<std::uint8_t>(i * 53);
     png_alloc_size_t size = 0;
     if (!png_image_write_to_memory(&png, nullptr, &size, 0, pixels.data(), 0, nullptr)) return {};
     Bytes out(size);
@@ -67,7 +69,8 @@ Bytes JpegVariant(int width, int height, bool grey, bool progressive, unsigned r
     jpeg_start_compress(&info, TRUE);
     const qr::Image pixels = Pattern(width, height, info.input_components);
     while (info.next_scanline < info.image_height) {
-        auto* row = const_cast<JSAMPLE*>(pixels.pixels.data() + info.next_scanline * width * info.input_components);
+        auto* row =
+            const_cast<JSAMPLE*>(pixels.pixels.data() + info.next_scanline * width * info.input_components);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -107,8 +110,10 @@ int main(int argc, char** argv) {
         {"restarts.jpg", JpegVariant(24, 16, false, false, 1)},
     };
     int failures = 0;
-    for (const auto& [name, bytes] : pngs) failures += bytes.empty() || !Save(pngDir / name, bytes);
-    for (const auto& [name, bytes] : jpegs) failures += bytes.empty() || !Save(jpegDir / name, bytes);
+    for (const auto& [name, bytes] : pngs)
+        failures += bytes.empty() || !Save(pngDir / name, bytes);
+    for (const auto& [name, bytes] : jpegs)
+        failures += bytes.empty() || !Save(jpegDir / name, bytes);
     if (failures) std::fprintf(stderr, "make_fuzz_seeds: %d seed files could not be made\n", failures);
     return failures ? 1 : 0;
 }

@@ -42,7 +42,8 @@ double MeanRgbError(const Image& a, const Image& b) {
     double total = 0;
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x)
-            for (int c = 0; c < 3; ++c) total += std::abs(a.Pixel(x, y)[c] - b.Pixel(x, y)[c]);
+            for (int c = 0; c < 3; ++c)
+                total += std::abs(a.Pixel(x, y)[c] - b.Pixel(x, y)[c]);
     return total / (a.width * a.height * 3.0);
 }
 
@@ -96,6 +97,7 @@ struct PngConversionCase {
     PngSpec spec;
     int channels;
     Bytes pixels;
+    friend void PrintTo(const PngConversionCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ImagePngConversion : public ::testing::TestWithParam<PngConversionCase> {};
@@ -114,11 +116,15 @@ INSTANTIATE_TEST_SUITE_P(
     ColourTypes, ImagePngConversion,
     ::testing::Values(
         PngConversionCase{"Grey8", {2, 1, 8, 0, {0, 200}, {}, {}}, 3, {0, 0, 0, 200, 200, 200}},
-        PngConversionCase{"Grey1", {3, 1, 1, 0, {0b10100000}, {}, {}}, 3, {255, 255, 255, 0, 0, 0, 255, 255, 255}},
-        PngConversionCase{"GreyAlpha", {2, 1, 8, 4, {10, 255, 90, 0}, {}, {}}, 4, {10, 10, 10, 255, 90, 90, 90, 0}},
-        PngConversionCase{"Palette", {2, 1, 8, 3, {1, 0}, {1, 2, 3, 4, 5, 6}, {}}, 3, {4, 5, 6, 1, 2, 3}},
         PngConversionCase{
-            "PaletteWithTransparency", {2, 1, 8, 3, {1, 0}, {1, 2, 3, 4, 5, 6}, {0}}, 4, {4, 5, 6, 255, 1, 2, 3, 0}},
+            "Grey1", {3, 1, 1, 0, {0b10100000}, {}, {}}, 3, {255, 255, 255, 0, 0, 0, 255, 255, 255}},
+        PngConversionCase{
+            "GreyAlpha", {2, 1, 8, 4, {10, 255, 90, 0}, {}, {}}, 4, {10, 10, 10, 255, 90, 90, 90, 0}},
+        PngConversionCase{"Palette", {2, 1, 8, 3, {1, 0}, {1, 2, 3, 4, 5, 6}, {}}, 3, {4, 5, 6, 1, 2, 3}},
+        PngConversionCase{"PaletteWithTransparency",
+                          {2, 1, 8, 3, {1, 0}, {1, 2, 3, 4, 5, 6}, {0}},
+                          4,
+                          {4, 5, 6, 255, 1, 2, 3, 0}},
         PngConversionCase{"RgbWithTransparentColour",
                           {2, 1, 8, 2, {9, 8, 7, 1, 2, 3}, {}, {0, 1, 0, 2, 0, 3}},
                           4,
@@ -129,7 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
                           {0, 255, 0, 255, 0, 255}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-Bytes Truncated(const Bytes& bytes, std::size_t size) { return Bytes(bytes.begin(), bytes.begin() + size); }
+Bytes Truncated(const Bytes& bytes, std::size_t size) {
+    return Bytes(bytes.begin(), bytes.begin() + size);
+}
 
 TEST(ImageDecode, TruncatedFilesAreErrors) {
     const Bytes png = EncodePng(Pattern(16, 16, 4)).Value();
@@ -138,9 +146,11 @@ TEST(ImageDecode, TruncatedFilesAreErrors) {
         const std::size_t size = file->size();
         // Cut anywhere up to the end of the pixel data. (A PNG missing only its empty IEND trailer still
         // holds every pixel, CRC-checked, and is accepted.)
-        for (std::size_t keep : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{8}, std::size_t{30},
-                                 size / 2, size - 20, file == &jpeg ? size - 1 : size - 13}) {
-            SCOPED_TRACE(::testing::Message() << (file == &png ? "png" : "jpeg") << " kept " << keep << "/" << size);
+        for (std::size_t keep :
+             {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{8}, std::size_t{30}, size / 2,
+              size - 20, file == &jpeg ? size - 1 : size - 13}) {
+            SCOPED_TRACE(::testing::Message()
+                         << (file == &png ? "png" : "jpeg") << " kept " << keep << "/" << size);
             auto decoded = DecodeImage(Truncated(*file, keep));
             EXPECT_FALSE(decoded.Ok());
             EXPECT_FALSE(decoded.Error().empty());
@@ -154,7 +164,8 @@ TEST(ImageDecode, TruncatedFilesAreErrors) {
 std::vector<std::pair<std::size_t, std::size_t>> CriticalPngRanges(const Bytes& png) {
     std::vector<std::pair<std::size_t, std::size_t>> ranges;
     for (std::size_t at = 8; at + 12 <= png.size();) {
-        const std::size_t length = std::size_t{png[at]} << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+        const std::size_t length =
+            std::size_t{png[at]} << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
         const bool critical = png[at + 4] >= 'A' && png[at + 4] <= 'Z';
         if (std::string(png.begin() + at + 4, png.begin() + at + 8) == "IEND") break;
         if (critical) ranges.emplace_back(at, at + 12 + length);
@@ -197,7 +208,8 @@ TEST(ImageDecode, OversizedHeadersAreRefusedBeforeAllocating) {
 
     Bytes jpeg = EncodeJpeg(Gradient(16, 16, 3)).Value();
     std::size_t sof = 2;
-    while (sof + 8 < jpeg.size() && !(jpeg[sof] == 0xff && jpeg[sof + 1] == 0xc0)) ++sof;
+    while (sof + 8 < jpeg.size() && !(jpeg[sof] == 0xff && jpeg[sof + 1] == 0xc0))
+        ++sof;
     ASSERT_LT(sof + 8, jpeg.size());
     for (std::size_t at : {sof + 5, sof + 7}) {  // height, then width: 60000 each
         jpeg[at] = 60000 >> 8;
@@ -246,13 +258,13 @@ struct CropCase {
 TEST(ImageCrop, ClipsToThePicture) {
     const Image source = Pattern(10, 8, 4);
     const CropCase cases[] = {
-        {2, 3, 4, 2, 2, 3, 4, 2},      // inside
-        {0, 0, 10, 8, 0, 0, 10, 8},    // whole
-        {7, 6, 10, 10, 7, 6, 3, 2},    // runs off the bottom-right
-        {-3, -2, 5, 4, 0, 0, 2, 2},    // starts above-left
-        {10, 0, 2, 2, 0, 0, 0, 0},     // just right of the picture
-        {0, 0, 0, 5, 0, 0, 0, 0},      // empty
-        {-5, 0, -1, 3, 0, 0, 0, 0},    // negative size
+        {2, 3, 4, 2, 2, 3, 4, 2},              // inside
+        {0, 0, 10, 8, 0, 0, 10, 8},            // whole
+        {7, 6, 10, 10, 7, 6, 3, 2},            // runs off the bottom-right
+        {-3, -2, 5, 4, 0, 0, 2, 2},            // starts above-left
+        {10, 0, 2, 2, 0, 0, 0, 0},             // just right of the picture
+        {0, 0, 0, 5, 0, 0, 0, 0},              // empty
+        {-5, 0, -1, 3, 0, 0, 0, 0},            // negative size
         {2147483000, 0, 2000, 2, 0, 0, 0, 0},  // x + width overflows int
     };
     for (const CropCase& c : cases) {
@@ -268,7 +280,8 @@ TEST(ImageCrop, ClipsToThePicture) {
         ASSERT_TRUE(cropped->Valid());
         for (int y = 0; y < c.expectHeight; ++y)
             for (int x = 0; x < c.expectWidth; ++x)
-                ASSERT_EQ(0, std::memcmp(cropped->Pixel(x, y), source.Pixel(c.expectX + x, c.expectY + y), 4));
+                ASSERT_EQ(0,
+                          std::memcmp(cropped->Pixel(x, y), source.Pixel(c.expectX + x, c.expectY + y), 4));
     }
 }
 

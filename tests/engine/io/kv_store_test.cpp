@@ -31,7 +31,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 class KeyValueStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(store.Open(path).Ok()); }
 
     TempDir dir;
@@ -61,15 +61,23 @@ TEST_F(KeyValueStoreTest, IntegersAndStringsAreSeparateKinds) {
 }
 
 TEST_F(KeyValueStoreTest, KeepsValuesExactly) {
-    const std::int64_t ints[] = {0, -1, 16'777'217, std::int64_t{1} << 53 | 1,
-                                 std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()};
+    const std::int64_t ints[] = {0,
+                                 -1,
+                                 16'777'217,
+                                 std::int64_t{1} << 53 | 1,
+                                 std::numeric_limits<std::int64_t>::max(),
+                                 std::numeric_limits<std::int64_t>::min()};
     for (std::int64_t value : ints) {
         store.SetInt("n", value);
         EXPECT_EQ(store.GetInt("n"), value);
     }
     // Keys and values go to SQLite as bound parameters, so quotes, SQL and odd bytes are plain data.
-    const std::string texts[] = {"", "001;003", "it's \"quoted\"", "x'); DROP TABLE entries; --",
-                                 std::string("nul\0inside", 10), "Tiếng Việt 中文 العربية"};
+    const std::string texts[] = {"",
+                                 "001;003",
+                                 "it's \"quoted\"",
+                                 "x'); DROP TABLE entries; --",
+                                 std::string("nul\0inside", 10),
+                                 "Tiếng Việt 中文 العربية"};
     for (const std::string& text : texts) {
         store.SetString(text, text);
         EXPECT_EQ(store.GetString(text, "missing"), text);
@@ -147,7 +155,8 @@ void WriteThenHang(int writeEnd, const std::filesystem::path& path) {
     child.SetString("SaveKey", "7");
     char ready = 'r';
     if (write(writeEnd, &ready, 1) != 1) _exit(4);
-    for (;;) pause();
+    for (;;)
+        pause();
 }
 
 TEST(KeyValueStoreCrash, FlushedValuesSurviveKillUnflushedDoNot) {
@@ -188,7 +197,8 @@ TEST(KeyValueStoreCrash, KillDuringWritesKeepsLastFlushAndPairsConsistent) {
     ASSERT_GT(pid, 0);
     std::int64_t lastReported = 0;
     for (int reports = 0; reports < 300; ++reports)
-        ASSERT_EQ(read(readEnd, &lastReported, sizeof lastReported), static_cast<ssize_t>(sizeof lastReported));
+        ASSERT_EQ(read(readEnd, &lastReported, sizeof lastReported),
+                  static_cast<ssize_t>(sizeof lastReported));
     KillAndReap(pid);
     close(readEnd);
 
@@ -202,6 +212,8 @@ TEST(KeyValueStoreCrash, KillDuringWritesKeepsLastFlushAndPairsConsistent) {
 struct BadFileCase {
     const char* name;
     std::string contents;
+    bool walKept;  // SQLite itself discards an unusable WAL beside a file with a valid header
+    friend void PrintTo(const BadFileCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class KeyValueStoreBadFile : public ::testing::TestWithParam<BadFileCase> {};
@@ -220,7 +232,9 @@ TEST_P(KeyValueStoreBadFile, IsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_TRUE(log.Contains("save.db.corrupt-2")) << log.Text();
     EXPECT_EQ(ReadFile(dir / "save.db.corrupt-2"), GetParam().contents);
     EXPECT_EQ(ReadFile(dir / "save.db.corrupt-1"), "an earlier casualty");
-    EXPECT_EQ(ReadFile(dir / "save.db.corrupt-2-wal"), "stale journal of the bad file");
+    if (GetParam().walKept) {
+        EXPECT_EQ(ReadFile(dir / "save.db.corrupt-2-wal"), "stale journal of the bad file");
+    }
     EXPECT_FALSE(store.HasKey("anything"));
 
     store.SetString("SaveCoin", "10");
@@ -236,10 +250,21 @@ std::string SqliteHeaderThenJunk() {
     return bytes;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, KeyValueStoreBadFile,
-                         ::testing::Values(BadFileCase{"Text", std::string(3000, 'x') + "not a database"},
-                                           BadFileCase{"SqliteHeaderThenJunk", SqliteHeaderThenJunk()}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, KeyValueStoreBadFile,
+    ::testing::Values(BadFileCase{"Text", std::string(3000, 'x') + "not a database", true},
+                      BadFileCase{"ShortText", "{}", true},
+                      BadFileCase{"SqliteHeaderThenJunk", SqliteHeaderThenJunk(), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyValueStoreOpen, InMemoryStoreWorksWithoutAFile) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.OpenInMemory().Ok());
+    store.SetInt("SaveTotalUseGame", 1);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.GetInt("SaveTotalUseGame"), 1);
+    EXPECT_TRUE(store.Path().empty());
+}
 
 TEST(KeyValueStoreOpen, EmptyFileIsAFreshStore) {
     TempDir dir;

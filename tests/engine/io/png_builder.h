@@ -11,9 +11,9 @@ struct PngSpec {
     std::uint32_t width = 1;
     std::uint32_t height = 1;
     std::uint8_t bitDepth = 8;
-    std::uint8_t colorType = 2;         // 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
-    std::vector<std::uint8_t> rows;     // unfiltered scanlines, height * bytes-per-row, no filter bytes
-    std::vector<std::uint8_t> palette;  // PLTE: RGB triplets (colour type 3)
+    std::uint8_t colorType = 2;              // 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
+    std::vector<std::uint8_t> rows;          // unfiltered scanlines, height * bytes-per-row, no filter bytes
+    std::vector<std::uint8_t> palette;       // PLTE: RGB triplets (colour type 3)
     std::vector<std::uint8_t> transparency;  // tRNS payload, if any
 };
 
