@@ -27,7 +27,7 @@ bench: deps build/release/build.ninja
 	@bash tools/run-benchmarks.sh build/release
 
 fuzz: deps build/fuzz/build.ninja
-	@cmake --build --preset fuzz -j $(JOBS)
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzzers
 	@bash tools/run-fuzzers.sh build/fuzz $(or $(FUZZ_SECONDS),20)
 
 format:
