@@ -22,6 +22,17 @@ endfunction()
 # qr_test(NAME LABEL label SOURCES ... DEPS ...): one GoogleTest binary registered with CTest.
 function(qr_test name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPS" ${ARGN})
+  # A test whose sources are not all written yet is left out with a warning instead of breaking the
+  # configure step for everyone working in the tree.
+  foreach(source ${ARG_SOURCES})
+    if(NOT IS_ABSOLUTE ${source})
+      set(source ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+    endif()
+    if(NOT EXISTS ${source})
+      message(WARNING "${name}: ${source} is missing; the test is not built")
+      return()
+    endif()
+  endforeach()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE qr_flags qr_test_support ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)

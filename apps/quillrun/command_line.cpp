@@ -1,6 +1,7 @@
 #include "apps/quillrun/command_line.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace qr {
 namespace {
@@ -8,6 +9,12 @@ namespace {
 bool ParseNumber(const std::string& text, std::uint64_t& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out) && out > 0 &&
+           out <= 1e6;
 }
 
 }  // namespace
@@ -19,6 +26,8 @@ const char* CommandLineHelp() {
            "  --seed N            seed of the world's random generator (default 1)\n"
            "  --data-dir DIR      where saved data lives (default $XDG_DATA_HOME/quillrun)\n"
            "  --size WxH          window size in pixels (default 480x800)\n"
+           "  --script FILE       play the timed input in FILE (see README, \"Scripts\")\n"
+           "  --seconds S         stop after S seconds of game time\n"
            "  --help              show this text\n";
 }
 
@@ -59,13 +68,24 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!v) return std::nullopt;
             std::size_t x = v->find('x');
             std::uint64_t w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(v->substr(0, x), w) || !ParseNumber(v->substr(x + 1), h) ||
-                w < 64 || h < 64 || w > 16384 || h > 16384) {
+            if (x == std::string::npos || !ParseNumber(v->substr(0, x), w) ||
+                !ParseNumber(v->substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
                 error = "--size needs WIDTHxHEIGHT, such as 480x800";
                 return std::nullopt;
             }
             line.width = static_cast<int>(w);
             line.height = static_cast<int>(h);
+        } else if (flag == "--script") {
+            const std::string* v = value("--script");
+            if (!v) return std::nullopt;
+            line.script = *v;
+        } else if (flag == "--seconds") {
+            const std::string* v = value("--seconds");
+            if (!v) return std::nullopt;
+            if (!ParseSeconds(*v, line.seconds)) {
+                error = "--seconds needs a number of seconds above 0, not \"" + *v + "\"";
+                return std::nullopt;
+            }
         } else {
             error = "unknown flag \"" + flag + "\" (see --help)";
             return std::nullopt;

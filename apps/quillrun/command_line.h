@@ -11,11 +11,13 @@ namespace qr {
 struct CommandLine {
     bool headless = false;
     bool help = false;
-    std::uint64_t frames = 0;     // 0: run until the window closes (headless: until the run ends)
+    std::uint64_t frames = 0;  // 0: run until the window closes (headless: until the run ends)
     std::uint64_t seed = 1;
-    std::string dataDir;          // empty: the default data folder
+    std::string dataDir;  // empty: the default data folder
     int width = 480;
     int height = 800;
+    std::string script;  // --script FILE: timed input played into the game (headless runs)
+    double seconds = 0;  // --seconds S: stop after S seconds of game time (0: no limit)
 };
 
 // Parses argv; on a bad flag returns nullopt and sets `error` to a line for the user.

@@ -4,11 +4,16 @@
 #include <vector>
 
 #include "apps/quillrun/command_line.h"
-#include "engine/app/headless_driver.h"
+#include "apps/quillrun/headless_run.h"
 #include "engine/app/window_driver.h"
 #include "engine/core/world.h"
+#include "engine/io/kv_store.h"
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
+#include "game/core/modules.h"
+#include "game/economy/save_load_data.h"
+#include "game/platform/pointer_input.h"
+#include "scenes/game_scenes.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,24 +29,40 @@ int main(int argc, char** argv) {
     }
     if (!line->dataDir.empty()) qr::Paths::SetDataDir(line->dataDir);
 
-    qr::World world(line->seed);
-    if (line->headless) {
-        qr::HeadlessDriver driver(world);
-        driver.RunFrames(line->frames == 0 ? 600 : line->frames);
-        std::printf("{\"frames\":%llu,\"time\":%.3f}\n", static_cast<unsigned long long>(world.time().frameCount()),
-                    world.time().time());
-        return 0;
+    // The player's saved state; an unusable data folder plays on with a store in memory.
+    qr::KeyValueStore store;
+    if (auto status = store.Open(qr::KeyValueStore::DefaultPath()); !status.Ok()) {
+        qr::Log::Warning("saved data unavailable (", status.Error(), "); this session is not saved");
+        (void)store.OpenInMemory();
     }
+    qr::SaveLoadData::store = &store;
 
-    qr::WindowDriver driver(world);
-    qr::WindowSettings settings;
-    settings.width = line->width;
-    settings.height = line->height;
-    settings.maxFrames = line->frames;
-    if (!driver.Open(settings)) {
-        qr::Log::Error("no window could be opened; try --headless");
-        return 1;
+    int code = 0;
+    {
+        qr::World world(line->seed);
+        qr::Modules::world = &world;
+        if (line->headless) {
+            code = qr::RunHeadless(world, *line, stdout, stderr);
+        } else {
+            qr::WindowDriver driver(world);
+            qr::WindowSettings settings;
+            settings.width = line->width;
+            settings.height = line->height;
+            settings.maxFrames = line->frames;
+            if (!driver.Open(settings)) {
+                qr::Log::Error("no window could be opened; try --headless");
+                code = 1;
+            } else {
+                world.System<qr::PointerInput>().SetScreenSize(driver.drawableWidth(),
+                                                               driver.drawableHeight());
+                qr::RegisterGameScenes(world);
+                world.LoadSceneNow("Loading");
+                driver.Run();
+            }
+        }
+        qr::Modules::world = nullptr;
     }
-    driver.Run();
-    return 0;
+    qr::SaveLoadData::store = nullptr;
+    store.Close();
+    return code;
 }

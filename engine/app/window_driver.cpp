@@ -1,16 +1,24 @@
 #include "engine/app/window_driver.h"
 
-#include <SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL.h>
 
 #include "engine/io/log.h"
+#include "engine/render/gles/gles_backend.h"
+#include "engine/render/render_system.h"
 
 namespace qr {
 
-WindowDriver::~WindowDriver() { Close(); }
+WindowDriver::~WindowDriver() {
+    Close();
+}
 
 bool WindowDriver::Open(const WindowSettings& settings) {
     settings_ = settings;
+    if (settings.offscreen)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error("cannot start video: ", SDL_GetError());
         return false;
@@ -22,8 +30,8 @@ bool WindowDriver::Open(const WindowSettings& settings) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          settings.width, settings.height, flags);
+    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
     if (!window) {
         Log::Error("cannot open a window: ", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -40,39 +48,63 @@ bool WindowDriver::Open(const WindowSettings& settings) {
     window_ = window;
     context_ = context;
     SDL_GL_GetDrawableSize(window, &drawableWidth_, &drawableHeight_);
-    Log::Info("window ", drawableWidth_, "x", drawableHeight_, ", ", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    Log::Info(settings.offscreen ? "offscreen " : "window ", drawableWidth_, "x", drawableHeight_, ", ",
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)), ", ",
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    auto backend = std::make_unique<GlesBackend>();
+    if (!backend->ready()) {
+        backend.reset();
+        Close();
+        return false;
+    }
+    RenderSystem& render = world_.System<RenderSystem>();
+    render.SetBackend(std::move(backend));
+    render.SetSurfaceSize(drawableWidth_, drawableHeight_);
     return true;
 }
 
 std::uint64_t WindowDriver::Run() {
     if (!window_) return 0;
-    auto* window = static_cast<SDL_Window*>(window_);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     std::uint64_t frames = 0;
     quit_ = false;
     while (!quit_ && (settings_.maxFrames == 0 || frames < settings_.maxFrames)) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (onEvent) onEvent(&event);
-            if (event.type == SDL_QUIT) quit_ = true;
-            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                SDL_GL_GetDrawableSize(window, &drawableWidth_, &drawableHeight_);
-        }
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
-        glViewport(0, 0, drawableWidth_, drawableHeight_);
-        glClearColor(0.53f, 0.75f, 0.92f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        world_.Step(dt);
-        SDL_GL_SwapWindow(window);
+        Frame(dt);
         ++frames;
     }
     return frames;
 }
 
+void WindowDriver::PollEvents() {
+    auto* window = static_cast<SDL_Window*>(window_);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (onEvent) onEvent(&event);
+        if (event.type == SDL_QUIT) quit_ = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            SDL_GL_GetDrawableSize(window, &drawableWidth_, &drawableHeight_);
+    }
+    // The renderer letterboxes the portrait layout into whatever the drawable is now.
+    world_.System<RenderSystem>().SetSurfaceSize(drawableWidth_, drawableHeight_);
+}
+
+bool WindowDriver::Frame(float frameSeconds) {
+    if (!window_) return false;
+    PollEvents();
+    world_.Step(frameSeconds);
+    if (onFrameDrawn) onFrameDrawn();
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+    return !quit_;
+}
+
 void WindowDriver::Close() {
+    // GPU objects are freed while the context still exists; the world keeps counting with the null backend.
+    if (context_)
+        if (auto* render = world_.FindSystem<RenderSystem>()) render->SetBackend(nullptr);
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -1,6 +1,7 @@
 // Runs a world in a desktop window (SDL2 with an OpenGL ES 3 context): real frame times, window events,
-// and a buffer swap per frame. The renderer draws into the context; until it is attached the window shows
-// a plain clear colour.
+// and a buffer swap per frame. Opening attaches the GLES renderer to the world's RenderSystem. With
+// `offscreen` the same context is made without a display (SDL's offscreen video driver over EGL), for
+// tests and tools that take screenshots.
 #pragma once
 
 #include <cstdint>
@@ -13,15 +14,16 @@ namespace qr {
 
 struct WindowSettings {
     std::string title = "Quillrun";
-    int width = 480;   // the portrait reference layout
+    int width = 480;  // the portrait reference layout
     int height = 800;
     bool resizable = true;
     bool vsync = true;
     std::uint64_t maxFrames = 0;  // 0: until the window closes
+    bool offscreen = false;       // no display: SDL's offscreen driver (EGL pbuffer on Mesa)
 };
 
 class WindowDriver {
-public:
+  public:
     explicit WindowDriver(World& world) : world_(world) {}
     ~WindowDriver();
     WindowDriver(const WindowDriver&) = delete;
@@ -33,6 +35,9 @@ public:
     // Returns the number of frames run.
     std::uint64_t Run();
     void Quit() { quit_ = true; }
+    // One frame with a given frame time: events, world step (which draws), onFrameDrawn, buffer swap.
+    // Returns false once the window has been asked to close.
+    bool Frame(float frameSeconds);
     bool isOpen() const { return window_ != nullptr; }
 
     // Drawable size in pixels (differs from the window size on high-density screens).
@@ -40,9 +45,12 @@ public:
     int drawableHeight() const { return drawableHeight_; }
     // Called for every SDL event before the driver's own handling (the input module hooks in here).
     std::function<void(const void* sdlEvent)> onEvent;
+    // Called after the world has drawn and before the swap: the moment a screenshot can read the frame.
+    std::function<void()> onFrameDrawn;
 
-private:
+  private:
     void Close();
+    void PollEvents();
 
     World& world_;
     WindowSettings settings_;

@@ -18,7 +18,8 @@ const Mat4& Transform::LocalToWorldMatrix() const {
         Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
         if (parent_) {
             localToWorld_ = parent_->LocalToWorldMatrix() * local;
-            worldRotation_ = (parent_->rotation() * localRotation_).Normalized();
+            // Both factors are unit quaternions (setters normalise), so the product needs no normalising.
+            worldRotation_ = parent_->rotation() * localRotation_;
         } else {
             localToWorld_ = local;
             worldRotation_ = localRotation_;

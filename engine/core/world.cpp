@@ -366,7 +366,8 @@ void World::Step(float frameSeconds) {
     time_.time_ += scaled;
     time_.smoothDeltaTime_ = time_.frameCount_ == 1 ? scaled : time_.smoothDeltaTime_ + (scaled - time_.smoothDeltaTime_) * 0.2f;
 
-    for (auto& [type, system] : systems_) system->BeginFrame();
+    // Systems by index: a callback inside one system may make another on first use (World::System).
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->BeginFrame();
     FlushStarts();
 
     const double fixed = time_.fixedDeltaTime_;
@@ -375,7 +376,8 @@ void World::Step(float frameSeconds) {
         ++time_.fixedStepCount_;
         time_.inFixedStep_ = true;
         RunPhase(kFixed);
-        for (auto& [type, system] : systems_) system->FixedStep(time_.fixedDeltaTime_);
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            systems_[i].second->FixedStep(time_.fixedDeltaTime_);
         time_.inFixedStep_ = false;
         FlushStarts();
     }
@@ -383,10 +385,10 @@ void World::Step(float frameSeconds) {
     RunPhase(kUpdate);
     scheduler_.RunDue(time_.time_);
     routines_.ResumeDue();
-    for (auto& [type, system] : systems_) system->AfterUpdate();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->AfterUpdate();
     FlushStarts();
     RunPhase(kLate);
-    for (auto& [type, system] : systems_) system->EndFrame();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->EndFrame();
 
     RunDelayedDestroys();
     ReleaseDestroyed();
@@ -396,7 +398,8 @@ void World::Step(float frameSeconds) {
         SwitchScene(scene);
     }
     float alpha = static_cast<float>((time_.time_ - time_.fixedTime_) / fixed);
-    for (auto& [type, system] : systems_) system->Render(std::clamp(alpha, 0.0f, 1.0f));
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].second->Render(std::clamp(alpha, 0.0f, 1.0f));
 }
 
 }  // namespace qr

@@ -1,0 +1,56 @@
+#include "apps/quillrun/headless_run.h"
+
+#include <algorithm>
+
+#include "apps/quillrun/run_summary.h"
+#include "engine/core/world.h"
+#include "game/platform/pointer_input.h"
+#include "game/platform/script_input.h"
+#include "scenes/game_scenes.h"
+
+namespace qr {
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr std::uint64_t kDefaultFrames = 600;
+
+}  // namespace
+
+int RunHeadless(World& world, const CommandLine& line, std::FILE* out, std::FILE* err) {
+    world.System<PointerInput>().SetScreenSize(line.width, line.height);
+    ScriptPlayer* player = nullptr;
+    if (!line.script.empty()) {
+        std::string error;
+        auto script = LoadScriptFile(line.script, error);
+        if (!script) {
+            std::fprintf(err, "quillrun: %s\n", error.c_str());
+            return 2;
+        }
+        player = &world.System<ScriptPlayer>();
+        player->Play(std::move(*script));
+    }
+    RegisterGameScenes(world);
+    world.LoadSceneNow("Loading");
+
+    // A paused game stops game time; the wall-clock guard ends a run that would otherwise never reach it.
+    const double realLimit = line.seconds > 0 ? line.seconds * 4 + 60 : 0;
+    const bool open = line.frames == 0 && line.seconds <= 0 && !player;
+    const std::uint64_t frameLimit = line.frames > 0 ? line.frames : (open ? kDefaultFrames : 0);
+    for (;;) {
+        const Time& t = world.time();
+        if (frameLimit > 0 && t.frameCount() >= frameLimit) break;
+        if (line.seconds > 0 && t.timeAsDouble() + kTimeEpsilon >= line.seconds) break;
+        if (realLimit > 0 && t.unscaledTimeAsDouble() >= realLimit) break;
+        if (player && player->finished() && line.seconds <= 0) break;
+        world.Step(kFrameSeconds);
+    }
+    std::fprintf(out, "%s\n", RunSummaryJson(world).c_str());
+    if (player && !player->errors().empty()) {
+        for (const std::string& problem : player->errors())
+            std::fprintf(err, "quillrun: %s\n", problem.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace qr

@@ -1,0 +1,36 @@
+#include "apps/quillrun/run_summary.h"
+
+#include <cstdio>
+
+#include "engine/core/world.h"
+#include "game/core/modules.h"
+#include "game/track/terrain_controller.h"
+
+namespace qr {
+
+const char* StatusGameName(int statusGame) {
+    static const char* const kNames[] = {"menu",     "start", "play",        "pause",
+                                         "flyScene", "over",  "bonusEffect", "stop"};
+    return statusGame >= 0 && statusGame < 8 ? kNames[statusGame] : "unknown";
+}
+
+std::string RunSummaryJson(const World& world) {
+    // The streamer keeps no running totals of placed and recycled segments yet; they read 0 until it does.
+    long long segmentsPlaced = 0, segmentsRecycled = 0;
+    std::size_t segmentsOnTrack = 0;
+    if (TerrainController* terrain = TerrainController::current.Get())
+        segmentsOnTrack = terrain->listShowTerrain.size();
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "{\"scene\":\"%s\",\"state\":\"%s\",\"score\":%.2f,\"speed\":%.4f,\"coins\":%d,"
+                  "\"segmentsPlaced\":%lld,\"segmentsRecycled\":%lld,\"segmentsOnTrack\":%zu,\"time\":%.3f,"
+                  "\"frames\":%llu}",
+                  world.activeScene().c_str(), StatusGameName(static_cast<int>(Modules::statusGame)),
+                  static_cast<double>(Modules::scorePlayer), static_cast<double>(Modules::speedGame),
+                  Modules::coinPlayer, segmentsPlaced, segmentsRecycled, segmentsOnTrack,
+                  static_cast<double>(world.time().time()),
+                  static_cast<unsigned long long>(world.time().frameCount()));
+    return line;
+}
+
+}  // namespace qr

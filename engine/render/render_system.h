@@ -1,0 +1,121 @@
+// RenderSystem: draws the world once a frame. For every camera (render-texture cameras first, then by
+// depth) it gathers the visible renderers, particles and blob shadows, culls them against the bent view,
+// groups them by (mesh, material) into instanced batches, draws opaque batches then transparent ones back
+// to front, and counts draw calls and triangles. world.System<RenderSystem>() reaches it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/io/image.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/render_settings.h"
+
+namespace qr {
+
+class Camera;
+class MeshRenderer;
+class ParticleSystem;
+class BlobShadow;
+
+struct RenderStats {
+    std::uint32_t drawCalls = 0;  // every draw the GPU is asked for (sky and batches)
+    std::uint32_t batches = 0;    // instanced mesh batches
+    std::uint32_t instances = 0;  // mesh copies drawn
+    std::uint32_t triangles = 0;
+    std::uint32_t cameras = 0;
+    std::uint32_t culled = 0;  // renderers left out by the view volume
+};
+
+// A rectangle in pixels from the bottom left.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class RenderSystem : public WorldSystem {
+  public:
+    explicit RenderSystem(World& world);
+    ~RenderSystem() override;
+
+    // The backend draws; the null backend is attached until a window gives a real one.
+    void SetBackend(std::unique_ptr<RenderBackend> backend);
+    RenderBackend& backend() { return *backend_; }
+
+    RenderSettings& settings() { return settings_; }
+    const RenderSettings& settings() const { return settings_; }
+
+    // The drawable size of the screen in pixels (the window driver sets it; the reference size until then).
+    void SetSurfaceSize(int width, int height);
+    int surfaceWidth() const { return surfaceWidth_; }
+    int surfaceHeight() const { return surfaceHeight_; }
+    // Where the portrait layout sits on the screen: the reference aspect, as large as fits, centred.
+    PixelRect ContentRect() const;
+
+    // Rendering can be switched off for headless runs that want no drawing cost at all.
+    bool enabled = true;
+
+    // The counts of the last frame drawn.
+    const RenderStats& stats() const { return stats_; }
+    std::uint64_t framesRendered() const { return framesRendered_; }
+
+    void Render(float alpha) override;
+    // Draws a frame now (what Render does each step).
+    void RenderFrame();
+
+    // RGBA8, top row first. The screen reads the whole surface of the frame drawn last (call it before the
+    // buffers are swapped); a render texture reads what its camera drew last.
+    bool ReadPixels(Image& out);
+    bool ReadPixels(const RenderTexture& texture, Image& out);
+
+    // Registration, called by the components as they are enabled and disabled.
+    void Add(MeshRenderer* r);
+    void Remove(MeshRenderer* r);
+    void Add(Camera* c);
+    void Remove(Camera* c);
+    void Add(ParticleSystem* p);
+    void Remove(ParticleSystem* p);
+    void Add(BlobShadow* s);
+    void Remove(BlobShadow* s);
+    // A distinct seed per particle system, from the world's seed, without drawing from the world's random.
+    std::uint64_t NextParticleSeed();
+
+  private:
+    struct DrawItem {
+        std::uint64_t key;  // opaque: material then mesh; transparent: queue then distance
+        const Mesh* mesh;
+        const Material* material;
+        std::uint32_t instance;  // index into scratch_
+    };
+    void RenderCamera(const Camera& camera);
+    void Collect(const Camera& camera, const RenderPass& pass);
+    void Push(const Mesh* mesh, const Material* material, const Mat4& model, Color color,
+              const RenderPass& pass);
+    void Submit(std::vector<DrawItem>& items);
+
+    World& world_;
+    std::unique_ptr<RenderBackend> backend_;
+    RenderSettings settings_;
+    int surfaceWidth_;
+    int surfaceHeight_;
+    RenderStats stats_;
+    std::uint64_t framesRendered_ = 0;
+    std::uint64_t particleSeeds_ = 0;
+
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<ParticleSystem*> particleSystems_;
+    std::vector<BlobShadow*> shadows_;
+
+    // Per-frame scratch, reserved and reused so a warm frame allocates nothing.
+    std::vector<const Camera*> sortedCameras_;
+    std::vector<DrawItem> opaque_;
+    std::vector<DrawItem> transparent_;
+    std::vector<InstanceData> scratch_;
+    std::vector<InstanceData> upload_;
+    std::vector<InstancedBatch> batches_;
+    Vec4 planes_[6];
+};
+
+}  // namespace qr

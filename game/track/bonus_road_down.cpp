@@ -1,0 +1,62 @@
+#include "game/track/bonus_road_down.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/layers.h"
+#include "engine/core/random.h"
+#include "engine/physics/collision.h"
+
+namespace qr {
+
+void BonusRoadDown::OnEnable() {
+    CancelInvoke(&BonusRoadDown::StartTrap);
+    statusRun = false;
+    runStart = runEnd = runTrap = 0;
+    startRunStart = startRunEnd = startRunTrap = false;
+}
+
+void BonusRoadDown::OnCollisionEnter(const Collision& collision) {
+    GameObject* other = collision.gameObject.Get();
+    if (other && other->layer() == Layers::NameToLayer("TPW-Hero")) OnHeroTouch();
+}
+
+void BonusRoadDown::OnHeroTouch() {
+    if (statusRun) return;
+    if (random().Range(0, 100) >= percentPlay) return;
+    statusRun = true;
+    startRunStart = true;
+}
+
+void BonusRoadDown::MoveParent(float dy) {
+    GameObject* target = parentTran ? parentTran.Get() : gameObject();
+    Vec3 p = target->transform()->localPosition();
+    p.y += dy;
+    target->transform()->SetLocalPosition(p);
+}
+
+void BonusRoadDown::StartTrap() { startRunTrap = true; }
+
+void BonusRoadDown::Update() {
+    const float dt = time().deltaTime();
+    if (startRunStart) {
+        MoveParent(-speedDownStart * dt);
+        runStart += dt;
+        if (runStart >= timeDownStart) {
+            startRunStart = false;
+            startRunEnd = true;
+        }
+    } else if (startRunEnd) {
+        MoveParent(speedDownEnd * dt);
+        runEnd += dt;
+        if (runEnd >= timeDownEnd) {
+            startRunEnd = false;
+            Invoke(&BonusRoadDown::StartTrap, random().Range(timeFall.x, timeFall.y));
+        }
+    } else if (startRunTrap) {
+        MoveParent(-speedDownTrap * dt);
+        runTrap += dt;
+        if (runTrap >= timeDownTrap) startRunTrap = false;
+    }
+}
+
+}  // namespace qr

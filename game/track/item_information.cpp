@@ -1,0 +1,95 @@
+#include "game/track/item_information.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "game/core/modules.h"
+#include "game/runner/hero_api.h"
+#include "game/track/high_items_controller.h"
+#include "game/track/start_gate.h"
+
+namespace qr {
+
+void ItemInformation::CallStart() {
+    GameObject* self = gameObject();
+    StartGateInput gate;
+    gate.self = self;
+    gate.isItem = true;
+    gate.checkZ = transform()->position().z;
+    gate.heightItem = heightItem;
+    gate.hiddenByKind = (typeItem == TypeItems::missions && Modules::dataMissionsUse.empty()) ||
+                        (typeItem == TypeItems::challenge && Modules::dataChallengeUse.empty());
+    gate.percentShow = percentShow;
+    gate.objectOther = objectOther.Get();
+    if (RunStartGate(gate, random()) != StartGateResult::shown) return;
+
+    if (IsCoinRow()) {
+        for (Transform* coin : transform()->children()) coin->gameObject()->SetActive(false);
+        checkShowItems = true;
+    }
+    if (typeItem == TypeItems::missions) {
+        const auto& missions = Modules::listMissions;
+        const int index = Modules::indexItemMissions;
+        if (index >= 0 && index < static_cast<int>(missions.size())) ReplaceModel(missions[static_cast<std::size_t>(index)].model);
+    } else if (typeItem == TypeItems::challenge) {
+        indexText = static_cast<int>(Modules::listTextColect.size());
+        valueText = indexText < static_cast<int>(Modules::listTextRequire.size()) ? Modules::listTextRequire[indexText]
+                                                                                 : std::string();
+        const ListChallengeClass* record = nullptr;
+        for (const ListChallengeClass& c : Modules::listChallenge)
+            if (c.value == valueText) {
+                record = &c;
+                break;
+            }
+        if (!record) {
+            self->SetActive(false);
+            return;
+        }
+        ReplaceModel(record->model);
+    }
+    startNow = true;
+}
+
+// Tokens show the model of the mission or challenge in use, so it is made when the token starts.
+void ItemInformation::ReplaceModel(const std::string& prefab) {
+    if (prefab.empty()) return;
+    if (GameObject* old = meshShow.Get()) world().Destroy(old);
+    GameObject* model = world().Instantiate(prefab, transform());
+    if (!model) return;
+    model->transform()->SetLocalPosition(Vec3::Zero());
+    meshShow = model;
+}
+
+void ItemInformation::ResetItem() {
+    startNow = false;
+    if (GameObject* mesh = meshShow.Get()) mesh->transform()->SetLocalRotation(Quat::Identity());
+}
+
+bool ItemInformation::RevealAllowed() const {
+    if (HeroApi::IsPulledByMagnet(*gameObject())) return false;
+    if (heightItem) {
+        if (!(Modules::useJumper || Modules::useRocket || Modules::useCable)) return false;
+    } else if (Modules::useRocket || Modules::useCable) {
+        return false;
+    }
+    const float z = transform()->position().z;
+    const float heroZ = Modules::mainCharacter ? Modules::mainCharacter->transform()->position().z : 0.0f;
+    return z <= Modules::rangeShowCoin && z > heroZ;
+}
+
+void ItemInformation::FixedUpdate() {
+    if (!startNow) return;
+    if (GameObject* mesh = meshShow.Get(); mesh && mesh->activeInHierarchy())
+        mesh->transform()->Rotate(Vec3(0, speedRotate * time().deltaTime(), 0));
+    if (Modules::statusGame == StatusGame::play && transform()->position().z <= -Modules::rangeHireBack) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    if (!checkShowItems || !IsCoinRow() || !RevealAllowed()) return;
+    if (Modules::reducedEffect <= 1 && Modules::statusGame == StatusGame::play && Modules::poolOthers)
+        if (auto* spawner = Modules::poolOthers->GetComponent<HighItemsController>()) spawner->PlayEffectCoin(gameObject());
+    for (Transform* coin : transform()->children()) coin->gameObject()->SetActive(true);
+    checkShowItems = false;
+}
+
+}  // namespace qr

@@ -1,0 +1,313 @@
+// The main scene "MainGame": the main camera with the main screen controller and the track streamer, the
+// menu and in-run UI, the panels and dialogs, and the templates the main screen instantiates.
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/io/log.h"
+#include "engine/io/paths.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/core/modules.h"
+#include "game/core/page_main_game.h"
+#include "game/core/seams.h"
+#include "game/economy/model_items_api.h"
+#include "game/track/terrain_controller.h"
+#include "game/track/track_content.h"
+#include "scenes/game_scenes.h"
+#include "scenes/stand_ins.h"
+#include "scenes/touch_area.h"
+#include "scenes/track/track_templates.h"
+#include "scenes/ui_builder.h"
+
+namespace qr {
+namespace {
+
+// Length of the main screen's "TriPlay" transition; its end starts the run.
+constexpr float kTransitionPlaySeconds = 0.5f;
+
+ClipLengths HeroClips() {
+    return {{"IdleMenu", 1.0f}, {"ActionMenu", 1.5f}, {"OhNoMenu", 1.0f}};
+}
+ClipLengths EnemyClips() {
+    return {{"IdleStart", 1.0f}, {"Run", 0.8f}};
+}
+
+void BuildHero(GameObject& root) {
+    World& w = root.world();
+    auto* hero = root.AddComponent<StandInHero>();
+    hero->idHero = "001";
+    hero->clipLengths = HeroClips();
+    scene::Object(w, "Body", &root);
+    // The spot a few units ahead where the hero stands surprised; the intro walks it back to its place.
+    hero->pointShowHero = scene::Object(w, "PointShowHero", &root, {0, 0, 3});
+    hero->listObjectHide.push_back(scene::Object(w, "BackPack", &root, {0, 1, -0.3f}));
+}
+
+void BuildEnemy(GameObject& root) {
+    auto* enemy = root.AddComponent<StandInEnemy>();
+    enemy->clipLengths = EnemyClips();
+    enemy->pointX = 0;
+    enemy->pointZNear = -6;
+    scene::Object(root.world(), "Model", &root);
+}
+
+void BuildBuyButton(GameObject& root) {
+    World& w = root.world();
+    root.AddComponent<ButtonItemBuyBase>();
+    root.AddComponent<ui::Image>()->sprite = "ButtonItemBuy";
+    root.AddComponent<ui::Button>();
+    root.AddComponent<TransitionStandIn>();
+    scene::Image(w, "Icon", &root, "");
+    scene::Text(w, "Number", &root, "0", {40, -30, 0}, 22);
+    ui::Image* lock = scene::Image(w, "IconLock", &root, "IconLock");
+    lock->SetEnabled(false);
+    scene::Object(w, "Lock", lock->gameObject(), {}, false);
+}
+
+void BuildItemPanel(GameObject& root) {
+    World& w = root.world();
+    root.AddComponent<TransitionStandIn>();
+    scene::Image(w, "Icon", &root, "");
+    scene::Image(w, "RunTime", &root, "RunTime")->fillMethod = ui::FillMethod::Radial360;
+    scene::Text(w, "Number", &root, "", {30, -20, 0}, 20);
+}
+
+}  // namespace
+
+void RegisterMainGameTemplates(World& world) {
+    world.RegisterPrefab("Hero001", BuildHero);
+    world.RegisterPrefab("Skis001",
+                         [](GameObject& root) { root.AddComponent<SkisControllerBase>()->idSkis = "001"; });
+    world.RegisterPrefab("EnemyLeft", BuildEnemy);
+    world.RegisterPrefab("PoliceCar", [](GameObject& root) { scene::Object(root.world(), "Model", &root); });
+    world.RegisterPrefab("PanelShowBuyItems", BuildBuyButton);
+    world.RegisterPrefab("PanelShowEatItemsLeft", BuildItemPanel);
+    world.RegisterPrefab("PanelShowEatItemsRight", BuildItemPanel);
+    world.RegisterPrefab("PanelEffectAddPoint", [](GameObject& root) {
+        scene::Text(root.world(), "TextXPoint", &root, "+0", {}, 30);
+    });
+    if (!gameSeams.systems.consumableCodeItem) {
+        gameSeams.systems.consumableCodeItem = [](const GameObject& button) {
+            auto* buy = button.GetComponent<ButtonItemBuyBase>();
+            return buy ? buy->codeItem : std::string();
+        };
+    }
+}
+
+void RegisterMainGameScene(World& world) {
+    world.RegisterScene("MainGame", [](World& w) {
+        Modules::world = &w;
+        InstallTransitionStandIns();
+        // The resource list of the loading scene names the characters; a main scene loaded on its own
+        // (tests, tools) gets the built-in ones.
+        if (Modules::listHeroUse.empty()) Modules::listHeroUse = {"Hero001"};
+        if (Modules::listSkisUse.empty()) Modules::listSkisUse = {"Skis001"};
+        if (Modules::iconHeadStart.empty()) Modules::iconHeadStart = "IconHeadStart";
+        if (Modules::iconScoreBooster.empty()) Modules::iconScoreBooster = "IconScoreBooster";
+        if (Modules::iconAvatarNull.empty()) Modules::iconAvatarNull = "IconAvatarNull";
+
+        // World roots: the camera rig, the run's container and the other pages' containers.
+        GameObject* parentCam = scene::Object(w, "ParentCam", nullptr);
+        GameObject* containMainGame = scene::Object(w, "ContainMainGame", nullptr);
+        GameObject* containHeroConstruct = scene::Object(w, "ContainHeroConstruct", nullptr, {}, false);
+        GameObject* containAchievement = scene::Object(w, "ContainAchievement", nullptr, {}, false);
+        GameObject* containShopItem = scene::Object(w, "ContainShopItem", nullptr, {}, false);
+        GameObject* containHighScore = scene::Object(w, "ContainHighScore", nullptr, {}, false);
+        GameObject* containOpenBox = scene::Object(w, "ContainOpenBox", nullptr, {}, false);
+
+        // The main camera carries the streamer, the camera and mission controllers and the main screen.
+        GameObject* mainCamera = scene::Object(w, "MainCamera", parentCam, {0, 7, -12});
+        auto* terrain = mainCamera->AddComponent<TerrainController>();
+        if (const TrackContent* content = LoadedTrackContent())
+            ConfigureTerrainController(*terrain, *content);
+        mainCamera->AddComponent<StandInCamera>();
+        mainCamera->AddComponent<StandInMissions>();
+        mainCamera->AddComponent<StandInChallenge>();
+        auto* transitions = mainCamera->AddComponent<TransitionStandIn>();
+        auto* page = mainCamera->AddComponent<PageMainGame>();
+        Ref<PageMainGame> pageRef(page);
+        transitions->transitions["TriPlay"] = {kTransitionPlaySeconds, [pageRef] {
+                                                   if (pageRef) pageRef->StartMainGame();
+                                               }};
+        transitions->transitions["TriReset"] = {0, nullptr};
+
+        page->parentCam = parentCam;
+        page->containMainGame = containMainGame;
+        page->containHeroConstruct = containHeroConstruct;
+        page->containAchievement = containAchievement;
+        page->containShopItem = containShopItem;
+        page->containHighScore = containHighScore;
+        page->containOpenBox = containOpenBox;
+        page->enemyLeft = "EnemyLeft";
+        page->policeCar = "PoliceCar";
+        page->pointPoliceCar = {3, 0, -8};
+        page->pointStartEnemyLeft = {-1.5f, 0, -3};
+        page->pointStartEnemyRight = {1.5f, 0, -3};
+        page->panelShowBuyItems = "PanelShowBuyItems";
+        page->panelShowEatItemsLeft = "PanelShowEatItemsLeft";
+        page->panelShowEatItemsRight = "PanelShowEatItemsRight";
+        page->panelEffectAddPoint = "PanelEffectAddPoint";
+        page->parSpeedFly = scene::Object(w, "ParSpeedFly", mainCamera, {0, 0, 5});
+        page->parReborn = scene::Object(w, "ParReborn", containMainGame, {}, false);
+        page->parSkisCollider = scene::Object(w, "ParSkisCollider", containMainGame, {}, false);
+        page->itemShoeLeft = scene::Object(w, "ItemShoeLeft", containMainGame, {}, false);
+        page->itemShoeRight = scene::Object(w, "ItemShoeRight", containMainGame, {}, false);
+        page->itemMagnet = scene::Object(w, "ItemMagnet", containMainGame, {}, false);
+        page->itemRocket = scene::Object(w, "ItemRocket", containMainGame, {}, false);
+        page->itemCable = scene::Object(w, "ItemCable", containMainGame, {}, false);
+
+        // The canvas: menu, HUD, panels, dialogs, and the touch area beneath them all.
+        GameObject* canvas = scene::Object(w, "Canvas", nullptr);
+        auto* touch = scene::Object(w, "TouchArea", canvas)->AddComponent<ScreenTouchArea>();
+        touch->page = page;
+
+        GameObject* menu = scene::Object(w, "ContainUIMenu", canvas);
+        page->containUIMenu = menu;
+        // The tap-to-play control covers the screen; buttons above it are hit first by the canvas.
+        ui::Button* tapToPlay = scene::Button(w, "ButtonTapToPlay", menu, [pageRef] {
+            if (pageRef) pageRef->ClickPlayGame(true);
+        });
+        touch->overlayButtons.push_back(tapToPlay);
+        scene::Text(w, "TextTapToPlay", tapToPlay->gameObject(), "TAP TO PLAY", {0, -250, 0}, 36);
+        scene::Button(w, "ButtonSetting", menu,
+                      [pageRef] {
+                          if (pageRef) pageRef->ButtonSettingClick();
+                      },
+                      "", {200, 360, 0});
+        GameObject* parentSkis = scene::Object(w, "ParentSkis", menu, {-160, 360, 0});
+        GameObject* parentKey = scene::Object(w, "ParentKey", menu, {-40, 360, 0});
+        page->parentSkis = parentSkis;
+        page->parentKey = parentKey;
+        page->textSkis = scene::Text(w, "TextSkis", parentSkis, "0");
+        page->textKey = scene::Text(w, "TextKey", parentKey, "0");
+        page->textTotalSkis = scene::Text(w, "TextTotalSkis", menu, "0", {-160, 320, 0});
+        page->textTotalKeys = scene::Text(w, "TextTotalKeys", menu, "0", {-40, 320, 0});
+        page->butShareVideo =
+            scene::Button(w, "ButShareVideo", menu, nullptr, "", {200, 260, 0})->gameObject();
+
+        GameObject* hud = scene::Object(w, "ContainUIPlay", canvas, {}, false);
+        page->containUIPlay = hud;
+        page->textCoinPlay = scene::Text(w, "TextCoinPlay", hud, "0", {180, 370, 0});
+        page->textScorePlay = scene::Text(w, "TextScorePlay", hud, "0", {180, 330, 0});
+        page->textXPointPlay = scene::Text(w, "TextXPointPlay", hud, "x1", {90, 330, 0});
+        page->textHighScore = scene::Text(w, "TextHighScore", hud, "", {0, 290, 0}, 22);
+        page->buttonPause = scene::Button(w, "ButtonPause", hud,
+                                          [pageRef] {
+                                              if (pageRef) pageRef->ButtonPauseGameClick();
+                                          },
+                                          "", {-200, 360, 0})
+                                ->gameObject();
+        page->containButtonBuy = scene::Object(w, "ContainButtonBuy", hud, {-190, -300, 0});
+        page->containMesItems = scene::Object(w, "ContainMesItems", hud, {0, -200, 0});
+        page->containEffectAddPoint = scene::Object(w, "ContainEffectAddPoint", hud);
+
+        GameObject* panels = scene::Object(w, "Panels", canvas);
+        auto panel = [&](const char* name) { return scene::Object(w, name, panels, {}, false); };
+        GameObject* highScoreNow = panel("PanelHighScoreNow");
+        scene::Image(w, "Avatar", highScoreNow, "IconAvatarNull");
+        scene::Text(w, "TextHighScore", highScoreNow, "", {0, -40, 0}, 20);
+        page->panelHighScoreNow = highScoreNow;
+        GameObject* viewEnemy = panel("PanelViewEnemy");
+        scene::Image(w, "Avatar", viewEnemy, "IconAvatarNull");
+        scene::Text(w, "TextHighScore", viewEnemy, "", {0, -40, 0}, 20);
+        page->panelViewEnemy = viewEnemy;
+        GameObject* guide = panel("PanelGameGuide");
+        scene::Text(w, "TextGuide", guide, "Swipe left", {0, 100, 0}, 36);
+        scene::Image(w, "ArrowGuide", guide, "ArrowGuide");
+        scene::Image(w, "IconItemBuy", guide, "IconItemBuy");
+        page->panelGameGuide = guide;
+        page->panelMissions = panel("PanelMissions");
+        page->panelChallenge = panel("PanelChallenge");
+        page->panelBonus = panel("PanelBonus");
+        page->panelCrackGlass = panel("PanelCrackGlass");
+        page->panelFakeCity = panel("PanelFakeCity");
+        page->panelBGEffectBonus = panel("PanelBGEffectBonus");
+        page->panelTextEffectBonus = panel("PanelTextEffectBonus");
+        page->panelTextEffectWinLose = panel("PanelTextEffectWinLose");
+        page->parentResultOnline = panel("ParentResultOnline");
+        page->textNeedKeys = scene::Text(w, "TextNeedKeys", panels, "", {0, 60, 0}, 24);
+        page->textTotalKeySave = scene::Text(w, "TextTotalKeySave", panels, "", {0, 20, 0}, 24);
+
+        GameObject* dialogs = scene::Object(w, "Dialogs", canvas);
+        auto dialog = [&](const char* name) {
+            GameObject* box = scene::Dialog(w, name, dialogs);
+            box->AddComponent<TransitionStandIn>();
+            Ref<StandInDialog> standIn(box->AddComponent<StandInDialog>());
+            // Closing goes through the dialog so a pause box gives game time back.
+            if (Transform* close = box->transform()->Find("ButtonClose"))
+                if (auto* button = close->gameObject()->GetComponent<ui::Button>()) {
+                    button->RemoveAllListeners();
+                    button->AddListener([standIn] {
+                        if (standIn) standIn->Close();
+                    });
+                }
+            return box;
+        };
+        page->mesSaveMeBox = dialog("MesSaveMeBox");
+        page->mesNotEnoughKey = dialog("MesNotEnoughKey");
+        page->bonusFirstBox = dialog("BonusFirstBox");
+        page->resultOnlineBox = dialog("ResultOnlineBox");
+        GameObject* pauseBox = dialog("MesPauseGame");
+        pauseBox->AddComponent<StandInPauseBox>();
+        Ref<StandInDialog> pauseDialog(pauseBox->GetComponent<StandInDialog>());
+        scene::Button(
+            w, "ButtonResume", pauseBox,
+            [pauseDialog] {
+                if (pauseDialog) pauseDialog->Close();
+            },
+            "RESUME");
+        page->mesPauseGame = pauseBox;
+        page->mesCountTime = dialog("MesCountTime");
+        GameObject* settingBox = dialog("MesSetting");
+        settingBox->AddComponent<StandInSettingBox>();
+        page->mesSetting = settingBox;
+        page->getSkisBox = dialog("GetSkisBox");
+        page->getKeysBox = dialog("GetKeysBox");
+        page->missionsBox = dialog("MissionsBox");
+        page->challengeBox = dialog("ChallengeBox");
+        page->listLanguageBox = dialog("ListLanguageBox");
+        GameObject* rateBox = dialog("RateBox");
+        rateBox->AddComponent<StandInRateBox>();
+        page->rateBox = rateBox;
+        page->shareFBBox = dialog("ShareFBBox");
+        page->inviteFBBox = dialog("InviteFBBox");
+        page->networkBox = dialog("NetworkBox");
+        page->roomBox = dialog("RoomBox");
+        page->findOpponentsBox = dialog("FindOpponentsBox");
+    });
+}
+
+namespace {
+std::unique_ptr<TrackContent>& TrackContentStore() {
+    static std::unique_ptr<TrackContent> content;
+    return content;
+}
+}  // namespace
+
+const TrackContent* LoadedTrackContent() {
+    return TrackContentStore().get();
+}
+
+void RegisterGameScenes(World& world) {
+    auto content = std::make_unique<TrackContent>();
+    std::vector<ContentError> errors;
+    const std::filesystem::path dir = Paths::AssetsDir() / "track";
+    if (LoadTrackContent(dir.string(), *content, errors)) {
+        EnsureTrackLayers();
+        RegisterTrackTemplates(world, *content);
+        TrackContentStore() = std::move(content);
+    } else {
+        for (const ContentError& error : errors)
+            Log::Error("track content: ", error.ToString());
+        Log::Error("track content in ", dir.string(), " could not be read; the track stays empty");
+        TrackContentStore().reset();
+    }
+    RegisterMainGameTemplates(world);
+    RegisterMainGameScene(world);
+    RegisterLoadingScene(world);
+}
+
+}  // namespace qr

@@ -1,0 +1,105 @@
+#include "scenes/stand_ins.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "game/core/seams.h"
+#include "game/platform/pointer_input.h"
+
+namespace qr {
+namespace {
+
+float ClipTime(const ClipLengths& lengths, std::string_view clip, float speed, std::string& lastClip) {
+    auto it = lengths.find(clip);
+    if (it == lengths.end() || speed <= 0) return 0;
+    lastClip = std::string(clip);
+    return it->second / speed;
+}
+
+}  // namespace
+
+void StandInHero::ChangeLane(int step) {
+    if (onlyShowMenu != 0) return;
+    int next = lane + step;
+    if (next < -1 || next > 1) return;
+    lane = next;
+    Vec3 p = transform()->localPosition();
+    transform()->SetLocalPosition({static_cast<float>(lane) * laneWidth, p.y, p.z});
+}
+
+void StandInHero::MoveLeft(bool checkMoreMove) {
+    ++moveLeftCount;
+    lastCheckMoreMove = checkMoreMove;
+    ChangeLane(-1);
+}
+
+void StandInHero::MoveRight(bool checkMoreMove) {
+    ++moveRightCount;
+    lastCheckMoreMove = checkMoreMove;
+    ChangeLane(1);
+}
+
+void StandInHero::MoveUp(bool checkMoreMove) {
+    ++moveUpCount;
+    lastCheckMoreMove = checkMoreMove;
+}
+
+void StandInHero::MoveDown(bool checkMoreMove) {
+    ++moveDownCount;
+    lastCheckMoreMove = checkMoreMove;
+}
+
+void StandInHero::UseSkis() {
+    ++useSkisCount;
+}
+
+float StandInHero::CallAniMenu(std::string_view clip, float speedAni, bool) {
+    return ClipTime(clipLengths, clip, speedAni, lastClip);
+}
+
+void StandInHero::ReStart() {
+    if (onlyShowMenu != 0) return;
+    ++restartCount;
+    lane = 0;
+}
+
+float StandInEnemy::CallAniMenu(std::string_view clip, float speedAni) {
+    return ClipTime(clipLengths, clip, speedAni, lastClip);
+}
+
+void StandInDialog::Update() {
+    if (world().System<PointerInput>().GetBackKeyDown()) Close();
+}
+
+void StandInDialog::Close() {
+    if (pausesGame) world().time().SetTimeScale(1);
+    gameObject()->SetActive(false);
+}
+
+void StandInPauseBox::ShowMessageBox() {
+    if (auto* dialog = GetComponent<StandInDialog>()) dialog->pausesGame = true;
+    world().time().SetTimeScale(0);
+}
+
+void TransitionStandIn::SetTrigger(std::string_view trigger) {
+    lastTrigger = std::string(trigger);
+    auto it = transitions.find(trigger);
+    if (it == transitions.end()) return;
+    CancelInvoke(&TransitionStandIn::FinishTransition);
+    pending_ = it->first;
+    Invoke(&TransitionStandIn::FinishTransition, it->second.seconds);
+}
+
+void TransitionStandIn::FinishTransition() {
+    auto it = transitions.find(pending_);
+    pending_.clear();
+    if (it != transitions.end() && it->second.onEnd) it->second.onEnd();
+}
+
+void InstallTransitionStandIns() {
+    if (gameSeams.engine.setAnimatorTrigger) return;
+    gameSeams.engine.setAnimatorTrigger = [](GameObject& object, std::string_view trigger) {
+        if (auto* stand = object.GetComponent<TransitionStandIn>()) stand->SetTrigger(trigger);
+    };
+}
+
+}  // namespace qr

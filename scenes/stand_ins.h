@@ -1,0 +1,123 @@
+// Minimal characters, camera, mission controllers and dialogs that let the main scene run before their
+// real components exist. Each keeps only what the main screen needs and counts the calls it gets, so a
+// headless run shows what the player's input did. The real components replace them in the scene builder.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "game/core/pages_api.h"
+#include "game/economy/missions_api.h"
+#include "game/runner/camera_controller_api.h"
+#include "game/runner/enemy_controller_api.h"
+#include "game/runner/hero_controller_api.h"
+
+namespace qr {
+
+// Clip lengths in seconds by clip name, for characters without a clip player yet.
+using ClipLengths = std::map<std::string, float, std::less<>>;
+
+class StandInHero : public IHeroController {
+  public:
+    ClipLengths clipLengths;
+    float laneWidth = 5;
+    int lane = 0;  // -1, 0, 1
+    int moveLeftCount = 0, moveRightCount = 0, moveUpCount = 0, moveDownCount = 0, useSkisCount = 0;
+    int restartCount = 0;
+    int onlyShowMenu = 1;
+    bool lastCheckMoreMove = false;
+    std::string lastClip;
+
+    void MoveLeft(bool checkMoreMove) override;
+    void MoveRight(bool checkMoreMove) override;
+    void MoveUp(bool checkMoreMove) override;
+    void MoveDown(bool checkMoreMove) override;
+    void UseSkis() override;
+    float CallAniMenu(std::string_view clip, float speedAni, bool loopAni) override;
+    void SetupShowMenu(int indexValue) override { onlyShowMenu = indexValue; }
+    void ReStart() override;
+
+  private:
+    void ChangeLane(int step);
+};
+
+class StandInEnemy : public IEnemyController {
+  public:
+    ClipLengths clipLengths;
+    int restartCount = 0;
+    std::string lastClip;
+
+    float CallAniMenu(std::string_view clip, float speedAni) override;
+    void ReStart(bool) override { ++restartCount; }
+};
+
+class StandInCamera : public ICameraController {
+  public:
+    int callStartCount = 0;
+    void CallStart() override { ++callStartCount; }
+};
+
+class StandInMissions : public IMissionsController {
+  public:
+    int refreshCount = 0;
+    void StartShowMessage(bool) override { ++refreshCount; }
+    void UpdateLanguage() override {}
+};
+
+class StandInChallenge : public IChallengeController {
+  public:
+    int refreshCount = 0;
+    void StartShowMessage(bool) override { ++refreshCount; }
+    void UpdateLanguage() override {}
+};
+
+// A dialog that closes on the back key. The pause box also stops game time while it is open.
+class StandInDialog : public Component {
+  public:
+    bool pausesGame = false;
+    void Update() override;
+    void Close();
+};
+
+class StandInPauseBox : public IMessagePauseGame {
+  public:
+    void ShowMessageBox() override;
+};
+
+class StandInSettingBox : public IMessageSetting {
+  public:
+    int openCount = 0;
+    void StartShowMessage() override { ++openCount; }
+};
+
+class StandInRateBox : public IMessageRate {
+  public:
+    int openCount = 0;
+    void StartShowMessage() override { ++openCount; }
+};
+
+// Named transitions of an object, standing in for its animator: a trigger with an entry calls it back
+// after the transition's length (game time), as an animation event at the end of the state would.
+class TransitionStandIn : public Component {
+  public:
+    struct Transition {
+        float seconds = 0;
+        std::function<void()> onEnd;
+    };
+    std::map<std::string, Transition, std::less<>> transitions;
+    std::string lastTrigger;
+
+    void SetTrigger(std::string_view trigger);
+    void FinishTransition();
+
+  private:
+    std::string pending_;
+};
+
+// Routes animator triggers to TransitionStandIn when no animator is wired (leaves a wired one alone).
+void InstallTransitionStandIns();
+
+}  // namespace qr

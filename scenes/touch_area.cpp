@@ -1,0 +1,42 @@
+#include "scenes/touch_area.h"
+
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "game/core/page_main_game.h"
+#include "game/platform/pointer_input.h"
+
+namespace qr {
+
+void ScreenTouchArea::Update() {
+    const PointerInput& in = world().System<PointerInput>();
+    PageMainGame* target = page.Get();
+    // While paused the main screen drops touches; a touch that began then is never handed over.
+    if (time().timeScale() == 0) {
+        if (in.GetPointerUp() || !in.GetPointer()) {
+            pageTouch_ = false;
+            captured_ = nullptr;
+        }
+        return;
+    }
+    if (in.GetPointerDown()) {
+        captured_ = nullptr;
+        for (const Ref<ui::Button>& button : overlayButtons) {
+            ui::Button* b = button.Get();
+            if (b && b->interactable && b->isActiveAndEnabled()) {
+                captured_ = button;
+                break;
+            }
+        }
+        pageTouch_ = !captured_ && target;
+        if (pageTouch_) target->InputButtonDown();
+    }
+    if (pageTouch_ && target && (in.GetPointer() || in.GetPointerUp())) target->InputButtonStay();
+    if (in.GetPointerUp()) {
+        if (ui::Button* b = captured_.Get()) b->Click();
+        captured_ = nullptr;
+        if (pageTouch_ && target) target->InputButtonUp();
+        pageTouch_ = false;
+    }
+}
+
+}  // namespace qr

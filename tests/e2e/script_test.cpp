@@ -1,0 +1,145 @@
+// Input scripts: the parser's messages for bad lines, and a scripted headless run of the real game from the
+// menu through a minute of play, read back from its JSON summary.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "game/platform/script_input.h"
+#include "tests/support/temp_dir.h"
+
+namespace qr {
+namespace {
+
+TEST(ScriptParser, ReadsEveryCommand) {
+    std::string error;
+    auto script = ParseScript(
+        "# a comment\n"
+        "scene MainGame\n"
+        "at 1.5 tap\n"
+        "tap 10 20   # trailing comment\n"
+        "doubletap\n"
+        "swipe left\n"
+        "swipe up 80\n"
+        "back\n"
+        "press Canvas/ContainUIMenu/ButtonSetting\n"
+        "wait 0.5\n"
+        "at 3\n"
+        "run 60\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    using T = ScriptEvent::Type;
+    std::vector<T> types;
+    for (const ScriptEvent& e : script->events)
+        types.push_back(e.type);
+    const std::vector<T> expected = {
+        T::WaitScene, T::WaitUntil, T::Down, T::Up,   T::Down,  T::Up,      T::Down,      T::Up,
+        T::WaitFor,   T::Down,      T::Up,   T::Down, T::Move,  T::Move,    T::Up,        T::Down,
+        T::Move,      T::Move,      T::Up,   T::Back, T::Press, T::WaitFor, T::WaitUntil, T::WaitFor};
+    EXPECT_EQ(types, expected);
+    EXPECT_EQ(script->events[4].point, (Vec2{10, 20}));
+    EXPECT_EQ(script->events[4].line, 4);
+    EXPECT_EQ(script->events[14].point, (Vec2{90, 400})) << "swipe left 150 from the centre";
+    EXPECT_EQ(script->events[18].point, (Vec2{240, 320})) << "swipe up 80: toward the top";
+    EXPECT_EQ(script->events.back().seconds, 60);
+}
+
+TEST(ScriptParser, BadLinesNameTheLine) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"tap\njump\n", "line 2: unknown command \"jump\""},
+        {"swipe sideways", "line 1: unknown swipe direction \"sideways\""},
+        {"swipe", "line 1: swipe needs a direction"},
+        {"swipe left -5", "line 1: swipe distance must be"},
+        {"wait", "line 1: wait needs a number of seconds"},
+        {"wait -1", "line 1: wait needs a number of seconds"},
+        {"run soon", "line 1: run needs a number of seconds"},
+        {"at 2 tap\nat 1 tap", "line 2: at 1 comes before the earlier at 2"},
+        {"at x tap", "line 1: at needs a time in seconds"},
+        {"tap 10", "line 1: a point is two numbers"},
+        {"tap 10 nan", "line 1: a point is two numbers"},
+        {"back now", "line 1: back takes nothing"},
+        {"press", "line 1: press needs one object path"},
+        {"\n\n  scene", "line 3: scene needs a scene name"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseScript(c.text, error)) << c.text;
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << "got: " << error;
+    }
+    std::string error;
+    EXPECT_FALSE(LoadScriptFile("/nonexistent/run.txt", error));
+    EXPECT_NE(error.find("cannot read the script"), std::string::npos);
+}
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;
+};
+
+Outcome RunGame(const std::string& arguments) {
+    Outcome outcome;
+    std::string command = std::string(QUILLRUN_BINARY) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return outcome;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
+        outcome.output += buffer.data();
+    const int status = pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+TEST(ScriptedRun, PlaysAMinuteFromTheMenu) {
+    testing::TempDir dir;
+    const std::string scriptPath = (dir / "run.txt").string();
+    std::ofstream(scriptPath) << "scene MainGame\n"
+                                 "wait 0.5\n"
+                                 "tap            # tap to play\n"
+                                 "wait 2\n"
+                                 "swipe left\n"
+                                 "wait 0.5\n"
+                                 "swipe right\n"
+                                 "doubletap\n"
+                                 "back           # pause\n"
+                                 "wait 1\n"
+                                 "back           # resume\n"
+                                 "run 60\n";
+    const Outcome run =
+        RunGame("--headless --seconds 60 --script " + scriptPath + " --data-dir " + dir.Path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // One JSON line at the end.
+    const std::string last = run.output.substr(run.output.rfind('{'));
+    EXPECT_NE(last.find("\"scene\":\"MainGame\""), std::string::npos) << last;
+    EXPECT_NE(last.find("\"state\":\"play\""), std::string::npos) << last;
+    EXPECT_NE(last.find("\"time\":60.0"), std::string::npos) << last;
+    EXPECT_NE(last.find("\"segmentsPlaced\":"), std::string::npos) << last;
+    EXPECT_NE(last.find("\"segmentsRecycled\":"), std::string::npos) << last;
+    // The speed ramps up every 3 s of play from 0.78.
+    const std::size_t speed = last.find("\"speed\":");
+    ASSERT_NE(speed, std::string::npos);
+    EXPECT_GT(std::stod(last.substr(speed + 8)), 0.78) << last;
+}
+
+TEST(ScriptedRun, ReportsBadScriptsAndMissingButtons) {
+    testing::TempDir dir;
+    const std::string bad = (dir / "bad.txt").string();
+    std::ofstream(bad) << "tap\nfly away\n";
+    Outcome run = RunGame("--headless --script " + bad + " --data-dir " + dir.Path().string());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("bad.txt: line 2: unknown command \"fly\""), std::string::npos) << run.output;
+
+    const std::string missing = (dir / "missing.txt").string();
+    std::ofstream(missing) << "scene MainGame\npress Canvas/NoSuchButton\nwait 0.1\n";
+    run = RunGame("--headless --script " + missing + " --data-dir " + dir.Path().string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("line 2: no usable button at \"Canvas/NoSuchButton\""), std::string::npos)
+        << run.output;
+}
+
+}  // namespace
+}  // namespace qr
