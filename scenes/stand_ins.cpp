@@ -96,8 +96,9 @@ void TransitionStandIn::FinishTransition() {
 }
 
 void InstallTransitionStandIns() {
-    if (gameSeams.engine.setAnimatorTrigger) return;
-    gameSeams.engine.setAnimatorTrigger = [](GameObject& object, std::string_view trigger) {
+    if (gameSeams.engine.triggerWithoutAnimator) return;
+    if (!gameSeams.engine.setAnimatorTrigger) ConnectEngineSeams(gameSeams);
+    gameSeams.engine.triggerWithoutAnimator = [](GameObject& object, std::string_view trigger) {
         if (auto* stand = object.GetComponent<TransitionStandIn>()) stand->SetTrigger(trigger);
     };
 }

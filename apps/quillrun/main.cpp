@@ -5,6 +5,9 @@
 
 #include "apps/quillrun/command_line.h"
 #include "apps/quillrun/headless_run.h"
+#include "engine/audio/audio_system.h"
+#include "engine/input/input_system.h"
+#include "engine/input/sdl_input.h"
 #include "engine/app/window_driver.h"
 #include "engine/core/world.h"
 #include "engine/io/kv_store.h"
@@ -42,6 +45,7 @@ int main(int argc, char** argv) {
         qr::World world(line->seed);
         qr::Modules::world = &world;
         if (line->headless) {
+            qr::AudioSystem::SetBackendChoice(qr::AudioBackendChoice::null);  // headless: no sound device
             code = qr::RunHeadless(world, *line, stdout, stderr);
         } else {
             qr::WindowDriver driver(world);
@@ -53,6 +57,11 @@ int main(int argc, char** argv) {
                 qr::Log::Error("no window could be opened; try --headless");
                 code = 1;
             } else {
+                // The engine's input system goes first so the game's pointer reads this frame's events.
+                auto& input = world.System<qr::InputSystem>();
+                driver.onEvent = [&](const void* event) {
+                    qr::FeedSdlEvent(input, event, driver.drawableWidth(), driver.drawableHeight());
+                };
                 world.System<qr::PointerInput>().SetScreenSize(driver.drawableWidth(),
                                                                driver.drawableHeight());
                 qr::RegisterGameScenes(world);

@@ -15,11 +15,13 @@ const char* StatusGameName(int statusGame) {
 }
 
 std::string RunSummaryJson(const World& world) {
-    // The streamer keeps no running totals of placed and recycled segments yet; they read 0 until it does.
     long long segmentsPlaced = 0, segmentsRecycled = 0;
     std::size_t segmentsOnTrack = 0;
-    if (TerrainController* terrain = TerrainController::current.Get())
+    if (TerrainController* terrain = TerrainController::current.Get()) {
         segmentsOnTrack = terrain->listShowTerrain.size();
+        segmentsPlaced = terrain->segmentsPlaced;
+        segmentsRecycled = terrain->segmentsRecycled;
+    }
     char line[512];
     std::snprintf(line, sizeof line,
                   "{\"scene\":\"%s\",\"state\":\"%s\",\"score\":%.2f,\"speed\":%.4f,\"coins\":%d,"

@@ -33,7 +33,8 @@ AnimationState* Animation::AddClip(ClipPtr newClip, std::string name) {
         owned->time = 0;
         return owned.get();
     }
-    states_.push_back(std::unique_ptr<AnimationState>(new AnimationState(std::move(name), std::move(newClip))));
+    states_.push_back(
+        std::unique_ptr<AnimationState>(new AnimationState(std::move(name), std::move(newClip))));
     return states_.back().get();
 }
 
@@ -71,7 +72,9 @@ bool Animation::Play(std::string_view name, PlayMode mode) {
     return true;
 }
 
-bool Animation::Play() { return clip ? Play(clip->name()) : false; }
+bool Animation::Play() {
+    return clip ? Play(clip->name()) : false;
+}
 
 bool Animation::CrossFade(std::string_view name, float fadeLength) {
     AnimationState* state = FindOrAddDefault(name);
@@ -87,7 +90,8 @@ bool Animation::CrossFade(std::string_view name, float fadeLength) {
 }
 
 void Animation::Stop() {
-    for (auto& owned : states_) Rewind(*owned);
+    for (auto& owned : states_)
+        Rewind(*owned);
 }
 
 void Animation::Stop(std::string_view name) {
@@ -116,9 +120,12 @@ float Animation::SampleTime(AnimationState& state, bool advanced) {
         return 0;
     }
     switch (EffectiveWrap(state)) {
-        case WrapMode::Loop: return Mathf::Repeat(state.time, length);
-        case WrapMode::PingPong: return Mathf::PingPong(state.time, length);
-        case WrapMode::ClampForever: return Mathf::Clamp(state.time, 0.0f, length);
+        case WrapMode::Loop:
+            return Mathf::Repeat(state.time, length);
+        case WrapMode::PingPong:
+            return Mathf::PingPong(state.time, length);
+        case WrapMode::ClampForever:
+            return Mathf::Clamp(state.time, 0.0f, length);
         case WrapMode::Default:
         case WrapMode::Once: {
             // Past the end (or the start, playing backwards): show the last frame, stop and rewind.
@@ -170,11 +177,13 @@ void Animation::Sample() {
 }
 
 void Animation::Rebind() {
-    for (auto& owned : states_) owned->binding_.Clear();
+    for (auto& owned : states_)
+        owned->binding_.Clear();
 }
 
 void Animation::SetFloatSetter(std::string name, std::function<void(float)> setter) {
-    auto it = std::find_if(floatSetters_.begin(), floatSetters_.end(), [&](const auto& e) { return e.name == name; });
+    auto it = std::find_if(floatSetters_.begin(), floatSetters_.end(),
+                           [&](const auto& e) { return e.name == name; });
     if (it != floatSetters_.end()) {
         it->setter = std::move(setter);
     } else {

@@ -19,20 +19,20 @@ class Animation;
 // The playback state of one clip on one player: speed, time and wrap mode, set before or during play.
 // Owned by its Animation; the pointer stays valid while the clip stays added.
 class AnimationState {
-public:
+  public:
     const std::string& name() const { return name_; }
     const ClipPtr& clip() const { return clip_; }
     float length() const { return clip_->length(); }
     // Playing (Once clips turn this off when they reach their end).
     bool enabled() const { return playing_; }
 
-    float speed = 1;          // negative plays backwards
-    float time = 0;           // seconds from the start; a loop's time keeps growing
-    WrapMode wrapMode;        // starts as the clip's; Default takes the player's
+    float speed = 1;    // negative plays backwards
+    float time = 0;     // seconds from the start; a loop's time keeps growing
+    WrapMode wrapMode;  // starts as the clip's; Default takes the player's
     float normalizedTime() const { return length() > 0 ? time / length() : 0.0f; }
     void SetNormalizedTime(float value) { time = value * length(); }
 
-private:
+  private:
     friend class Animation;
     AnimationState(std::string name, ClipPtr clip);
 
@@ -50,7 +50,7 @@ enum class PlayMode : std::uint8_t {
 };
 
 class Animation : public AnimationDriver {
-public:
+  public:
     // Played when the object becomes active, if playAutomatically; added as a state on first use.
     ClipPtr clip;
     bool playAutomatically = true;
@@ -91,10 +91,10 @@ public:
     bool usesUnscaledTime() const override { return useUnscaledTime; }
     void Tick(float deltaSeconds) override;
 
-protected:
+  protected:
     void OnEnable() override;
 
-private:
+  private:
     AnimationState* FindOrAddDefault(std::string_view name);
     WrapMode EffectiveWrap(const AnimationState& state) const;
     void Rewind(AnimationState& state);

@@ -9,9 +9,12 @@ namespace {
 
 int ComponentsOf(ClipChannel channel) {
     switch (channel) {
-        case ClipChannel::Rotation: return 4;
-        case ClipChannel::Float: return 1;
-        default: return 3;
+        case ClipChannel::Rotation:
+            return 4;
+        case ClipChannel::Float:
+            return 1;
+        default:
+            return 3;
     }
 }
 
@@ -27,11 +30,14 @@ void ToFloats(Quat q, float* out) {
     out[2] = q.z;
     out[3] = q.w;
 }
-void ToFloats(float f, float* out) { out[0] = f; }
+void ToFloats(float f, float* out) {
+    out[0] = f;
+}
 
 }  // namespace
 
-AnimationClip::AnimationClip(std::string name, WrapMode wrapMode) : name_(std::move(name)), wrapMode_(wrapMode) {}
+AnimationClip::AnimationClip(std::string name, WrapMode wrapMode)
+    : name_(std::move(name)), wrapMode_(wrapMode) {}
 
 AnimationClip& AnimationClip::SetLength(float seconds) {
     explicitLength_ = seconds >= 0 ? seconds : -1;
@@ -47,7 +53,8 @@ ClipTrack& AnimationClip::TrackFor(std::string path, ClipChannel channel, std::s
                                    Interpolation interpolation, bool replace) {
     for (ClipTrack& track : tracks_) {
         if (track.channel != channel || track.path != path || track.floatName != floatName) continue;
-        if (replace) track.curve = KeyCurve(ComponentsOf(channel), interpolation, channel == ClipChannel::Rotation);
+        if (replace)
+            track.curve = KeyCurve(ComponentsOf(channel), interpolation, channel == ClipChannel::Rotation);
         return track;
     }
     ClipTrack& track = tracks_.emplace_back();
@@ -61,12 +68,14 @@ ClipTrack& AnimationClip::TrackFor(std::string path, ClipChannel channel, std::s
 void AnimationClip::Finished(ClipTrack& track) {
     track.curve.Finish();
     keyedLength_ = 0;
-    for (const ClipTrack& t : tracks_) keyedLength_ = std::max(keyedLength_, t.curve.endTime());
+    for (const ClipTrack& t : tracks_)
+        keyedLength_ = std::max(keyedLength_, t.curve.endTime());
 }
 
 template <class T>
 AnimationClip& AnimationClip::AddKeys(std::string path, ClipChannel channel, std::string floatName,
-                                      const Keyframe<T>* keys, std::size_t count, Interpolation interpolation) {
+                                      const Keyframe<T>* keys, std::size_t count,
+                                      Interpolation interpolation) {
     ClipTrack& track = TrackFor(std::move(path), channel, std::move(floatName), interpolation, true);
     float values[KeyCurve::kMaxComponents] = {};
     for (std::size_t i = 0; i < count; ++i) {
@@ -109,17 +118,21 @@ AnimationClip& AnimationClip::Scale(std::string path, const std::vector<Keyframe
                                     Interpolation interpolation) {
     return AddKeys(std::move(path), ClipChannel::Scale, {}, keys.data(), keys.size(), interpolation);
 }
-AnimationClip& AnimationClip::Float(std::string path, std::string floatName, std::initializer_list<Keyframe<float>> keys,
+AnimationClip& AnimationClip::Float(std::string path, std::string floatName,
+                                    std::initializer_list<Keyframe<float>> keys,
                                     Interpolation interpolation) {
-    return AddKeys(std::move(path), ClipChannel::Float, std::move(floatName), keys.begin(), keys.size(), interpolation);
+    return AddKeys(std::move(path), ClipChannel::Float, std::move(floatName), keys.begin(), keys.size(),
+                   interpolation);
 }
-AnimationClip& AnimationClip::Float(std::string path, std::string floatName, const std::vector<Keyframe<float>>& keys,
-                                    Interpolation interpolation) {
-    return AddKeys(std::move(path), ClipChannel::Float, std::move(floatName), keys.data(), keys.size(), interpolation);
+AnimationClip& AnimationClip::Float(std::string path, std::string floatName,
+                                    const std::vector<Keyframe<float>>& keys, Interpolation interpolation) {
+    return AddKeys(std::move(path), ClipChannel::Float, std::move(floatName), keys.data(), keys.size(),
+                   interpolation);
 }
 
-AnimationClip& AnimationClip::AddTween(std::string path, ClipChannel channel, std::string floatName, const float* from,
-                                       const float* to, float duration, Ease ease, float delay) {
+AnimationClip& AnimationClip::AddTween(std::string path, ClipChannel channel, std::string floatName,
+                                       const float* from, const float* to, float duration, Ease ease,
+                                       float delay) {
     ClipTrack& track = TrackFor(std::move(path), channel, std::move(floatName), Interpolation::Linear, false);
     const int n = track.curve.components();
     delay = std::max(delay, 0.0f);
@@ -148,24 +161,26 @@ AnimationClip& AnimationClip::TweenPosition(std::string path, Vec3 from, Vec3 to
     return AddTween(std::move(path), ClipChannel::Position, {}, a, b, duration, ease, delay);
 }
 
-AnimationClip& AnimationClip::TweenScale(std::string path, Vec3 from, Vec3 to, float duration, Ease ease, float delay) {
+AnimationClip& AnimationClip::TweenScale(std::string path, Vec3 from, Vec3 to, float duration, Ease ease,
+                                         float delay) {
     float a[3], b[3];
     ToFloats(from, a);
     ToFloats(to, b);
     return AddTween(std::move(path), ClipChannel::Scale, {}, a, b, duration, ease, delay);
 }
 
-AnimationClip& AnimationClip::TweenEulerRotation(std::string path, Vec3 fromDegrees, Vec3 toDegrees, float duration,
-                                                 Ease ease, float delay) {
+AnimationClip& AnimationClip::TweenEulerRotation(std::string path, Vec3 fromDegrees, Vec3 toDegrees,
+                                                 float duration, Ease ease, float delay) {
     float a[3], b[3];
     ToFloats(fromDegrees, a);
     ToFloats(toDegrees, b);
     return AddTween(std::move(path), ClipChannel::EulerRotation, {}, a, b, duration, ease, delay);
 }
 
-AnimationClip& AnimationClip::TweenFloat(std::string path, std::string floatName, float from, float to, float duration,
-                                         Ease ease, float delay) {
-    return AddTween(std::move(path), ClipChannel::Float, std::move(floatName), &from, &to, duration, ease, delay);
+AnimationClip& AnimationClip::TweenFloat(std::string path, std::string floatName, float from, float to,
+                                         float duration, Ease ease, float delay) {
+    return AddTween(std::move(path), ClipChannel::Float, std::move(floatName), &from, &to, duration, ease,
+                    delay);
 }
 
 }  // namespace qr

@@ -32,14 +32,14 @@ enum class ClipChannel : std::uint8_t {
 };
 
 struct ClipTrack {
-    std::string path;       // "" is the animated object itself; "Body/ArmL" a path of children under it
+    std::string path;  // "" is the animated object itself; "Body/ArmL" a path of children under it
     ClipChannel channel = ClipChannel::Position;
     std::string floatName;  // Float tracks only, e.g. "alpha"
     KeyCurve curve;
 };
 
 class AnimationClip {
-public:
+  public:
     explicit AnimationClip(std::string name, WrapMode wrapMode = WrapMode::Default);
 
     const std::string& name() const { return name_; }
@@ -76,25 +76,25 @@ public:
 
     // Tweens: a from → to segment over [delay, delay + duration], appended to the track of that path and
     // channel, so consecutive tweens of one value chain into one curve (scale 0 → 1.1, then 1.1 → 1).
-    AnimationClip& TweenPosition(std::string path, Vec3 from, Vec3 to, float duration, Ease ease = Ease::Linear,
-                                 float delay = 0);
+    AnimationClip& TweenPosition(std::string path, Vec3 from, Vec3 to, float duration,
+                                 Ease ease = Ease::Linear, float delay = 0);
     AnimationClip& TweenScale(std::string path, Vec3 from, Vec3 to, float duration, Ease ease = Ease::Linear,
                               float delay = 0);
     AnimationClip& TweenEulerRotation(std::string path, Vec3 fromDegrees, Vec3 toDegrees, float duration,
                                       Ease ease = Ease::Linear, float delay = 0);
     AnimationClip& TweenFloat(std::string path, std::string floatName, float from, float to, float duration,
                               Ease ease = Ease::Linear, float delay = 0);
-    AnimationClip& TweenAlpha(std::string path, float from, float to, float duration, Ease ease = Ease::Linear,
-                              float delay = 0) {
+    AnimationClip& TweenAlpha(std::string path, float from, float to, float duration,
+                              Ease ease = Ease::Linear, float delay = 0) {
         return TweenFloat(std::move(path), "alpha", from, to, duration, ease, delay);
     }
 
-private:
-    ClipTrack& TrackFor(std::string path, ClipChannel channel, std::string floatName, Interpolation interpolation,
-                        bool replace);
+  private:
+    ClipTrack& TrackFor(std::string path, ClipChannel channel, std::string floatName,
+                        Interpolation interpolation, bool replace);
     template <class T>
-    AnimationClip& AddKeys(std::string path, ClipChannel channel, std::string floatName, const Keyframe<T>* keys,
-                           std::size_t count, Interpolation interpolation);
+    AnimationClip& AddKeys(std::string path, ClipChannel channel, std::string floatName,
+                           const Keyframe<T>* keys, std::size_t count, Interpolation interpolation);
     AnimationClip& AddTween(std::string path, ClipChannel channel, std::string floatName, const float* from,
                             const float* to, float duration, Ease ease, float delay);
     void Finished(ClipTrack& track);

@@ -2,13 +2,17 @@
 
 namespace qr {
 
-void AnimationDriver::OnEnable() { world().System<AnimationSystem>().Add(this); }
+void AnimationDriver::OnEnable() {
+    world().System<AnimationSystem>().Add(this);
+}
 
 void AnimationDriver::OnDisable() {
     if (auto* system = world().FindSystem<AnimationSystem>()) system->Remove(this);
 }
 
-AnimationSystem::AnimationSystem(World& world) : world_(world) { drivers_.reserve(256); }
+AnimationSystem::AnimationSystem(World& world) : world_(world) {
+    drivers_.reserve(256);
+}
 
 void AnimationSystem::Add(AnimationDriver* driver) {
     if (driver->systemIndex_ >= 0) return;
@@ -49,7 +53,8 @@ void AnimationSystem::AfterUpdate() {
     // Drivers enabled during the pass (by an animation event) start moving next frame.
     const std::size_t count = drivers_.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (AnimationDriver* driver = drivers_[i]) driver->Tick(driver->usesUnscaledTime() ? unscaled : scaled);
+        if (AnimationDriver* driver = drivers_[i])
+            driver->Tick(driver->usesUnscaledTime() ? unscaled : scaled);
     iterating_ = false;
     if (holes_ > 0) Compact();
 }

@@ -15,31 +15,31 @@ class AnimationSystem;
 
 // The common base of Animation and Animator: registers with the system while enabled and active.
 class AnimationDriver : public Component {
-public:
+  public:
     // Unscaled drivers keep moving at time scale 0 (the pause dialog, the resume countdown).
     virtual bool usesUnscaledTime() const = 0;
     // Moves by `deltaSeconds` of the driver's clock and writes the pose. The system calls it; tests and
     // tools may call it to step a driver by hand.
     virtual void Tick(float deltaSeconds) = 0;
 
-protected:
+  protected:
     // Derived classes that override these call them first.
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class AnimationSystem;
     std::int32_t systemIndex_ = -1;
 };
 
 class AnimationSystem : public WorldSystem {
-public:
+  public:
     explicit AnimationSystem(World& world);
     void AfterUpdate() override;
 
     std::size_t driverCount() const { return drivers_.size() - holes_; }
 
-private:
+  private:
     friend class AnimationDriver;
     void Add(AnimationDriver* driver);
     void Remove(AnimationDriver* driver);

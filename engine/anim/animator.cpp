@@ -30,7 +30,8 @@ void Animator::Reset() {
     fresh_ = true;
     ++serial_;
     if (!controller_) return;
-    for (const AnimatorParameter& p : controller_->parameters()) values_.push_back(p.defaultValue);
+    for (const AnimatorParameter& p : controller_->parameters())
+        values_.push_back(p.defaultValue);
     if (controller_->defaultState() >= 0) Enter(controller_->defaultState());
 }
 
@@ -50,8 +51,12 @@ void Animator::SetValue(int parameter, float value) {
     values_[static_cast<std::size_t>(parameter)] = value;
 }
 
-void Animator::SetTrigger(int parameter) { SetValue(parameter, 1); }
-void Animator::ResetTrigger(int parameter) { SetValue(parameter, 0); }
+void Animator::SetTrigger(int parameter) {
+    SetValue(parameter, 1);
+}
+void Animator::ResetTrigger(int parameter) {
+    SetValue(parameter, 0);
+}
 
 bool Animator::Play(std::string_view stateName, float normalizedTime) {
     if (!controller_) return false;
@@ -67,9 +72,13 @@ const std::string& Animator::currentStateName() const {
     return current_ >= 0 ? controller_->state(current_).name() : none;
 }
 
-bool Animator::IsInState(std::string_view stateName) const { return current_ >= 0 && currentStateName() == stateName; }
+bool Animator::IsInState(std::string_view stateName) const {
+    return current_ >= 0 && currentStateName() == stateName;
+}
 
-float Animator::currentStateLength() const { return current_ >= 0 ? controller_->state(current_).length() : 0.0f; }
+float Animator::currentStateLength() const {
+    return current_ >= 0 ? controller_->state(current_).length() : 0.0f;
+}
 
 float Animator::currentStateNormalizedTime() const {
     float length = currentStateLength();
@@ -77,11 +86,13 @@ float Animator::currentStateNormalizedTime() const {
 }
 
 void Animator::Rebind() {
-    for (ClipBinding& binding : bindings_) binding.Clear();
+    for (ClipBinding& binding : bindings_)
+        binding.Clear();
 }
 
 void Animator::SetFloatSetter(std::string name, std::function<void(float)> setter) {
-    auto it = std::find_if(floatSetters_.begin(), floatSetters_.end(), [&](const auto& e) { return e.name == name; });
+    auto it = std::find_if(floatSetters_.begin(), floatSetters_.end(),
+                           [&](const auto& e) { return e.name == name; });
     if (it != floatSetters_.end()) {
         it->setter = std::move(setter);
     } else {
@@ -103,7 +114,8 @@ void Animator::Enter(int state) {
 void Animator::Take(const AnimatorTransition& transition) {
     for (const AnimatorCondition& c : transition.conditions())
         if (controller_->parameters()[static_cast<std::size_t>(c.parameter)].type == ParameterType::Trigger)
-            values_[static_cast<std::size_t>(c.parameter)] = 0;  // a trigger is used up by the transition it fires
+            values_[static_cast<std::size_t>(c.parameter)] =
+                0;  // a trigger is used up by the transition it fires
     if (transition.delay() > 0) {
         pendingTo_ = transition.to();
         pendingLeft_ = transition.delay();
@@ -118,12 +130,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
         const float v = values_[static_cast<std::size_t>(c.parameter)];
         bool holds = false;
         switch (c.mode) {
-            case ConditionMode::If: holds = v != 0; break;
-            case ConditionMode::IfNot: holds = v == 0; break;
-            case ConditionMode::Greater: holds = v > c.threshold; break;
-            case ConditionMode::Less: holds = v < c.threshold; break;
-            case ConditionMode::Equals: holds = v == c.threshold; break;
-            case ConditionMode::NotEqual: holds = v != c.threshold; break;
+            case ConditionMode::If:
+                holds = v != 0;
+                break;
+            case ConditionMode::IfNot:
+                holds = v == 0;
+                break;
+            case ConditionMode::Greater:
+                holds = v > c.threshold;
+                break;
+            case ConditionMode::Less:
+                holds = v < c.threshold;
+                break;
+            case ConditionMode::Equals:
+                holds = v == c.threshold;
+                break;
+            case ConditionMode::NotEqual:
+                holds = v != c.threshold;
+                break;
         }
         if (!holds) return false;
     }
@@ -132,12 +156,15 @@ bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
 
 bool Animator::Candidate(const AnimatorTransition& t) const {
     if (t.to() < 0) return false;
-    if (t.from() == AnimatorTransition::kAnyState && t.to() == current_ && !t.canTransitionToSelf()) return false;
+    if (t.from() == AnimatorTransition::kAnyState && t.to() == current_ && !t.canTransitionToSelf())
+        return false;
     return ConditionsHold(t);
 }
 
 // A transition without conditions needs an exit time, or it would fire at once forever.
-static bool ExitTimed(const AnimatorTransition& t) { return t.hasExitTime() || t.conditions().empty(); }
+static bool ExitTimed(const AnimatorTransition& t) {
+    return t.hasExitTime() || t.conditions().empty();
+}
 
 const AnimatorTransition* Animator::FindConditionTransition() const {
     for (const AnimatorTransition* t : controller_->AnyStateTransitions())
@@ -174,8 +201,10 @@ const AnimatorTransition* Animator::FindExitTransition(double from, double to, b
             bestAt = at;
         }
     };
-    for (const AnimatorTransition* t : controller_->AnyStateTransitions()) consider(t);
-    for (const AnimatorTransition* t : controller_->TransitionsFrom(current_)) consider(t);
+    for (const AnimatorTransition* t : controller_->AnyStateTransitions())
+        consider(t);
+    for (const AnimatorTransition* t : controller_->TransitionsFrom(current_))
+        consider(t);
     if (best) *crossing = std::min(std::max(bestAt, from), to);
     return best;
 }
@@ -190,7 +219,9 @@ bool Animator::PlayTo(double target) {
 
     const std::uint32_t serial = serial_;
     const double length = state.length();
-    auto passed = [&](double at) { return (at > from || (inclusive && at >= from)) && at <= playhead_ + kEpsilon; };
+    auto passed = [&](double at) {
+        return (at > from || (inclusive && at >= from)) && at <= playhead_ + kEpsilon;
+    };
     auto fire = [&](const AnimatorEvent& event) {
         if (Component* target = event.findTarget ? event.findTarget(*gameObject()) : nullptr)
             event.method.Call(target);

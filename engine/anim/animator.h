@@ -1,6 +1,6 @@
 // Animator: runs an AnimatorController on one object — parameter values, the current state, its play head,
 // transitions on triggers, bools, numbers and exit times, and events that call components of the object.
-// Dialogs use it for "TriOpen"/"TriClose"; an unscaled animator keeps running while the game is paused.
+// Dialogs open and close through its triggers; an unscaled animator keeps running while the game is paused.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@ enum class AnimatorUpdateMode : std::uint8_t {
 };
 
 class Animator : public AnimationDriver {
-public:
+  public:
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     float speed = 1;  // multiplies every state's speed
     // Off (the default): becoming enabled again restarts the default state with default parameters,
@@ -67,10 +67,10 @@ public:
     bool usesUnscaledTime() const override { return updateMode == AnimatorUpdateMode::UnscaledTime; }
     void Tick(float deltaSeconds) override;
 
-protected:
+  protected:
     void OnEnable() override;
 
-private:
+  private:
     int IndexOf(std::string_view name) const { return controller_ ? controller_->ParameterIndex(name) : -1; }
     float Value(int parameter) const;
     void SetValue(int parameter, float value);
@@ -80,7 +80,8 @@ private:
     bool ConditionsHold(const AnimatorTransition& transition) const;
     bool Candidate(const AnimatorTransition& transition) const;
     const AnimatorTransition* FindConditionTransition() const;
-    const AnimatorTransition* FindExitTransition(double from, double to, bool inclusive, double* crossing) const;
+    const AnimatorTransition* FindExitTransition(double from, double to, bool inclusive,
+                                                 double* crossing) const;
     // Moves the play head to `target`, firing the events passed on the way; false when an event
     // destroyed, disabled or redirected this animator.
     bool PlayTo(double target);
@@ -91,11 +92,11 @@ private:
     std::vector<ClipBinding> bindings_;  // one per state, bound on first use
     std::vector<FloatSetterEntry> floatSetters_;
     int current_ = -1;
-    double playhead_ = 0;                // seconds into the current state, not wrapped
-    bool fresh_ = true;                  // just entered: events at the entry time still fire
+    double playhead_ = 0;  // seconds into the current state, not wrapped
+    bool fresh_ = true;    // just entered: events at the entry time still fire
     int pendingTo_ = -1;
     double pendingLeft_ = 0;
-    std::uint32_t serial_ = 0;           // bumped on every state change, to notice one made by an event
+    std::uint32_t serial_ = 0;  // bumped on every state change, to notice one made by an event
     bool everEnabled_ = false;
 };
 

@@ -27,8 +27,9 @@ AnimatorState& AnimatorState::AddEvent(float time, bool normalized, MethodKey me
     event.method = method;
     event.findTarget = find;
     events_.push_back(event);
-    std::stable_sort(events_.begin(), events_.end(),
-                     [this](const AnimatorEvent& a, const AnimatorEvent& b) { return EventSeconds(a) < EventSeconds(b); });
+    std::stable_sort(events_.begin(), events_.end(), [this](const AnimatorEvent& a, const AnimatorEvent& b) {
+        return EventSeconds(a) < EventSeconds(b);
+    });
     return *this;
 }
 
@@ -44,7 +45,9 @@ AnimatorTransition& AnimatorTransition::Add(std::string_view parameter, Conditio
     return *this;
 }
 
-AnimatorTransition& AnimatorTransition::When(std::string_view parameter) { return Add(parameter, ConditionMode::If, 0); }
+AnimatorTransition& AnimatorTransition::When(std::string_view parameter) {
+    return Add(parameter, ConditionMode::If, 0);
+}
 AnimatorTransition& AnimatorTransition::WhenNot(std::string_view parameter) {
     return Add(parameter, ConditionMode::IfNot, 0);
 }
@@ -85,7 +88,9 @@ int AnimatorController::AddParameter(std::string name, ParameterType type, float
     return static_cast<int>(parameters_.size()) - 1;
 }
 
-int AnimatorController::AddTrigger(std::string name) { return AddParameter(std::move(name), ParameterType::Trigger, 0); }
+int AnimatorController::AddTrigger(std::string name) {
+    return AddParameter(std::move(name), ParameterType::Trigger, 0);
+}
 int AnimatorController::AddBool(std::string name, bool defaultValue) {
     return AddParameter(std::move(name), ParameterType::Bool, defaultValue ? 1.0f : 0.0f);
 }
@@ -109,13 +114,15 @@ AnimatorState& AnimatorController::AddState(std::string name, ClipPtr clip) {
         state = AnimatorState{};
         state.name_ = std::move(name);
         state.clip_ = std::move(clip);
-        state.loop_ = state.clip_ && (state.clip_->wrapMode() == WrapMode::Loop || state.clip_->wrapMode() == WrapMode::PingPong);
+        state.loop_ = state.clip_ && (state.clip_->wrapMode() == WrapMode::Loop ||
+                                      state.clip_->wrapMode() == WrapMode::PingPong);
         return state;
     }
     AnimatorState& state = states_.emplace_back();
     state.name_ = std::move(name);
     state.clip_ = std::move(clip);
-    state.loop_ = state.clip_ && (state.clip_->wrapMode() == WrapMode::Loop || state.clip_->wrapMode() == WrapMode::PingPong);
+    state.loop_ = state.clip_ && (state.clip_->wrapMode() == WrapMode::Loop ||
+                                  state.clip_->wrapMode() == WrapMode::PingPong);
     fromState_.emplace_back();
     if (defaultState_ < 0) defaultState_ = 0;
     return state;

@@ -30,14 +30,14 @@ struct AnimatorParameter {
 // A call made when the play head of a state passes a time: a member function of a component on the
 // animator's object, e.g. Event(1.0f, &DeactiveMessageBox::DeactiveBox) at the end of a closing animation.
 struct AnimatorEvent {
-    float time = 0;           // seconds, or a fraction of the state's length when normalized
+    float time = 0;  // seconds, or a fraction of the state's length when normalized
     bool normalized = true;
     MethodKey method;
     Component* (*findTarget)(const GameObject&) = nullptr;  // the first component of the method's class
 };
 
 class AnimatorState {
-public:
+  public:
     const std::string& name() const { return name_; }
     const ClipPtr& clip() const { return clip_; }
     float length() const { return clip_ ? clip_->length() : 0.0f; }
@@ -59,13 +59,16 @@ public:
     }
 
     // The event's time in seconds of this state.
-    float EventSeconds(const AnimatorEvent& event) const { return event.normalized ? event.time * length() : event.time; }
+    float EventSeconds(const AnimatorEvent& event) const {
+        return event.normalized ? event.time * length() : event.time;
+    }
 
-private:
+  private:
     friend class AnimatorController;
     template <class T>
     static Component* FindTarget(const GameObject& object);
-    AnimatorState& AddEvent(float time, bool normalized, MethodKey method, Component* (*find)(const GameObject&));
+    AnimatorState& AddEvent(float time, bool normalized, MethodKey method,
+                            Component* (*find)(const GameObject&));
 
     std::string name_;
     ClipPtr clip_;
@@ -83,7 +86,7 @@ struct AnimatorCondition {
 };
 
 class AnimatorTransition {
-public:
+  public:
     static constexpr int kAnyState = -1;
 
     int from() const { return from_; }
@@ -110,7 +113,7 @@ public:
     // Any-state transitions skip the state they lead to unless this is set.
     AnimatorTransition& AllowTransitionToSelf(bool allow = true);
 
-private:
+  private:
     friend class AnimatorController;
     AnimatorTransition& Add(std::string_view parameter, ConditionMode mode, float threshold);
 
@@ -125,7 +128,7 @@ private:
 };
 
 class AnimatorController {
-public:
+  public:
     AnimatorController() = default;
     AnimatorController(const AnimatorController&) = delete;
     AnimatorController& operator=(const AnimatorController&) = delete;
@@ -154,13 +157,13 @@ public:
     const std::vector<const AnimatorTransition*>& TransitionsFrom(int state) const;
     const std::vector<const AnimatorTransition*>& AnyStateTransitions() const { return anyState_; }
 
-private:
+  private:
     friend class AnimatorTransition;
     int AddParameter(std::string name, ParameterType type, float defaultValue);
     AnimatorTransition& NewTransition(int from, int to);
 
     std::vector<AnimatorParameter> parameters_;
-    std::deque<AnimatorState> states_;            // a deque keeps references from AddState valid
+    std::deque<AnimatorState> states_;  // a deque keeps references from AddState valid
     std::deque<AnimatorTransition> transitions_;
     std::vector<std::vector<const AnimatorTransition*>> fromState_;  // per state, in order
     std::vector<const AnimatorTransition*> anyState_;

@@ -30,13 +30,15 @@ void ReadCurrent(ClipChannel channel, Transform& t, float* out) {
             out[0] = q.x, out[1] = q.y, out[2] = q.z, out[3] = q.w;
             break;
         }
-        case ClipChannel::Float: break;
+        case ClipChannel::Float:
+            break;
     }
 }
 
 }  // namespace
 
-void ClipBinding::Bind(const AnimationClip& clip, GameObject& root, const std::vector<FloatSetterEntry>& setters) {
+void ClipBinding::Bind(const AnimationClip& clip, GameObject& root,
+                       const std::vector<FloatSetterEntry>& setters) {
     tracks_.clear();
     tracks_.reserve(clip.tracks().size());
     for (const ClipTrack& track : clip.tracks()) {
@@ -82,11 +84,20 @@ void ClipBinding::Write(Bound& bound, const float* v) {
     if (!object) return;  // the part was destroyed since binding
     Transform& t = *object->transform();
     switch (channel) {
-        case ClipChannel::Position: t.SetLocalPosition({v[0], v[1], v[2]}); break;
-        case ClipChannel::Scale: t.SetLocalScale({v[0], v[1], v[2]}); break;
-        case ClipChannel::Rotation: t.SetLocalRotation(Quat(v[0], v[1], v[2], v[3])); break;
-        case ClipChannel::EulerRotation: t.SetLocalRotation(Quat::Euler(v[0], v[1], v[2])); break;
-        case ClipChannel::Float: break;
+        case ClipChannel::Position:
+            t.SetLocalPosition({v[0], v[1], v[2]});
+            break;
+        case ClipChannel::Scale:
+            t.SetLocalScale({v[0], v[1], v[2]});
+            break;
+        case ClipChannel::Rotation:
+            t.SetLocalRotation(Quat(v[0], v[1], v[2], v[3]));
+            break;
+        case ClipChannel::EulerRotation:
+            t.SetLocalRotation(Quat::Euler(v[0], v[1], v[2]));
+            break;
+        case ClipChannel::Float:
+            break;
     }
 }
 
@@ -100,7 +111,8 @@ void ClipBinding::Apply(float time) {
 
 void ClipBinding::CaptureCurrent() {
     for (Bound& bound : tracks_)
-        if (GameObject* object = bound.target.Get()) ReadCurrent(bound.track->channel, *object->transform(), bound.snapshot.data());
+        if (GameObject* object = bound.target.Get())
+            ReadCurrent(bound.track->channel, *object->transform(), bound.snapshot.data());
 }
 
 void ClipBinding::ApplyBlended(float time, float weight) {
@@ -116,7 +128,8 @@ void ClipBinding::ApplyBlended(float time, float weight) {
         switch (bound.track->channel) {
             case ClipChannel::Position:
             case ClipChannel::Scale:
-                for (int c = 0; c < 3; ++c) values[c] = from[c] + (values[c] - from[c]) * weight;
+                for (int c = 0; c < 3; ++c)
+                    values[c] = from[c] + (values[c] - from[c]) * weight;
                 break;
             case ClipChannel::Rotation:
             case ClipChannel::EulerRotation: {
@@ -127,7 +140,8 @@ void ClipBinding::ApplyBlended(float time, float weight) {
                 if (GameObject* object = bound.target.Get()) object->transform()->SetLocalRotation(q);
                 continue;
             }
-            case ClipChannel::Float: break;
+            case ClipChannel::Float:
+                break;
         }
         Write(bound, values);
     }

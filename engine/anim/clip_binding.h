@@ -17,7 +17,7 @@ namespace qr {
 // Implemented by a component that takes a clip's named floats (a canvas group's alpha, an image's fill).
 // A clip's Float track on path P calls the first such component on the object at P.
 class AnimatedFloatTarget {
-public:
+  public:
     virtual ~AnimatedFloatTarget() = default;
     virtual void SetAnimatedFloat(std::string_view name, float value) = 0;
 };
@@ -30,7 +30,7 @@ struct FloatSetterEntry {
 };
 
 class ClipBinding {
-public:
+  public:
     // Resolves every track of `clip` under `root`. Tracks whose path or float target is missing are
     // skipped (a character without that part simply does not move it).
     void Bind(const AnimationClip& clip, GameObject& root, const std::vector<FloatSetterEntry>& setters);
@@ -44,11 +44,11 @@ public:
     // Writes snapshot → clip pose by `weight` (0..1); floats take the clip value (they cannot be read back).
     void ApplyBlended(float time, float weight);
 
-private:
+  private:
     struct Bound {
         const ClipTrack* track = nullptr;
         Ref<GameObject> target;
-        Ref<Component> floatOwner;                        // keeps floatTarget honest across frames
+        Ref<Component> floatOwner;  // keeps floatTarget honest across frames
         AnimatedFloatTarget* floatTarget = nullptr;
         const std::function<void(float)>* setter = nullptr;
         std::array<float, KeyCurve::kMaxComponents> snapshot{};

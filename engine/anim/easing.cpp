@@ -14,11 +14,16 @@ float ApplyEase(Ease ease, float t) {
     if (!(t > 0.0f)) return 0.0f;  // also NaN
     if (t >= 1.0f) return 1.0f;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2.0f - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
-        case Ease::InCubic: return t * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2.0f - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             float u = 1.0f - t;
             return 1.0f - u * u * u;
@@ -28,7 +33,8 @@ float ApplyEase(Ease ease, float t) {
             float u = 1.0f - t;
             return 1.0f - 4.0f * u * u * u;
         }
-        case Ease::InBack: return t * t * ((kBack + 1.0f) * t - kBack);
+        case Ease::InBack:
+            return t * t * ((kBack + 1.0f) * t - kBack);
         case Ease::OutBack: {
             float u = t - 1.0f;
             return 1.0f + u * u * ((kBack + 1.0f) * u + kBack);

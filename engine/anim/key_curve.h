@@ -21,11 +21,11 @@ struct Keyframe {
     Keyframe(float time_, T value_, Ease ease_ = Ease::Linear) : time(time_), value(value_), ease(ease_) {}
     float time;  // seconds from the clip's start
     T value;
-    Ease ease;   // shapes the segment that arrives at this key (ignored on the first key)
+    Ease ease;  // shapes the segment that arrives at this key (ignored on the first key)
 };
 
 class KeyCurve {
-public:
+  public:
     static constexpr int kMaxComponents = 4;
 
     KeyCurve() = default;
@@ -49,7 +49,7 @@ public:
     // The last key's values (tween builders chain from it).
     const float* lastValue() const { return keys_.empty() ? nullptr : keys_.back().value.data(); }
 
-private:
+  private:
     struct Key {
         float time = 0;
         std::array<float, kMaxComponents> value{};

@@ -22,7 +22,8 @@ namespace qr {
 class GameObject;
 class AudioClip;  // engine/audio
 
-// Engine services, connected by the scene once engine/audio, engine/anim and engine/render are wired.
+// Engine services: ConnectEngineSeams fills them from engine/audio (AudioSource), engine/anim (Animator)
+// and engine/render (MeshRenderer); tests may put fakes in their place.
 struct EngineSeams {
     // Whether voice `index` of Modules::audioSource is sounding now (a voice that no longer exists counts
     // as sounding). Unset: every voice counts as free.
@@ -34,6 +35,8 @@ struct EngineSeams {
     // The object's state-machine animator: fire or reset a named trigger.
     std::function<void(GameObject& object, std::string_view trigger)> setAnimatorTrigger;
     std::function<void(GameObject& object, std::string_view trigger)> resetAnimatorTrigger;
+    // For objects that have no Animator yet (scene stand-ins for transitions not authored yet).
+    std::function<void(GameObject& object, std::string_view trigger)> triggerWithoutAnimator;
     // Enables or disables the renderer(s) on `object` itself (not its children).
     std::function<void(GameObject& object, bool enabled)> setRendererEnabled;
 };
@@ -82,7 +85,15 @@ struct GameSeams {
     LanguageSeams language;
 };
 
-// The process-wide hooks. Tests replace them freely and restore with `gameSeams = GameSeams{}`.
-inline GameSeams gameSeams;
+// Points the engine hooks at the engine's own audio sources, animators and mesh renderers.
+void ConnectEngineSeams(GameSeams& seams);
+
+// The process-wide hooks, engine hooks connected. Tests replace them freely (`gameSeams = GameSeams{}`
+// clears every hook; ConnectEngineSeams(gameSeams) puts the engine's back).
+inline GameSeams gameSeams = [] {
+    GameSeams seams;
+    ConnectEngineSeams(seams);
+    return seams;
+}();
 
 }  // namespace qr

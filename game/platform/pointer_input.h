@@ -10,7 +10,7 @@ namespace qr {
 
 class PointerInput : public WorldSystem {
   public:
-    explicit PointerInput(World&) {}
+    explicit PointerInput(World& world) : world_(world) {}
 
     // ---- the feeding side (call before World::Step of the frame the event belongs to) ----
     void PointerDown(Vec2 windowPixels);
@@ -31,8 +31,11 @@ class PointerInput : public WorldSystem {
 
     // Frame edges last one frame.
     void EndFrame() override { down_ = up_ = backDown_ = false; }
+    // In a window, the engine's input system (fed by SDL events) is read here once a frame.
+    void BeginFrame() override;
 
   private:
+    World& world_;
     Vec2 position_;
     bool held_ = false, down_ = false, up_ = false, backDown_ = false;
     int width_ = 480, height_ = 800;

@@ -156,6 +156,7 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
     chosen->SetActive(true);
     info->Restart(handleSafe);
     listShowTerrain.push_back(chosen);
+    ++segmentsPlaced;
     runCodeTerrain += runFront;
 }
 
@@ -180,11 +181,13 @@ void TerrainController::LateUpdate() {
         const TerrainInformation* info = Info(nearest);
         const float length = info ? info->lengthTerrain : 0.0f;
         if (nearest->transform()->position().z <= -(0.5f * length + destanShowMore)) {
+            ++segmentsRecycled;
             nearest->SetActive(false);
             listShowTerrain.erase(listShowTerrain.begin());
             AddNewTerrain(true);
         }
     } else if (listShowTerrain.back()->transform()->position().z >= -destanShowMore) {
+        ++segmentsRecycled;
         listShowTerrain.front()->SetActive(false);
         listShowTerrain.erase(listShowTerrain.begin());
         AddNewTerrain(true);

@@ -30,6 +30,9 @@ public:
     int originMaxShowBack = 4;
     int runFront = 1;
     std::vector<Ref<GameObject>> listShowTerrain;
+    // Running totals since this controller was made (tools and tests read them; the game does not).
+    long long segmentsPlaced = 0;
+    long long segmentsRecycled = 0;
     int runCodeTerrain = 0;
     float pointCodeTerrain = 0;
     std::string listCodeTerrain;

@@ -3,6 +3,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -14,6 +17,27 @@
 namespace qr {
 
 namespace {
+
+// Sound libraries under OpenAL (ALSA above all) print their own errors when there is no sound card;
+// while the device opens, stderr goes nowhere so that the audio system's one log line is all one sees.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(dup(STDERR_FILENO)) {
+        const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
+        if (devNull >= 0) close(devNull);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
 
 class OpenAlBackend final : public AudioBackend {
 public:
@@ -130,7 +154,11 @@ private:
 std::unique_ptr<AudioBackend> CreateOpenAlBackend(int channels, std::string& whyNot) {
     // OpenAL Soft writes its own warnings to stderr; the audio system logs the one line that matters.
     setenv("ALSOFT_LOGLEVEL", "0", 0);
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = nullptr;
+    {
+        QuietStderr quiet;
+        device = alcOpenDevice(nullptr);
+    }
     if (!device) {
         whyNot = "no sound device";
         return nullptr;

@@ -12,11 +12,14 @@ constexpr float kFrame = 0.125f;  // exact in binary, so times land on key times
 
 // x goes 0 → 1 over `length` seconds on the animated object itself.
 ClipPtr SlideX(std::string name, float length, WrapMode wrap) {
-    return MakeClip(std::move(name), wrap,
-                    [&](AnimationClip& c) { c.Position("", {{0, Vec3::Zero()}, {length, Vec3(1, 0, 0)}}); });
+    return MakeClip(std::move(name), wrap, [&](AnimationClip& c) {
+        c.Position("", {{0, Vec3::Zero()}, {length, Vec3(1, 0, 0)}});
+    });
 }
 
-float X(GameObject* object) { return object->transform()->localPosition().x; }
+float X(GameObject* object) {
+    return object->transform()->localPosition().x;
+}
 
 TEST(Animation, OnceClipStopsAndFreezesOnItsLastFrame) {
     World world;
@@ -57,7 +60,7 @@ TEST(Animation, WrapModesAfterOneAndAQuarterLengths) {
         {WrapMode::PingPong, WrapMode::Default, 0.75f, true},
         {WrapMode::ClampForever, WrapMode::Default, 1.0f, true},
         {WrapMode::Once, WrapMode::Default, 1.0f, false},
-        {WrapMode::Default, WrapMode::Loop, 0.25f, true},   // the player's default applies
+        {WrapMode::Default, WrapMode::Loop, 0.25f, true},     // the player's default applies
         {WrapMode::Default, WrapMode::Default, 1.0f, false},  // and Once when both are Default
     };
     for (const Case& c : cases) {
@@ -178,7 +181,7 @@ TEST(Animation, ChildPathsAnimateTheirOwnPartsAndOneClipServesManyCharacters) {
     EXPECT_LT(Quat::Angle(body->localRotation(), Quat::Euler(0, 45, 0)), 0.01f);
     EXPECT_NEAR(a->transform()->localScale().x, 1.5f, 1e-5f);
     EXPECT_NEAR(b->transform()->Find("Body/ArmL")->localPosition().y, 2.0f, 1e-5f);  // b ran twice as fast
-    EXPECT_EQ(wave.use_count(), 3);  // shared, not copied
+    EXPECT_EQ(wave.use_count(), 3);                                                  // shared, not copied
 
     // A part added later is picked up after Rebind.
     world.CreateObject("Tail", body);
@@ -237,12 +240,20 @@ struct SpawnOnce : WorldSystem {
     bool spawned = false;
 };
 
+struct Bystander : WorldSystem {
+    explicit Bystander(World&) {}
+    void AfterUpdate() override { ++steps; }
+    int steps = 0;
+};
+
 TEST(Animation, FirstPlayerMadeInsideAnotherSystemsStep) {
     World world;
     world.System<SpawnOnce>();
+    Bystander& after = world.System<Bystander>();  // walked after the spawner, across the list's growth
     HeadlessDriver(world).RunFrames(3, kFrame);
     ASSERT_NE(world.FindSystem<AnimationSystem>(), nullptr);
     EXPECT_GT(X(world.Find("late")), 0.0f);
+    EXPECT_EQ(after.steps, 3);
 }
 
 }  // namespace

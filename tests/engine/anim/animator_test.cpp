@@ -123,7 +123,8 @@ TEST_F(DialogFixture, PlayByNameAndUnknownNames) {
 TEST_F(DialogFixture, ExitTimeCarriesTheRestOfTheFrameIntoTheNextState) {
     // Without the hiding event, Close hands over to Idle at its end within the same frame.
     auto controller = std::make_shared<AnimatorController>();
-    auto clip = MakeClip("c", WrapMode::Once, [](AnimationClip& c) { c.TweenScale("", Vec3::One(), Vec3::Zero(), 0.1f); });
+    auto clip = MakeClip("c", WrapMode::Once,
+                         [](AnimationClip& c) { c.TweenScale("", Vec3::One(), Vec3::Zero(), 0.1f); });
     controller->AddState("Close", clip);
     controller->AddState("Idle", clip).SetLoop(true);
     controller->AddTransition("Close", "Idle").AtExitTime(1.0f);
@@ -175,13 +176,15 @@ TEST(Animator, BoolAndNumberConditions) {
     animator->SetInteger("Lane", 0);
     driver.RunFrames(2);
     EXPECT_TRUE(animator->IsInState("Left"));
-    EXPECT_EQ(animator->currentStateTime(), 2.0f / 60.0f) << "entered once, not re-entered every frame";
+    EXPECT_NEAR(animator->currentStateTime(), 2.0f / 60.0f, 1e-6f)
+        << "entered once, not re-entered every frame";
 }
 
 // A looping clip 1 s long, for clocks and events.
 ClipPtr Beat(float length = 1.0f) {
-    return MakeClip("beat", WrapMode::Loop,
-                    [&](AnimationClip& c) { c.Scale("", {{0, Vec3::One()}, {length, Vec3(2, 2, 2)}}); });
+    return MakeClip("beat", WrapMode::Loop, [&](AnimationClip& c) {
+        c.Scale("", {{0, Vec3::One()}, {length, Vec3(2, 2, 2)}});
+    });
 }
 
 TEST(Animator, UnscaledModeRunsAtTimeScaleZeroAndNormalModeHolds) {
@@ -284,7 +287,8 @@ TEST(Animator, UnscaledCountdownEventDestroysItsOwnObject) {
 TEST(AnimationSystem, WarmFramesAllocateNothing) {
     World world;
     auto run = MakeClip("run", WrapMode::Loop, [](AnimationClip& c) {
-        c.Position("Body/ArmL", {{0, Vec3::Zero()}, {0.2f, Vec3(0, 1, 0)}, {0.4f, Vec3::Zero()}}, Interpolation::Smooth);
+        c.Position("Body/ArmL", {{0, Vec3::Zero()}, {0.2f, Vec3(0, 1, 0)}, {0.4f, Vec3::Zero()}},
+                   Interpolation::Smooth);
         c.EulerRotation("Body", {{0, Vec3::Zero()}, {0.4f, Vec3(0, 30, 0)}});
         c.Rotation("Body/ArmR", {{0, Quat::Identity()}, {0.4f, Quat::Euler(40, 0, 0)}});
     });
@@ -304,15 +308,11 @@ TEST(AnimationSystem, WarmFramesAllocateNothing) {
     }
     GameObject* dialog = world.CreateObject("dialog");
     dialog->AddComponent<DialogBox>();
-    dialog->AddComponent<Journal>()->calls.reserve(1024);
     auto* animator = dialog->AddComponent<Animator>();
-    auto controller = std::make_shared<AnimatorController>(); // dialog states plus a beat with an event
-    {
-        ControllerPtr base = DialogController();
-        (void)base;
-    }
     animator->SetController(DialogController());
-    animator->SetFloatSetter("alpha", [dialog](float a) { dialog->transform()->SetLocalPosition({a, 0, 0}); });
+    animator->SetFloatSetter("alpha", [dialog](float a) {
+        dialog->transform()->SetLocalPosition({a, 0, 0});
+    });
 
     HeadlessDriver driver(world);
     auto frame = [&](int i) {
@@ -325,9 +325,11 @@ TEST(AnimationSystem, WarmFramesAllocateNothing) {
         if (i % 40 == 39) dialog->SetActive(true);
         driver.RunFrames(1);
     };
-    for (int i = 0; i < 80; ++i) frame(i);  // every clip and state bound once
+    for (int i = 0; i < 80; ++i)
+        frame(i);  // every clip and state bound once
     testing::AllocationScope scope;
-    for (int i = 80; i < 400; ++i) frame(i);
+    for (int i = 80; i < 400; ++i)
+        frame(i);
     EXPECT_EQ(scope.Count(), 0u);
     EXPECT_GE(dialog->GetComponent<DialogBox>()->hides, 8);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/layers.h"
 #include "engine/core/world.h"
 #include "engine/io/kv_store.h"
@@ -20,11 +22,8 @@ namespace qr {
 
 namespace {
 
-// A clip handle that is not empty; the record only passes clips on, so no clip is ever made.
-AudioClipHandle FakeClip() {
-    static auto owner = std::make_shared<int>(0);
-    return AudioClipHandle(owner, reinterpret_cast<AudioClip*>(owner.get()));
-}
+// A short silent clip; the fake voices only pass it on.
+AudioClipHandle FakeClip() { return AudioClip::FromPcm16("tick", std::vector<std::int16_t>(64, 0), 22050); }
 
 class ModulesTest : public ::testing::Test {
   protected:
@@ -160,6 +159,37 @@ TEST_F(ModulesTest, LoopedMusicPlaysAtTheMusicVolume) {
     Modules::PlayAudioClipLoop(FakeClip(), camera->transform());
     EXPECT_EQ(target, camera);
     EXPECT_EQ(volume, 0.0f);
+}
+
+// The same rule on the engine's own voices (silent backend, which still keeps time).
+TEST_F(ModulesTest, EngineVoicesTakeSoundsInTurnAndCutTheFirstWhenAllSound) {
+    AudioSystem::SetBackendChoice(AudioBackendChoice::null);
+    ConnectEngineSeams(gameSeams);
+    auto clip = AudioClip::FromPcm16("tick", std::vector<std::int16_t>(22050, 0), 22050);
+    ASSERT_TRUE(clip);
+    std::vector<AudioSource*> voices;
+    for (int i = 0; i < 2; ++i) {
+        auto* voice = world.CreateObject("Voice")->AddComponent<AudioSource>();
+        voice->playOnAwake = false;
+        voices.push_back(voice);
+        Modules::audioSource.emplace_back(voice);
+    }
+    Modules::PlayAudioClipFree(clip, false);
+    EXPECT_TRUE(voices[0]->isPlaying());
+    EXPECT_FALSE(voices[1]->isPlaying());
+    Modules::PlayAudioClipFree(clip, false);
+    EXPECT_TRUE(voices[1]->isPlaying());
+    Advance(0.5);
+    Modules::PlayAudioClipFree(clip, true);  // both still sound: the first is cut off
+    EXPECT_FLOAT_EQ(voices[0]->pitch, 0.75f);
+    EXPECT_FLOAT_EQ(voices[1]->pitch, 1.0f);
+
+    GameObject* camera = world.CreateObject("Camera");
+    Modules::PlayAudioClipLoop(clip, camera->transform());
+    auto* music = camera->GetComponent<AudioSource>();
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->loop);
+    EXPECT_TRUE(music->isPlaying());
 }
 
 // ---- Durations, steps, parsing ----
