@@ -58,7 +58,9 @@ Tone Sweep(Wave wave, float from, float to, float duration, float gain = 1) {
     return tone;
 }
 
-float Hz(float midi) { return synth::MidiToHz(midi); }
+float Hz(float midi) {
+    return synth::MidiToHz(midi);
+}
 
 // ---- short effects ----
 
@@ -101,7 +103,8 @@ AudioClipHandle OpenBox() {  // latch thump, then a rising sparkle
     sound.Add(Noise(0.08f, 1200, 100, 0.8f, 3), 0);
     sound.Add(Sweep(Wave::Sine, 180, 80, 0.1f, 0.8f), 0);
     const float notes[] = {76, 79, 84, 88, 91};
-    for (int i = 0; i < 5; ++i) sound.Add(Pluck(Wave::Sine, Hz(notes[i]), 0.3f, 0.5f), 0.12f + 0.07f * i);
+    for (int i = 0; i < 5; ++i)
+        sound.Add(Pluck(Wave::Sine, Hz(notes[i]), 0.3f, 0.5f), 0.12f + 0.07f * i);
     return Finish(sound, "audioOpenBox");
 }
 
@@ -246,7 +249,8 @@ AudioClipHandle BrokenGlass() {  // a crack, then high shards tinkling
     crack.envelope = Envelope{0.001f, 0.12f, 0.0f, 0.05f};
     sound.Add(crack, 0);
     const float shards[] = {2900, 3700, 4400, 3300, 5100, 4000, 3500};
-    for (int i = 0; i < 7; ++i) sound.Add(Pluck(Wave::Sine, shards[i], 0.18f, 0.35f), 0.04f + 0.09f * i);
+    for (int i = 0; i < 7; ++i)
+        sound.Add(Pluck(Wave::Sine, shards[i], 0.18f, 0.35f), 0.04f + 0.09f * i);
     Tone tinkle = Noise(0.6f, 10000, 4000, 0.25f, 42);
     tinkle.tremoloHz = 23;
     tinkle.tremoloDepth = 1;
@@ -255,14 +259,15 @@ AudioClipHandle BrokenGlass() {  // a crack, then high shards tinkling
     return Finish(sound, "audioBrokenGlass");
 }
 
-AudioClipHandle Arpeggio(std::string name, const std::vector<float>& notes, float spacing, float ring, Wave wave,
-                         float shimmer) {
+AudioClipHandle Arpeggio(std::string name, const std::vector<float>& notes, float spacing, float ring,
+                         Wave wave, float shimmer) {
     Sound sound(spacing * static_cast<float>(notes.size()) + ring + 0.05f);
     for (std::size_t i = 0; i < notes.size(); ++i) {
         Tone note = Pluck(wave, Hz(notes[i]), ring);
         note.lowPassHz = wave == Wave::Sine ? 0 : 4000;
         sound.Add(note, spacing * static_cast<float>(i));
-        if (shimmer > 0) sound.Add(Pluck(Wave::Sine, Hz(notes[i] + 12), ring, shimmer), spacing * static_cast<float>(i));
+        if (shimmer > 0)
+            sound.Add(Pluck(Wave::Sine, Hz(notes[i] + 12), ring, shimmer), spacing * static_cast<float>(i));
     }
     return Finish(sound, std::move(name));
 }
@@ -275,7 +280,8 @@ AudioClipHandle ParReborn() {  // revival: ascending shimmer over a swell
     swell.vibratoDepth = 0.01f;
     sound.Add(swell, 0);
     const float notes[] = {72, 76, 79, 84, 88, 91, 96};
-    for (int i = 0; i < 7; ++i) sound.Add(Pluck(Wave::Sine, Hz(notes[i]), 0.35f, 0.5f), 0.08f * i);
+    for (int i = 0; i < 7; ++i)
+        sound.Add(Pluck(Wave::Sine, Hz(notes[i]), 0.35f, 0.5f), 0.08f * i);
     return Finish(sound, "audioParReborn");
 }
 
@@ -383,7 +389,9 @@ std::vector<int> ChordSteps(const std::vector<std::vector<int>>& chords, int ste
     for (const auto& chord : chords)
         for (int step = 0; step < stepsPerChord; ++step)
             notes.push_back(step % every == 0
-                                ? chord[static_cast<std::size_t>(pick[static_cast<std::size_t>(step / every) % pick.size()]) % chord.size()]
+                                ? chord[static_cast<std::size_t>(
+                                            pick[static_cast<std::size_t>(step / every) % pick.size()]) %
+                                        chord.size()]
                                 : kRest);
     return notes;
 }
@@ -442,7 +450,8 @@ AudioClipHandle MenuMusic() {
     arp.instrument.gain = 0.16f;
     arp.gate = 0.6f;
     std::vector<std::vector<int>> high;
-    for (const auto& chord : chords) high.push_back({chord[0] + 24, chord[1] + 24, chord[2] + 24, chord[0] + 36});
+    for (const auto& chord : chords)
+        high.push_back({chord[0] + 24, chord[1] + 24, chord[2] + 24, chord[0] + 36});
     arp.notes = ChordSteps(high, 32, {0, 1, 2, 3, 2, 1}, 1);
     music.tracks.push_back(arp);
 
@@ -491,7 +500,8 @@ AudioClipHandle BonusRoadMusic() {
     arp.instrument.envelope = Envelope{0.002f, 0.1f, 0.0f, 0.05f};
     arp.instrument.gain = 0.3f;
     std::vector<std::vector<int>> high;
-    for (const auto& chord : chords) high.push_back({chord[0] + 24, chord[1] + 24, chord[2] + 24, chord[1] + 36});
+    for (const auto& chord : chords)
+        high.push_back({chord[0] + 24, chord[1] + 24, chord[2] + 24, chord[1] + 36});
     arp.notes = ChordSteps(high, 16, {0, 1, 2, 3, 2, 3, 1, 2}, 1);
     music.tracks.push_back(arp);
 
@@ -502,7 +512,7 @@ AudioClipHandle BonusRoadMusic() {
     lead.instrument.envelope = Envelope{0.004f, 0.1f, 0.6f, 0.06f};
     lead.instrument.gain = 0.2f;
     lead.gate = 0.8f;
-    lead.notes = {72, R, 76, R, 79, kHold, 76, R, 74, R, 79, R, 83, kHold, 79, R,
+    lead.notes = {72, R, 76, R, 79, kHold, 76, R, 74, R, 79, R, 83, kHold, 79,    R,
                   81, R, 79, R, 76, kHold, 72, R, 77, R, 76, R, 74, kHold, kHold, R};
     music.tracks.push_back(lead);
 
@@ -546,7 +556,8 @@ std::vector<AudioClipHandle> BuildGameAudioClips() {
     clips.push_back(Horn());
     clips.push_back(Arpeggio("RaceWin", {72, 76, 79, 84, 88}, 0.1f, 0.4f, Wave::Square, 0.3f));
     clips.push_back(Arpeggio("RaceLose", {67, 63, 60, 55}, 0.16f, 0.4f, Wave::Triangle, 0));
-    for (int i = 0; i < 7; ++i) clips.push_back(HeroVoice(i));
+    for (int i = 0; i < 7; ++i)
+        clips.push_back(HeroVoice(i));
     return clips;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "game/core/modules.h"
 #include "game/track/create_pool_terrains.h"
+#include "scenes/game_sounds.h"
 #include "scenes/game_scenes.h"
 #include "scenes/track/track_templates.h"
 #include "scenes/ui_builder.h"
@@ -61,6 +62,7 @@ class LoadingSceneDriver : public Component {
 
 void RegisterLoadingScene(World& world) {
     world.RegisterScene("Loading", [](World& w) {
+        InstallGameSounds(w);
         // The pool and the floating items are made once and survive the switch to the main scene.
         GameObject* poolObject = nullptr;
         if (const TrackContent* content = LoadedTrackContent()) {

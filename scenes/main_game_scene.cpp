@@ -16,6 +16,7 @@
 #include "game/economy/model_items_api.h"
 #include "game/track/terrain_controller.h"
 #include "game/track/track_content.h"
+#include "scenes/game_sounds.h"
 #include "scenes/game_scenes.h"
 #include "scenes/stand_ins.h"
 #include "scenes/touch_area.h"
@@ -100,6 +101,7 @@ void RegisterMainGameTemplates(World& world) {
 void RegisterMainGameScene(World& world) {
     world.RegisterScene("MainGame", [](World& w) {
         Modules::world = &w;
+        InstallGameSounds(w);
         InstallTransitionStandIns();
         // The resource list of the loading scene names the characters; a main scene loaded on its own
         // (tests, tools) gets the built-in ones.

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     std::error_code created;
     std::filesystem::create_directories(dir, created);
     if (created) {
-        std::fprintf(stderr, "audio_dump: cannot make %s: %s\n", dir.string().c_str(), created.message().c_str());
+        std::fprintf(stderr, "audio_dump: cannot make %s: %s\n", dir.string().c_str(),
+                     created.message().c_str());
         return 1;
     }
 

@@ -19,7 +19,7 @@ struct ChannelParams {
 };
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual const char* Name() const = 0;
     // Whether sound actually reaches a device.
@@ -28,7 +28,8 @@ public:
     virtual AudioBufferId CreateBuffer(const AudioClip& clip) = 0;
     virtual void DestroyBuffer(AudioBufferId buffer) = 0;
     // Plays `buffer` on `channel` from `offsetSeconds`, cutting off whatever the channel played.
-    virtual void Play(int channel, AudioBufferId buffer, const ChannelParams& params, float offsetSeconds) = 0;
+    virtual void Play(int channel, AudioBufferId buffer, const ChannelParams& params,
+                      float offsetSeconds) = 0;
     virtual void SetParams(int channel, const ChannelParams& params) = 0;
     virtual void Stop(int channel) = 0;
     virtual void Pause(int channel) = 0;

@@ -20,12 +20,14 @@ bool SampleRateValid(const std::string& name, int sampleRate) {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::string name, std::vector<std::int16_t> samples, int sampleRate) {
+std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::string name, std::vector<std::int16_t> samples,
+                                                int sampleRate) {
     if (!SampleRateValid(name, sampleRate)) return nullptr;
     return std::make_shared<AudioClip>(std::move(name), std::move(samples), sampleRate);
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, std::span<const float> samples, int sampleRate) {
+std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, std::span<const float> samples,
+                                                int sampleRate) {
     if (!SampleRateValid(name, sampleRate)) return nullptr;
     std::vector<std::int16_t> pcm(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -45,7 +47,8 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int sa
 
 float AudioClip::Peak() const {
     int peak = 0;
-    for (std::int16_t sample : samples_) peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    for (std::int16_t sample : samples_)
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
     return std::min(1.0f, static_cast<float>(peak) / 32767.0f);
 }
 

@@ -12,11 +12,13 @@
 namespace qr {
 
 class AudioClip {
-public:
+  public:
     // Rejects a sample rate outside 1..384000 Hz (returns null and logs why).
-    static std::shared_ptr<AudioClip> FromPcm16(std::string name, std::vector<std::int16_t> samples, int sampleRate);
+    static std::shared_ptr<AudioClip> FromPcm16(std::string name, std::vector<std::int16_t> samples,
+                                                int sampleRate);
     // Float samples in -1..1; anything beyond is clipped, NaN reads as silence.
-    static std::shared_ptr<AudioClip> FromFloat(std::string name, std::span<const float> samples, int sampleRate);
+    static std::shared_ptr<AudioClip> FromFloat(std::string name, std::span<const float> samples,
+                                                int sampleRate);
 
     AudioClip(std::string name, std::vector<std::int16_t> samples, int sampleRate);
 
@@ -29,7 +31,7 @@ public:
     // Largest absolute sample, 0..1.
     float Peak() const;
 
-private:
+  private:
     std::string name_;
     std::vector<std::int16_t> samples_;
     int sampleRate_;

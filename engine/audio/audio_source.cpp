@@ -76,9 +76,13 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 std::optional<std::size_t> FirstFreeVoice(std::span<const Ref<AudioSource>> voices) {
     if (voices.empty()) return std::nullopt;
@@ -89,8 +93,8 @@ std::optional<std::size_t> FirstFreeVoice(std::span<const Ref<AudioSource>> voic
     return 0;
 }
 
-std::optional<std::size_t> PlayOnFreeVoice(std::span<const Ref<AudioSource>> voices, const AudioClipHandle& clip,
-                                           float pitch) {
+std::optional<std::size_t> PlayOnFreeVoice(std::span<const Ref<AudioSource>> voices,
+                                           const AudioClipHandle& clip, float pitch) {
     const auto index = FirstFreeVoice(voices);
     if (!index) return std::nullopt;
     AudioSource* voice = voices[*index].Get();

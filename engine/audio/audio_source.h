@@ -14,10 +14,10 @@
 namespace qr {
 
 class AudioSource : public Component {
-public:
+  public:
     AudioClipHandle clip;
-    float volume = 1;         // 0..1
-    float pitch = 1;          // playback rate; clamped to 0.01..16 when played
+    float volume = 1;  // 0..1
+    float pitch = 1;   // playback rate; clamped to 0.01..16 when played
     bool loop = false;
     bool mute = false;        // keeps time, makes no sound
     bool playOnAwake = true;  // plays `clip` (if any) each time the source becomes active
@@ -41,7 +41,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class AudioSystem;
     AudioSystem* System() const;
 
@@ -49,11 +49,12 @@ private:
 };
 
 // The voice rule of the game's sound-effect list: the first voice that is not playing; when all are
-// playing, the first voice (its sound is cut off). Missing voices count as playing. Nothing for an empty list.
+// playing, the first voice (its sound is cut off). Missing voices count as playing. Nothing for an empty
+// list.
 std::optional<std::size_t> FirstFreeVoice(std::span<const Ref<AudioSource>> voices);
 
 // Plays `clip` on the voice FirstFreeVoice picks, at `pitch`; returns that voice's index.
-std::optional<std::size_t> PlayOnFreeVoice(std::span<const Ref<AudioSource>> voices, const AudioClipHandle& clip,
-                                           float pitch = 1);
+std::optional<std::size_t> PlayOnFreeVoice(std::span<const Ref<AudioSource>> voices,
+                                           const AudioClipHandle& clip, float pitch = 1);
 
 }  // namespace qr

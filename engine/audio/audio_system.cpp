@@ -37,8 +37,7 @@ std::unique_ptr<AudioBackend> MakeBackend() {
         return std::make_unique<NullAudioBackend>();
     std::string whyNot;
     if (auto backend = CreateOpenAlBackend(AudioSystem::kChannelCount, whyNot)) return backend;
-    if (!gOpenAlFailed)
-        Log::Warning("Audio: ", whyNot, "; the game runs silent (sounds are still timed)");
+    if (!gOpenAlFailed) Log::Warning("Audio: ", whyNot, "; the game runs silent (sounds are still timed)");
     gOpenAlFailed = true;
     return std::make_unique<NullAudioBackend>();
 }
@@ -59,16 +58,22 @@ bool SameParams(const ChannelParams& a, const ChannelParams& b) {
 
 }  // namespace
 
-void AudioSystem::SetBackendChoice(AudioBackendChoice choice) { gBackendChoice = choice; }
-AudioBackendChoice AudioSystem::BackendChoice() { return gBackendChoice; }
+void AudioSystem::SetBackendChoice(AudioBackendChoice choice) {
+    gBackendChoice = choice;
+}
+AudioBackendChoice AudioSystem::BackendChoice() {
+    return gBackendChoice;
+}
 
 AudioSystem::AudioSystem(World& world) : world_(world), backend_(MakeBackend()), channels_(kChannelCount) {
     buffers_.reserve(64);
 }
 
 AudioSystem::~AudioSystem() {
-    for (int i = 0; i < kChannelCount; ++i) backend_->Stop(i);
-    for (auto& [clip, entry] : buffers_) backend_->DestroyBuffer(entry.second);
+    for (int i = 0; i < kChannelCount; ++i)
+        backend_->Stop(i);
+    for (auto& [clip, entry] : buffers_)
+        backend_->DestroyBuffer(entry.second);
 }
 
 void AudioSystem::Preload(const AudioClipHandle& clip) {
@@ -94,7 +99,8 @@ int AudioSystem::TakeChannel() {
     int oldest = -1;
     for (int i = 0; i < kChannelCount; ++i) {
         const Channel& channel = channels_[i];
-        if (ParamsOf(channel, static_cast<const AudioSource*>(ObjectRegistry::Resolve(channel.owner))).loop) continue;
+        if (ParamsOf(channel, static_cast<const AudioSource*>(ObjectRegistry::Resolve(channel.owner))).loop)
+            continue;
         if (oldest < 0 || channel.serial < channels_[oldest].serial) oldest = i;
     }
     if (oldest >= 0) {
@@ -104,8 +110,8 @@ int AudioSystem::TakeChannel() {
     return oldest;
 }
 
-AudioVoiceId AudioSystem::Start(const AudioClipHandle& clip, AudioSource* owner, bool sourceMain, float volumeScale,
-                                float pitch, double offset) {
+AudioVoiceId AudioSystem::Start(const AudioClipHandle& clip, AudioSource* owner, bool sourceMain,
+                                float volumeScale, float pitch, double offset) {
     if (!clip) return {};
     const int index = TakeChannel();
     if (index < 0) {
@@ -172,7 +178,9 @@ void AudioSystem::StopAll() {
         if (channels_[i].serial != 0) Release(i, true);
 }
 
-void AudioSystem::SetMasterVolume(float volume) { masterVolume_ = Clamp01(volume); }
+void AudioSystem::SetMasterVolume(float volume) {
+    masterVolume_ = Clamp01(volume);
+}
 
 int AudioSystem::BusyChannelCount() const {
     return static_cast<int>(std::count_if(channels_.begin(), channels_.end(),

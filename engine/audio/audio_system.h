@@ -39,7 +39,7 @@ struct AudioVoiceId {
 };
 
 class AudioSystem final : public WorldSystem {
-public:
+  public:
     static constexpr int kChannelCount = 32;
 
     explicit AudioSystem(World& world);
@@ -75,7 +75,7 @@ public:
 
     void BeginFrame() override;
 
-private:
+  private:
     friend class AudioSource;
 
     struct Channel {
@@ -83,11 +83,11 @@ private:
         ObjectId owner;           // the source, or none for a system one-shot
         bool sourceMain = false;  // the source's Play() sound (else one of its one-shots)
         bool paused = false;
-        double position = 0;      // seconds into the clip
-        float volumeScale = 1;    // one-shot scale (or the system one-shot's volume)
-        float pitch = 1;          // system one-shots; sources read their own field
-        ChannelParams applied;    // last sent to the backend
-        std::uint64_t serial = 0; // 0 = free; also the start order
+        double position = 0;       // seconds into the clip
+        float volumeScale = 1;     // one-shot scale (or the system one-shot's volume)
+        float pitch = 1;           // system one-shots; sources read their own field
+        ChannelParams applied;     // last sent to the backend
+        std::uint64_t serial = 0;  // 0 = free; also the start order
     };
 
     AudioVoiceId Start(const AudioClipHandle& clip, AudioSource* owner, bool sourceMain, float volumeScale,

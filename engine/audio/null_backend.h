@@ -10,7 +10,7 @@ namespace qr {
 
 // Plays nothing and keeps nothing: the system's own clocks still time every voice.
 class NullAudioBackend final : public AudioBackend {
-public:
+  public:
     const char* Name() const override { return "null"; }
     bool Audible() const override { return false; }
     AudioBufferId CreateBuffer(const AudioClip&) override { return ++lastBuffer_; }
@@ -24,7 +24,7 @@ public:
 
     std::uint64_t playCount() const { return playCount_; }
 
-private:
+  private:
     AudioBufferId lastBuffer_ = 0;
     std::uint64_t playCount_ = 0;
 };

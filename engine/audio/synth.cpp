@@ -46,7 +46,8 @@ float Envelope::Level(float t, float held) const {
 }
 
 Sound::Sound(float seconds, int sampleRate)
-    : samples_(static_cast<std::size_t>(std::max(0.0, std::ceil(static_cast<double>(seconds) * std::max(sampleRate, 1))))),
+    : samples_(static_cast<std::size_t>(
+          std::max(0.0, std::ceil(static_cast<double>(seconds) * std::max(sampleRate, 1))))),
       sampleRate_(std::max(sampleRate, 1)) {}
 
 void Sound::Add(const Tone& tone, float at, bool wrap) {
@@ -62,9 +63,10 @@ void Sound::Add(const Tone& tone, float at, bool wrap) {
                              ? std::pow(tone.frequencyEnd / frequency, 1.0 / static_cast<double>(heldSamples))
                              : 1.0;
     double cutoff = tone.lowPassHz;
-    const double cutoffSweep = tone.lowPassHz > 0 && tone.lowPassEndHz > 0
-                                   ? std::pow(tone.lowPassEndHz / cutoff, 1.0 / static_cast<double>(heldSamples))
-                                   : 1.0;
+    const double cutoffSweep =
+        tone.lowPassHz > 0 && tone.lowPassEndHz > 0
+            ? std::pow(tone.lowPassEndHz / cutoff, 1.0 / static_cast<double>(heldSamples))
+            : 1.0;
     const float highPassFactor = tone.highPassHz > 0 ? PoleFactor(tone.highPassHz, rate) : 0;
 
     NoiseSource noise(tone.seed);
@@ -83,11 +85,21 @@ void Sound::Add(const Tone& tone, float at, bool wrap) {
 
         float value = 0;
         switch (tone.wave) {
-            case Wave::Sine: value = static_cast<float>(std::sin(kTwoPi * phase)); break;
-            case Wave::Square: value = phase < tone.duty ? 1.0f : -1.0f; break;
-            case Wave::Saw: value = static_cast<float>(2.0 * phase - 1.0); break;
-            case Wave::Triangle: value = static_cast<float>(1.0 - 4.0 * std::abs(phase - 0.5)); break;
-            case Wave::Noise: value = noiseValue; break;
+            case Wave::Sine:
+                value = static_cast<float>(std::sin(kTwoPi * phase));
+                break;
+            case Wave::Square:
+                value = phase < tone.duty ? 1.0f : -1.0f;
+                break;
+            case Wave::Saw:
+                value = static_cast<float>(2.0 * phase - 1.0);
+                break;
+            case Wave::Triangle:
+                value = static_cast<float>(1.0 - 4.0 * std::abs(phase - 0.5));
+                break;
+            case Wave::Noise:
+                value = noiseValue;
+                break;
         }
 
         double step = frequency / rate;
@@ -109,7 +121,8 @@ void Sound::Add(const Tone& tone, float at, bool wrap) {
             value -= highState;
         }
         if (tone.tremoloDepth > 0)
-            value *= 1.0f - tone.tremoloDepth * 0.5f * static_cast<float>(1.0 - std::cos(kTwoPi * tone.tremoloHz * t));
+            value *= 1.0f - tone.tremoloDepth * 0.5f *
+                                static_cast<float>(1.0 - std::cos(kTwoPi * tone.tremoloHz * t));
 
         if (index >= 0) samples_[static_cast<std::size_t>(index)] += value * level * tone.gain;
         if (i < heldSamples) {
@@ -120,19 +133,22 @@ void Sound::Add(const Tone& tone, float at, bool wrap) {
 }
 
 void Sound::Gain(float factor) {
-    for (float& sample : samples_) sample *= factor;
+    for (float& sample : samples_)
+        sample *= factor;
 }
 
 float Sound::Peak() const {
     float peak = 0;
-    for (float sample : samples_) peak = std::max(peak, std::abs(sample));
+    for (float sample : samples_)
+        peak = std::max(peak, std::abs(sample));
     return peak;
 }
 
 float Sound::Rms() const {
     if (samples_.empty()) return 0;
     double sum = 0;
-    for (float sample : samples_) sum += static_cast<double>(sample) * sample;
+    for (float sample : samples_)
+        sum += static_cast<double>(sample) * sample;
     return static_cast<float>(std::sqrt(sum / static_cast<double>(samples_.size())));
 }
 
@@ -143,16 +159,23 @@ void Sound::Normalize(float peak) {
 
 void Sound::FadeEdges(float fadeInSeconds, float fadeOutSeconds) {
     const std::size_t total = samples_.size();
-    const auto fadeIn = std::min(total, static_cast<std::size_t>(std::max(0.0f, fadeInSeconds) * sampleRate_));
-    const auto fadeOut = std::min(total, static_cast<std::size_t>(std::max(0.0f, fadeOutSeconds) * sampleRate_));
-    for (std::size_t i = 0; i < fadeIn; ++i) samples_[i] *= static_cast<float>(i) / static_cast<float>(fadeIn);
+    const auto fadeIn =
+        std::min(total, static_cast<std::size_t>(std::max(0.0f, fadeInSeconds) * sampleRate_));
+    const auto fadeOut =
+        std::min(total, static_cast<std::size_t>(std::max(0.0f, fadeOutSeconds) * sampleRate_));
+    for (std::size_t i = 0; i < fadeIn; ++i)
+        samples_[i] *= static_cast<float>(i) / static_cast<float>(fadeIn);
     for (std::size_t i = 0; i < fadeOut; ++i)
         samples_[total - 1 - i] *= static_cast<float>(i) / static_cast<float>(fadeOut);
 }
 
-AudioClipHandle Sound::ToClip(std::string name) const { return AudioClip::FromFloat(std::move(name), samples_, sampleRate_); }
+AudioClipHandle Sound::ToClip(std::string name) const {
+    return AudioClip::FromFloat(std::move(name), samples_, sampleRate_);
+}
 
-float MidiToHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+float MidiToHz(float note) {
+    return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
+}
 
 Sound Render(const Sequence& sequence, int sampleRate) {
     Sound sound(sequence.LengthSeconds(), sampleRate);
@@ -170,7 +193,8 @@ Sound Render(const Sequence& sequence, int sampleRate) {
             Tone tone = track.instrument;
             if (!track.fixedPitch) {
                 const float frequency = MidiToHz(static_cast<float>(note));
-                if (tone.frequencyEnd > 0 && tone.frequency > 0) tone.frequencyEnd *= frequency / tone.frequency;
+                if (tone.frequencyEnd > 0 && tone.frequency > 0)
+                    tone.frequencyEnd *= frequency / tone.frequency;
                 tone.frequency = frequency;
                 tone.duration = track.gate * stepSeconds * static_cast<float>(heldSteps);
             }

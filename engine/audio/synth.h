@@ -29,26 +29,26 @@ struct Envelope {
 struct Tone {
     Wave wave = Wave::Sine;
     float frequency = 440;
-    float frequencyEnd = 0;    // > 0: exponential sweep from `frequency` to this over `duration`
-    float duration = 0.2f;     // held time; the release follows
+    float frequencyEnd = 0;  // > 0: exponential sweep from `frequency` to this over `duration`
+    float duration = 0.2f;   // held time; the release follows
     Envelope envelope;
     float gain = 1;
-    float duty = 0.5f;         // square: fraction of the cycle that is high
-    float vibratoHz = 0;       // frequency wobble
-    float vibratoDepth = 0;    // fraction of the frequency (0.02 = ±2 %)
-    float tremoloHz = 0;       // loudness wobble
-    float tremoloDepth = 0;    // 0..1
-    float lowPassHz = 0;       // > 0: two-pole low-pass cutoff
-    float lowPassEndHz = 0;    // > 0: the cutoff sweeps to this over the held time
-    float highPassHz = 0;      // > 0: one-pole high-pass cutoff
-    std::uint32_t seed = 1;    // noise
+    float duty = 0.5f;       // square: fraction of the cycle that is high
+    float vibratoHz = 0;     // frequency wobble
+    float vibratoDepth = 0;  // fraction of the frequency (0.02 = ±2 %)
+    float tremoloHz = 0;     // loudness wobble
+    float tremoloDepth = 0;  // 0..1
+    float lowPassHz = 0;     // > 0: two-pole low-pass cutoff
+    float lowPassEndHz = 0;  // > 0: the cutoff sweeps to this over the held time
+    float highPassHz = 0;    // > 0: one-pole high-pass cutoff
+    std::uint32_t seed = 1;  // noise
 
     float TotalLength() const { return duration + envelope.release; }
 };
 
 // A mono float buffer being built.
 class Sound {
-public:
+  public:
     explicit Sound(float seconds, int sampleRate = kDefaultSampleRate);
 
     int sampleRate() const { return sampleRate_; }
@@ -69,7 +69,7 @@ public:
 
     AudioClipHandle ToClip(std::string name) const;
 
-private:
+  private:
     std::vector<float> samples_;
     int sampleRate_;
 };

@@ -31,16 +31,17 @@ bool WriteWav(const std::filesystem::path& path, const AudioClip& clip, std::str
     out.write("RIFF", 4);
     Put32(out, 36 + dataBytes);
     out.write("WAVEfmt ", 8);
-    Put32(out, 16);        // format chunk size
-    Put16(out, 1);         // PCM
-    Put16(out, 1);         // mono
+    Put32(out, 16);  // format chunk size
+    Put16(out, 1);   // PCM
+    Put16(out, 1);   // mono
     Put32(out, rate);
     Put32(out, rate * 2);  // bytes per second
     Put16(out, 2);         // bytes per frame
     Put16(out, 16);        // bits per sample
     out.write("data", 4);
     Put32(out, dataBytes);
-    for (std::int16_t sample : samples) Put16(out, static_cast<std::uint16_t>(sample));
+    for (std::int16_t sample : samples)
+        Put16(out, static_cast<std::uint16_t>(sample));
     out.flush();
     if (!out) {
         error = "writing " + path.string() + " failed";

@@ -21,7 +21,7 @@ namespace {
 // Sound libraries under OpenAL (ALSA above all) print their own errors when there is no sound card;
 // while the device opens, stderr goes nowhere so that the audio system's one log line is all one sees.
 class QuietStderr {
-public:
+  public:
     QuietStderr() : saved_(dup(STDERR_FILENO)) {
         const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (saved_ >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
@@ -35,12 +35,12 @@ public:
     QuietStderr(const QuietStderr&) = delete;
     QuietStderr& operator=(const QuietStderr&) = delete;
 
-private:
+  private:
     int saved_;
 };
 
 class OpenAlBackend final : public AudioBackend {
-public:
+  public:
     OpenAlBackend(ALCdevice* device, ALCcontext* context, std::vector<ALuint> sources)
         : device_(device), context_(context), sources_(std::move(sources)) {
         for (ALuint source : sources_) {
@@ -133,7 +133,7 @@ public:
         if (ALuint source = Source(channel)) alSourcef(source, AL_SEC_OFFSET, std::max(0.0f, offsetSeconds));
     }
 
-private:
+  private:
     ALuint Source(int channel) const {
         return channel >= 0 && channel < static_cast<int>(sources_.size()) ? sources_[channel] : 0;
     }
@@ -188,7 +188,8 @@ std::unique_ptr<AudioBackend> CreateOpenAlBackend(int channels, std::string& why
         return nullptr;
     }
     if (static_cast<int>(sources.size()) < channels)
-        Log::Warning("Audio: the device gives ", sources.size(), " of ", channels, " voices; the rest are silent");
+        Log::Warning("Audio: the device gives ", sources.size(), " of ", channels,
+                     " voices; the rest are silent");
     return std::make_unique<OpenAlBackend>(device, context, std::move(sources));
 }
 

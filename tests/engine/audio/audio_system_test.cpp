@@ -8,13 +8,15 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
+#include "engine/io/log.h"
 
 namespace qr {
 
 namespace {
 
 AudioClipHandle ClipOf(float seconds, const char* name = "tone") {
-    return AudioClip::FromPcm16(name, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 1000), 100), 1000);
+    return AudioClip::FromPcm16(
+        name, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 1000), 100), 1000);
 }
 
 // Chooses the silent backend before the fixture's world makes its audio system.
@@ -24,11 +26,11 @@ struct SilentAudio {
 };
 
 class AudioSystemTest : public ::testing::Test {
-protected:
-
+  protected:
     // Advances in 10 ms frames.
     void Advance(double seconds) {
-        for (int frames = static_cast<int>(seconds * 100 + 0.5); frames > 0; --frames) world.Step(0.01f);
+        for (int frames = static_cast<int>(seconds * 100 + 0.5); frames > 0; --frames)
+            world.Step(0.01f);
     }
     AudioSource* NewSource(const AudioClipHandle& clip = nullptr) {
         auto* source = world.CreateObject("Voice")->AddComponent<AudioSource>();
@@ -52,7 +54,8 @@ TEST_F(AudioSystemTest, PlayingLastsClipLengthOverPitch) {
         float length, pitch, expected;
     };
     // The coin pitches run from 0.75 to 0.95: lower pitch, longer sound.
-    const Case cases[] = {{0.5f, 1.0f, 0.5f}, {0.5f, 0.75f, 0.6667f}, {0.5f, 0.95f, 0.5263f}, {0.3f, 2.0f, 0.15f}};
+    const Case cases[] = {
+        {0.5f, 1.0f, 0.5f}, {0.5f, 0.75f, 0.6667f}, {0.5f, 0.95f, 0.5263f}, {0.3f, 2.0f, 0.15f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "length " << c.length << " pitch " << c.pitch);
         AudioSource* source = NewSource(ClipOf(c.length));
@@ -156,7 +159,7 @@ TEST_F(AudioSystemTest, FullChannelsGiveUpTheOldestSoundThatDoesNotLoop) {
     EXPECT_TRUE(audio.IsPlaying(newest));
     EXPECT_FALSE(audio.IsPlaying(shots[0]));  // the oldest one-shot was cut off
     EXPECT_TRUE(audio.IsPlaying(shots[1]));
-    EXPECT_TRUE(music->isPlaying());         // music that loops is never taken, though it is older
+    EXPECT_TRUE(music->isPlaying());  // music that loops is never taken, though it is older
     EXPECT_EQ(audio.stolenCount(), 1u);
 
     // With every channel looping, a new sound is dropped.
@@ -169,7 +172,8 @@ TEST_F(AudioSystemTest, FullChannelsGiveUpTheOldestSoundThatDoesNotLoop) {
     }
     EXPECT_FALSE(audio.IsPlaying(audio.PlayOneShot(ClipOf(1.0f))));
     EXPECT_EQ(audio.droppedCount(), 1u);
-    for (AudioSource* loop : loops) EXPECT_TRUE(loop->isPlaying());
+    for (AudioSource* loop : loops)
+        EXPECT_TRUE(loop->isPlaying());
 }
 
 TEST_F(AudioSystemTest, FirstFreeVoiceRule) {
@@ -178,7 +182,8 @@ TEST_F(AudioSystemTest, FirstFreeVoiceRule) {
     EXPECT_FALSE(FirstFreeVoice(voices).has_value());  // an empty pool plays nothing
     EXPECT_FALSE(PlayOnFreeVoice(voices, clip).has_value());
 
-    for (int i = 0; i < 3; ++i) voices.emplace_back(NewSource());
+    for (int i = 0; i < 3; ++i)
+        voices.emplace_back(NewSource());
     EXPECT_EQ(PlayOnFreeVoice(voices, clip, 0.75f), 0u);
     EXPECT_EQ(PlayOnFreeVoice(voices, clip), 1u);
     EXPECT_EQ(PlayOnFreeVoice(voices, clip), 2u);
@@ -220,6 +225,33 @@ TEST(AudioBackendChoiceTest, EnvironmentForcesSilence) {
         EXPECT_STREQ(world.System<AudioSystem>().backendName(), "null");
     }
     unsetenv("QUILLRUN_AUDIO");
+}
+
+// With a device the game sounds; without one (CI) it says so once and carries on silent, still timed.
+TEST(AudioBackendChoiceTest, AutomaticChoiceFallsBackQuietly) {
+    AudioSystem::SetBackendChoice(AudioBackendChoice::automatic);
+    unsetenv("QUILLRUN_AUDIO");
+    LogCapture log;
+    std::string first;
+    for (int i = 0; i < 2; ++i) {
+        World world;
+        auto& audio = world.System<AudioSystem>();
+        auto* source = world.CreateObject("Voice")->AddComponent<AudioSource>();
+        source->clip = ClipOf(0.1f);
+        source->Play();
+        EXPECT_TRUE(source->isPlaying());
+        for (int frame = 0; frame < 11; ++frame)
+            world.Step(0.01f);
+        EXPECT_FALSE(source->isPlaying());
+        if (i == 0) first = log.Text();
+        if (!audio.audible()) {
+            EXPECT_STREQ(audio.backendName(), "null");
+        }
+    }
+    EXPECT_EQ(log.Text(), first);  // nothing more from the second world
+    if (!first.empty()) {
+        EXPECT_NE(first.find("runs silent"), std::string::npos) << first;
+    }
 }
 
 }  // namespace

@@ -15,12 +15,13 @@ namespace {
 
 float Rms(const AudioClip& clip) {
     double sum = 0;
-    for (std::int16_t s : clip.samples()) sum += static_cast<double>(s) * s;
+    for (std::int16_t s : clip.samples())
+        sum += static_cast<double>(s) * s;
     return static_cast<float>(std::sqrt(sum / static_cast<double>(clip.sampleCount())) / 32767.0);
 }
 
 class GameAudioClipsTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { clips = new std::vector<AudioClipHandle>(BuildGameAudioClips()); }
     static void TearDownTestSuite() { delete clips; }
     static std::vector<AudioClipHandle>* clips;
@@ -28,17 +29,21 @@ protected:
 std::vector<AudioClipHandle>* GameAudioClipsTest::clips = nullptr;
 
 const char* const kRecordClips[] = {
-    "audioBackgrond", "audioRoadBonus", "audioButton",      "audioTapPlay",    "audioOpenBox",   "audioSwipeMove",
-    "audioSwipeUp",   "audioSwipeDown", "audioUpSkis",      "audioCollider",   "audioColliderDie", "audioSurprise",
-    "audioShowMessage", "audioRocket",  "audioCable",       "audioTrapoline",  "audioBrokenGlass", "audioParReborn",
-    "audioParColSkis", "audioBonusText", "audioEatBonusBox", "audioPoStart",   "audioPoNear",    "audioPoFar"};
+    "audioBackgrond",   "audioRoadBonus",   "audioButton",      "audioTapPlay",    "audioOpenBox",
+    "audioSwipeMove",   "audioSwipeUp",     "audioSwipeDown",   "audioUpSkis",     "audioCollider",
+    "audioColliderDie", "audioSurprise",    "audioShowMessage", "audioRocket",     "audioCable",
+    "audioTrapoline",   "audioBrokenGlass", "audioParReborn",   "audioParColSkis", "audioBonusText",
+    "audioEatBonusBox", "audioPoStart",     "audioPoNear",      "audioPoFar"};
 
 TEST_F(GameAudioClipsTest, EveryNamedSoundExistsOnce) {
-    for (const char* name : kRecordClips) EXPECT_TRUE(FindAudioClip(*clips, name)) << name;
-    for (const char* name : {"EatCoin", "EatItem", "EatKey", "Horn", "RaceWin", "RaceLose", "HeroVoice001", "HeroVoice007"})
+    for (const char* name : kRecordClips)
+        EXPECT_TRUE(FindAudioClip(*clips, name)) << name;
+    for (const char* name :
+         {"EatCoin", "EatItem", "EatKey", "Horn", "RaceWin", "RaceLose", "HeroVoice001", "HeroVoice007"})
         EXPECT_TRUE(FindAudioClip(*clips, name)) << name;
     std::set<std::string> names;
-    for (const auto& clip : *clips) EXPECT_TRUE(names.insert(clip->name()).second) << clip->name();
+    for (const auto& clip : *clips)
+        EXPECT_TRUE(names.insert(clip->name()).second) << clip->name();
     EXPECT_EQ(FindAudioClip(*clips, "nothing"), nullptr);
 }
 

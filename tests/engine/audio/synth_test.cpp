@@ -32,7 +32,8 @@ float RmsBetween(const Sound& sound, float from, float to) {
     double sum = 0;
     const auto begin = static_cast<std::size_t>(from * sound.sampleRate());
     const auto end = static_cast<std::size_t>(to * sound.sampleRate());
-    for (std::size_t i = begin; i < end; ++i) sum += s[i] * s[i];
+    for (std::size_t i = begin; i < end; ++i)
+        sum += s[i] * s[i];
     return static_cast<float>(std::sqrt(sum / static_cast<double>(end - begin)));
 }
 
@@ -142,7 +143,8 @@ TEST(WavFileTest, WritesAPlayableMonoFile) {
     std::string error;
     ASSERT_TRUE(WriteWav(dir / "x.wav", *clip, error)) << error;
     std::ifstream in(dir / "x.wav", std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
     ASSERT_EQ(bytes.size(), 44u + 6u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
     EXPECT_EQ(bytes[24] | bytes[25] << 8, 22050);

@@ -1,0 +1,213 @@
+#include "engine/text/text_layout.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <linebreak.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/io/log.h"
+#include "engine/text/utf8.h"
+
+namespace qr {
+
+namespace {
+
+bool IsTrailingSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+void InitLineBreakingOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { init_linebreak(); });
+}
+
+}  // namespace
+
+TextLayout TextLayouter::Layout(std::string_view markup, const TextStyle& style) {
+    TextLayout out;
+    Layout(markup, style, out);
+    return out;
+}
+
+void TextLayouter::BuildFontRuns(const TextStyle& style) {
+    ItemizeFonts(library_, rich_.text, style.font, style.language, runs_);
+    // Bold spans swap each font for its family's bold face, splitting runs where a span starts or ends.
+    bool anyBold = false;
+    for (const StyleRun& run : rich_.runs) anyBold = anyBold || run.bold;
+    if (!anyBold) return;
+    lineRuns_.clear();
+    for (const FontRun& run : runs_) {
+        for (const StyleRun& styleRun : rich_.runs) {
+            const std::uint32_t begin = std::max(run.begin, styleRun.begin);
+            const std::uint32_t end = std::min(run.end, styleRun.end);
+            if (begin >= end) continue;
+            const FontId font = styleRun.bold ? library_.BoldOf(run.font) : run.font;
+            if (!lineRuns_.empty() && lineRuns_.back().font == font && lineRuns_.back().end == begin) {
+                lineRuns_.back().end = end;
+            } else {
+                lineRuns_.push_back({begin, end, font});
+            }
+        }
+    }
+    runs_.swap(lineRuns_);
+}
+
+void TextLayouter::ShapeLine(std::uint32_t begin, std::uint32_t end, const TextStyle& style,
+                             TextDirection direction) {
+    shaped_.clear();
+    lineRuns_.clear();
+    for (const FontRun& run : runs_) {
+        const std::uint32_t b = std::max(run.begin, begin);
+        const std::uint32_t e = std::min(run.end, end);
+        if (b < e) lineRuns_.push_back({b - begin, e - begin, run.font});
+    }
+    const std::string_view text = std::string_view(rich_.text).substr(begin, end - begin);
+    ShapeRuns(library_, text, lineRuns_, style.pixelSize, style.language, direction, shaped_);
+    for (ShapedGlyph& glyph : shaped_) glyph.cluster += begin;
+}
+
+void TextLayouter::BreakParagraph(std::uint32_t begin, std::uint32_t end, const TextStyle& style,
+                                  std::vector<std::pair<std::uint32_t, std::uint32_t>>& lines) {
+    if (style.maxWidth <= 0 || begin == end) {
+        lines.emplace_back(begin, end);
+        return;
+    }
+    const TextDirection direction =
+        style.direction == TextDirection::Auto
+            ? DetectDirection(std::string_view(rich_.text).substr(begin, end - begin))
+            : style.direction;
+    // Widths are measured once over the whole paragraph, per cluster in logical order; each line is
+    // shaped again afterwards so its own bidi order and joins are right.
+    ShapeLine(begin, end, style, direction);
+    clusterAdvance_.assign(end - begin, 0.0f);
+    for (const ShapedGlyph& glyph : shaped_) clusterAdvance_[glyph.cluster - begin] += glyph.xAdvance;
+    const auto advance = [&](std::uint32_t from, std::uint32_t to) {
+        float sum = 0;
+        for (std::uint32_t i = from; i < to; ++i) sum += clusterAdvance_[i - begin];
+        return sum;
+    };
+    const auto visibleEnd = [&](std::uint32_t from, std::uint32_t to) {
+        while (to > from && IsTrailingSpace(rich_.text[to - 1])) --to;
+        return to;
+    };
+
+    std::uint32_t lineStart = begin;
+    float lineWidth = 0;  // of [lineStart, segment start), trailing spaces included
+    std::uint32_t segmentStart = begin;
+    while (segmentStart < end) {
+        std::uint32_t segmentEnd = segmentStart;
+        while (segmentEnd < end) {
+            const char kind = breaks_[segmentEnd++];
+            if (kind == LINEBREAK_ALLOWBREAK || kind == LINEBREAK_MUSTBREAK) break;
+        }
+        const float visible = advance(segmentStart, visibleEnd(segmentStart, segmentEnd));
+        if (lineStart < segmentStart && lineWidth + visible > style.maxWidth) {
+            lines.emplace_back(lineStart, segmentStart);
+            lineStart = segmentStart;
+            lineWidth = 0;
+        }
+        if (lineStart == segmentStart && visible > style.maxWidth) {
+            // One word wider than the box: cut it between characters (never inside one or before a mark).
+            std::size_t i = segmentStart;
+            float width = 0;
+            while (i < segmentEnd) {
+                const auto charStart = static_cast<std::uint32_t>(i);
+                DecodeUtf8(rich_.text, i);
+                std::size_t next = i;
+                const bool markFollows = next < segmentEnd && IsCombining(DecodeUtf8(rich_.text, next));
+                width += advance(charStart, static_cast<std::uint32_t>(i));
+                if (markFollows) continue;
+                if (width > style.maxWidth && charStart > lineStart) {
+                    lines.emplace_back(lineStart, charStart);
+                    lineStart = charStart;
+                    width = advance(charStart, static_cast<std::uint32_t>(i));
+                }
+            }
+            lineWidth = width;
+        } else {
+            lineWidth += advance(segmentStart, segmentEnd);
+        }
+        segmentStart = segmentEnd;
+    }
+    if (lineStart < end) lines.emplace_back(lineStart, end);
+}
+
+void TextLayouter::Layout(std::string_view markup, const TextStyle& input, TextLayout& out) {
+    out.text.clear();
+    out.glyphs.clear();
+    out.lines.clear();
+    out.width = 0;
+    out.height = 0;
+    TextStyle style = input;  // small; copied so the font can be replaced by a fallback below
+    style.pixelSize = std::clamp(style.pixelSize, 1, 1024);
+    out.pixelSize = style.pixelSize;
+    if (style.richText) {
+        ParseRichText(markup, style.color, rich_);
+    } else {
+        rich_.text.assign(markup);
+        rich_.runs.assign(1, StyleRun{0, static_cast<std::uint32_t>(rich_.text.size()), style.color, false});
+    }
+    SanitizeUtf8(rich_.text);
+    out.text = rich_.text;
+
+    if (!library_.Valid(style.font)) style.font = library_.Find("Noto Sans");
+    FT_Face base = library_.Face(style.font, style.pixelSize);
+    if (base == nullptr) return;  // no font on this machine: Find has said so in the log
+    const float ascender = static_cast<float>(base->size->metrics.ascender) / 64.0f;
+    const float descender = static_cast<float>(base->size->metrics.descender) / 64.0f;
+    const float lineHeight = static_cast<float>(base->size->metrics.height) / 64.0f * style.lineSpacing;
+
+    BuildFontRuns(style);
+    const auto size = static_cast<std::uint32_t>(rich_.text.size());
+    breaks_.assign(size, LINEBREAK_NOBREAK);
+    if (size > 0) {
+        InitLineBreakingOnce();
+        set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(rich_.text.data()), size,
+                            style.language.empty() ? nullptr : style.language.c_str(), breaks_.data());
+    }
+
+    // Paragraphs end at line feeds; each is broken into lines on its own.
+    lineRanges_.clear();
+    std::uint32_t paragraphStart = 0;
+    for (std::uint32_t i = 0; i <= size; ++i) {
+        if (i == size || rich_.text[i] == '\n') {
+            BreakParagraph(paragraphStart, i, style, lineRanges_);
+            paragraphStart = i + 1;
+        }
+    }
+    if (size == 0) lineRanges_.clear();
+
+    float blockWidth = 0;
+    for (std::size_t lineIndex = 0; lineIndex < lineRanges_.size(); ++lineIndex) {
+        auto [begin, end] = lineRanges_[lineIndex];
+        while (end > begin && IsTrailingSpace(rich_.text[end - 1])) --end;
+        TextLine line{begin, end, 0, ascender + static_cast<float>(lineIndex) * lineHeight};
+        const TextDirection direction =
+            style.direction == TextDirection::Auto
+                ? DetectDirection(std::string_view(rich_.text).substr(begin, end - begin))
+                : style.direction;
+        ShapeLine(begin, end, style, direction);
+        float pen = 0;
+        for (const ShapedGlyph& glyph : shaped_) {
+            const StyleRun& look = rich_.RunAt(glyph.cluster);
+            out.glyphs.push_back({glyph.font, glyph.glyphId, pen + glyph.xOffset, line.baseline - glyph.yOffset,
+                                  look.color, look.bold, glyph.cluster, static_cast<std::uint16_t>(lineIndex)});
+            pen += glyph.xAdvance;
+        }
+        line.width = pen;
+        blockWidth = std::max(blockWidth, pen);
+        out.lines.push_back(line);
+    }
+    out.width = style.maxWidth > 0 ? style.maxWidth : blockWidth;
+    if (!out.lines.empty()) {
+        out.height = static_cast<float>(out.lines.size() - 1) * lineHeight + ascender - descender;
+    }
+    if (style.align != TextAlign::Left) {
+        for (PositionedGlyph& glyph : out.glyphs) {
+            const float slack = out.width - out.lines[glyph.line].width;
+            glyph.x += style.align == TextAlign::Center ? slack * 0.5f : slack;
+        }
+    }
+}
+
+}  // namespace qr

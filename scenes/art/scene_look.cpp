@@ -1,0 +1,27 @@
+#include "scenes/art/scene_look.h"
+
+namespace qr::art {
+
+void ApplySceneLook(RenderSettings& settings, TrackScene scene) {
+    const ScenePalette& p = PaletteOf(scene);
+    settings.sky.top = p.skyTop;
+    settings.sky.horizon = p.skyHorizon;
+    settings.sky.bottom = p.skyBottom;
+    settings.sky.sunColor = p.sun;
+    settings.sky.clouds = p.clouds;
+    settings.fog.enabled = true;
+    settings.fog.color = p.fog;
+    settings.fog.start = p.fogStart;
+    settings.fog.end = p.fogEnd;
+    // A bright key light from behind the camera's right shoulder so lane faces and fronts read apart.
+    settings.light.direction = Vec3(-0.45f, -0.8f, 0.55f);
+    if (scene == TrackScene::skyway) {
+        settings.light.ambient = Color(0.62f, 0.55f, 0.66f);
+        settings.light.color = Color(0.55f, 0.48f, 0.42f);
+    } else {
+        settings.light.ambient = Color(0.56f, 0.58f, 0.64f);
+        settings.light.color = Color(0.58f, 0.55f, 0.48f);
+    }
+}
+
+}  // namespace qr::art
