@@ -26,11 +26,14 @@ namespace {
 
 std::string Lower(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
-bool SameName(std::string_view a, std::string_view b) { return Lower(a) == Lower(b); }
+bool SameName(std::string_view a, std::string_view b) {
+    return Lower(a) == Lower(b);
+}
 
 // The shaping language a face stands for, so a CJK run picked by fallback is shaped as its own language.
 std::string LanguageOfFamily(std::string_view family) {
@@ -70,6 +73,30 @@ bool IsFontFile(const std::filesystem::path& path) {
     return ext == ".ttf" || ext == ".otf" || ext == ".ttc" || ext == ".otc";
 }
 
+// The family drawn for a script when the caption's own font lacks it; empty when fontconfig may choose.
+std::string ScriptFamily(char32_t c, std::string_view languageTag) {
+    if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) ||
+        (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)) {
+        return "Noto Sans Arabic";
+    }
+    if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xAC00 && c <= 0xD7AF)) {
+        return "Noto Sans CJK KR";
+    }
+    if (c >= 0x3040 && c <= 0x30FF) return "Noto Sans CJK JP";
+    if ((c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x3000 && c <= 0x303F) || (c >= 0x3400 && c <= 0x4DBF) ||
+        (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+        (c >= 0x20000 && c <= 0x3FFFF)) {
+        // Han characters take the shapes of the caption's language; Japanese when it names none of CJK.
+        const std::string primary = PrimaryTag(languageTag);
+        if (primary == "zh" || primary == "ko" || primary == "ja")
+            return FontLibrary::FamilyForLanguage(languageTag);
+        return "Noto Sans CJK JP";
+    }
+    if (c >= 0x0E00 && c <= 0x0E7F) return "Noto Sans Thai";
+    if (c >= 0x0900 && c <= 0x097F) return "Noto Sans Devanagari";
+    return {};
+}
+
 }  // namespace
 
 FontSettings FontSettings::FromEnvironment() {
@@ -104,12 +131,14 @@ void FontLibrary::ScanOverride() {
     if (fs::is_regular_file(root, error)) {
         files.push_back(root);
     } else if (fs::is_directory(root, error)) {
-        for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+        for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+             it.increment(error)) {
             if (it->is_regular_file(error) && IsFontFile(it->path())) files.push_back(it->path());
         }
         std::sort(files.begin(), files.end());
     } else {
-        Log::Warning("text: font folder '", settings_.overridePath, "' does not exist; using the system fonts");
+        Log::Warning("text: font folder '", settings_.overridePath,
+                     "' does not exist; using the system fonts");
         return;
     }
     for (const fs::path& file : files) {
@@ -135,7 +164,8 @@ void FontLibrary::ScanOverride() {
 
 FontId FontLibrary::Open(const std::string& path, int faceIndex) {
     for (std::size_t i = 0; i < fonts_.size(); ++i) {
-        if (fonts_[i]->info.path == path && fonts_[i]->info.faceIndex == faceIndex) return static_cast<FontId>(i);
+        if (fonts_[i]->info.path == path && fonts_[i]->info.faceIndex == faceIndex)
+            return static_cast<FontId>(i);
     }
     if (freetype_ == nullptr) return kNoFont;
     FT_Face face = nullptr;
@@ -216,8 +246,8 @@ FontId FontLibrary::Find(std::string_view family, bool bold) {
         bool exact = false;
         id = FindWithFontconfig(family, bold, &exact);
         if (id != kNoFont && !exact) {
-            Log::Warning("text: font '", family, "' not found; using '", Info(id).family, "' (", Info(id).path,
-                         ")");
+            Log::Warning("text: font '", family, "' not found; using '", Info(id).family, "' (",
+                         Info(id).path, ")");
         }
         if (id == kNoFont) {
             // Nothing answered for that family: ask for the generic sans, then take whatever is open.
@@ -269,7 +299,8 @@ FontId FontLibrary::BoldOf(FontId font) {
             if (!exact) bold = kNoFont;
         }
         // fonts_ may have grown: look the entry up again.
-        fonts_[static_cast<std::size_t>(font)]->boldVariant = (bold != kNoFont && Info(bold).bold) ? bold : font;
+        fonts_[static_cast<std::size_t>(font)]->boldVariant =
+            (bold != kNoFont && Info(bold).bold) ? bold : font;
     }
     return fonts_[static_cast<std::size_t>(font)]->boldVariant;
 }
@@ -322,7 +353,8 @@ FontId FontLibrary::FallbackFor(char32_t codepoint, FontId preferred, std::strin
     if (HasGlyph(preferred, codepoint)) return preferred;
     const std::uint64_t key = (static_cast<std::uint64_t>(std::hash<std::string_view>{}(languageTag)) << 32) ^
                               (static_cast<std::uint64_t>(codepoint) >> 7);
-    if (auto it = fallbackByBlock_.find(key); it != fallbackByBlock_.end() && HasGlyph(it->second, codepoint)) {
+    if (auto it = fallbackByBlock_.find(key);
+        it != fallbackByBlock_.end() && HasGlyph(it->second, codepoint)) {
         return it->second;
     }
     FontId found = kNoFont;
@@ -332,6 +364,14 @@ FontId FontLibrary::FallbackFor(char32_t codepoint, FontId preferred, std::strin
     for (std::size_t i = 0; i < fonts_.size() && found == kNoFont && !primary.empty(); ++i) {
         const auto id = static_cast<FontId>(i);
         if (PrimaryTag(fonts_[i]->info.language) == primary && HasGlyph(id, codepoint)) found = id;
+    }
+    // Then the Noto face made for the character's script, before whatever fontconfig ranks first.
+    if (const std::string family = ScriptFamily(codepoint, languageTag);
+        found == kNoFont && !family.empty()) {
+        FontId candidate = FindInCatalogue(family, false);
+        bool exact = candidate != kNoFont;
+        if (candidate == kNoFont) candidate = FindWithFontconfig(family, false, &exact);
+        if (candidate != kNoFont && exact && HasGlyph(candidate, codepoint)) found = candidate;
     }
     if (found == kNoFont) found = FallbackFromFontconfig(codepoint, languageTag);
     for (std::size_t i = 0; i < fonts_.size() && found == kNoFont; ++i) {

@@ -34,8 +34,8 @@ struct FontSettings {
 
 struct FontInfo {
     std::string path;
-    int faceIndex = 0;     // index inside a .ttc collection
-    std::string family;    // as the face names itself
+    int faceIndex = 0;   // index inside a .ttc collection
+    std::string family;  // as the face names itself
     bool bold = false;
     std::string language;  // shaping hint for text this face is picked for ("ja", "ar"); may be empty
 };
@@ -90,7 +90,7 @@ class FontLibrary {
     FT_LibraryRec_* freetype_ = nullptr;
     std::vector<std::unique_ptr<LoadedFont>> fonts_;
     std::vector<CatalogueEntry> catalogue_;
-    std::unordered_map<std::string, FontId> byRequest_;   // "family|bold" -> font, misses included
+    std::unordered_map<std::string, FontId> byRequest_;          // "family|bold" -> font, misses included
     std::unordered_map<std::uint64_t, FontId> fallbackByBlock_;  // (language hash, codepoint block) -> font
 };
 

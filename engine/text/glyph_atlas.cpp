@@ -85,7 +85,8 @@ const AtlasGlyph* GlyphAtlas::Find(FontId font, std::uint32_t glyphId, int pixel
             const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
             std::uint8_t* target = page.image.pixels.data() +
                                    (static_cast<std::size_t>(glyph.y + row) * pageSize_ + glyph.x) * 4;
-            for (int column = 0; column < glyph.width; ++column) target[column * 4 + 3] = source[column];
+            for (int column = 0; column < glyph.width; ++column)
+                target[column * 4 + 3] = source[column];
         }
         page.dirty = true;
         const float scale = 1.0f / static_cast<float>(pageSize_);

@@ -15,11 +15,11 @@
 namespace qr {
 
 struct AtlasGlyph {
-    int page = -1;         // -1 for glyphs with no ink (spaces)
-    int x = 0, y = 0;      // pixel rectangle in the page, top row first
+    int page = -1;     // -1 for glyphs with no ink (spaces)
+    int x = 0, y = 0;  // pixel rectangle in the page, top row first
     int width = 0, height = 0;
-    int left = 0;          // bitmap offset from the pen: right of it ...
-    int top = 0;           // ... and above the baseline
+    int left = 0;                          // bitmap offset from the pen: right of it ...
+    int top = 0;                           // ... and above the baseline
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // the same rectangle in 0..1, v from the top row
 };
 

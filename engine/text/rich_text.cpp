@@ -13,12 +13,12 @@ struct NamedColor {
 };
 
 constexpr std::array<NamedColor, 24> kNamedColors{{
-    {"aqua", 0x00FFFF},   {"black", 0x000000},   {"blue", 0x0000FF},     {"brown", 0xA52A2A},
-    {"cyan", 0x00FFFF},   {"darkblue", 0x0000A0}, {"fuchsia", 0xFF00FF}, {"green", 0x008000},
-    {"grey", 0x808080},   {"gray", 0x808080},    {"lightblue", 0xADD8E6}, {"lime", 0x00FF00},
-    {"magenta", 0xFF00FF}, {"maroon", 0x800000}, {"navy", 0x000080},     {"olive", 0x808000},
-    {"orange", 0xFFA500}, {"purple", 0x800080},  {"red", 0xFF0000},      {"silver", 0xC0C0C0},
-    {"teal", 0x008080},   {"white", 0xFFFFFF},   {"yellow", 0xFFFF00},   {"pink", 0xFFC0CB},
+    {"aqua", 0x00FFFF},    {"black", 0x000000},    {"blue", 0x0000FF},      {"brown", 0xA52A2A},
+    {"cyan", 0x00FFFF},    {"darkblue", 0x0000A0}, {"fuchsia", 0xFF00FF},   {"green", 0x008000},
+    {"grey", 0x808080},    {"gray", 0x808080},     {"lightblue", 0xADD8E6}, {"lime", 0x00FF00},
+    {"magenta", 0xFF00FF}, {"maroon", 0x800000},   {"navy", 0x000080},      {"olive", 0x808000},
+    {"orange", 0xFFA500},  {"purple", 0x800080},   {"red", 0xFF0000},       {"silver", 0xC0C0C0},
+    {"teal", 0x008080},    {"white", 0xFFFFFF},    {"yellow", 0xFFFF00},    {"pink", 0xFFC0CB},
 }};
 
 int HexDigit(char c) {
@@ -31,7 +31,8 @@ int HexDigit(char c) {
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
             return false;
         }
     }
@@ -147,8 +148,8 @@ void ParseRichText(std::string_view markup, Color baseColor, RichText& out) {
     // Close the runs: each ends where the next begins.
     if (out.runs.size() > 1 && out.runs.back().begin == out.text.size()) out.runs.pop_back();
     for (std::size_t r = 0; r < out.runs.size(); ++r) {
-        out.runs[r].end = r + 1 < out.runs.size() ? out.runs[r + 1].begin
-                                                  : static_cast<std::uint32_t>(out.text.size());
+        out.runs[r].end =
+            r + 1 < out.runs.size() ? out.runs[r + 1].begin : static_cast<std::uint32_t>(out.text.size());
     }
 }
 

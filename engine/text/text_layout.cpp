@@ -14,7 +14,9 @@ namespace qr {
 
 namespace {
 
-bool IsTrailingSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsTrailingSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 void InitLineBreakingOnce() {
     static std::once_flag once;
@@ -33,7 +35,8 @@ void TextLayouter::BuildFontRuns(const TextStyle& style) {
     ItemizeFonts(library_, rich_.text, style.font, style.language, runs_);
     // Bold spans swap each font for its family's bold face, splitting runs where a span starts or ends.
     bool anyBold = false;
-    for (const StyleRun& run : rich_.runs) anyBold = anyBold || run.bold;
+    for (const StyleRun& run : rich_.runs)
+        anyBold = anyBold || run.bold;
     if (!anyBold) return;
     lineRuns_.clear();
     for (const FontRun& run : runs_) {
@@ -63,7 +66,8 @@ void TextLayouter::ShapeLine(std::uint32_t begin, std::uint32_t end, const TextS
     }
     const std::string_view text = std::string_view(rich_.text).substr(begin, end - begin);
     ShapeRuns(library_, text, lineRuns_, style.pixelSize, style.language, direction, shaped_);
-    for (ShapedGlyph& glyph : shaped_) glyph.cluster += begin;
+    for (ShapedGlyph& glyph : shaped_)
+        glyph.cluster += begin;
 }
 
 void TextLayouter::BreakParagraph(std::uint32_t begin, std::uint32_t end, const TextStyle& style,
@@ -80,14 +84,17 @@ void TextLayouter::BreakParagraph(std::uint32_t begin, std::uint32_t end, const 
     // shaped again afterwards so its own bidi order and joins are right.
     ShapeLine(begin, end, style, direction);
     clusterAdvance_.assign(end - begin, 0.0f);
-    for (const ShapedGlyph& glyph : shaped_) clusterAdvance_[glyph.cluster - begin] += glyph.xAdvance;
+    for (const ShapedGlyph& glyph : shaped_)
+        clusterAdvance_[glyph.cluster - begin] += glyph.xAdvance;
     const auto advance = [&](std::uint32_t from, std::uint32_t to) {
         float sum = 0;
-        for (std::uint32_t i = from; i < to; ++i) sum += clusterAdvance_[i - begin];
+        for (std::uint32_t i = from; i < to; ++i)
+            sum += clusterAdvance_[i - begin];
         return sum;
     };
     const auto visibleEnd = [&](std::uint32_t from, std::uint32_t to) {
-        while (to > from && IsTrailingSpace(rich_.text[to - 1])) --to;
+        while (to > from && IsTrailingSpace(rich_.text[to - 1]))
+            --to;
         return to;
     };
 
@@ -180,7 +187,8 @@ void TextLayouter::Layout(std::string_view markup, const TextStyle& input, TextL
     float blockWidth = 0;
     for (std::size_t lineIndex = 0; lineIndex < lineRanges_.size(); ++lineIndex) {
         auto [begin, end] = lineRanges_[lineIndex];
-        while (end > begin && IsTrailingSpace(rich_.text[end - 1])) --end;
+        while (end > begin && IsTrailingSpace(rich_.text[end - 1]))
+            --end;
         TextLine line{begin, end, 0, ascender + static_cast<float>(lineIndex) * lineHeight};
         const TextDirection direction =
             style.direction == TextDirection::Auto
@@ -190,8 +198,9 @@ void TextLayouter::Layout(std::string_view markup, const TextStyle& input, TextL
         float pen = 0;
         for (const ShapedGlyph& glyph : shaped_) {
             const StyleRun& look = rich_.RunAt(glyph.cluster);
-            out.glyphs.push_back({glyph.font, glyph.glyphId, pen + glyph.xOffset, line.baseline - glyph.yOffset,
-                                  look.color, look.bold, glyph.cluster, static_cast<std::uint16_t>(lineIndex)});
+            out.glyphs.push_back({glyph.font, glyph.glyphId, pen + glyph.xOffset,
+                                  line.baseline - glyph.yOffset, look.color, look.bold, glyph.cluster,
+                                  static_cast<std::uint16_t>(lineIndex)});
             pen += glyph.xAdvance;
         }
         line.width = pen;

@@ -20,12 +20,12 @@ enum class TextAlign { Left, Center, Right };
 struct TextStyle {
     FontId font = kNoFont;
     int pixelSize = 24;
-    Color color = Color::White();   // outside colour tags
-    std::string language;           // BCP 47 tag; a shaping and line-breaking hint ("ar", "ja", "vi")
+    Color color = Color::White();  // outside colour tags
+    std::string language;          // BCP 47 tag; a shaping and line-breaking hint ("ar", "ja", "vi")
     TextAlign align = TextAlign::Left;
-    float maxWidth = 0;             // pixels; 0 keeps each paragraph on one line
-    float lineSpacing = 1.0f;       // times the font's own line height
-    bool richText = true;           // false shows tags as typed
+    float maxWidth = 0;        // pixels; 0 keeps each paragraph on one line
+    float lineSpacing = 1.0f;  // times the font's own line height
+    bool richText = true;      // false shows tags as typed
     TextDirection direction = TextDirection::Auto;
 };
 
@@ -51,7 +51,7 @@ struct TextLayout {
     std::string text;  // what is shown: the caption without its tags
     std::vector<PositionedGlyph> glyphs;
     std::vector<TextLine> lines;
-    float width = 0;   // the block: maxWidth when wrapping, else the widest line
+    float width = 0;  // the block: maxWidth when wrapping, else the widest line
     float height = 0;
     int pixelSize = 0;
 };

@@ -92,7 +92,8 @@ bool ShapeRuns(FontLibrary& library, std::string_view text, std::span<const Font
     for (std::size_t g = 0; g < count; ++g) {
         const raqm_glyph_t& glyph = glyphs[g];
         out.push_back({library.IdOfFace(glyph.ftface), glyph.index, glyph.x_advance / 64.0f,
-                       glyph.y_advance / 64.0f, glyph.x_offset / 64.0f, glyph.y_offset / 64.0f, glyph.cluster});
+                       glyph.y_advance / 64.0f, glyph.x_offset / 64.0f, glyph.y_offset / 64.0f,
+                       glyph.cluster});
     }
     return true;
 }

@@ -19,7 +19,7 @@ struct ShapedGlyph {
     std::uint32_t glyphId = 0;  // 0 is the font's "missing glyph" box
     float xAdvance = 0;         // pixels
     float yAdvance = 0;
-    float xOffset = 0;          // from the pen position; y grows upwards as in the font
+    float xOffset = 0;  // from the pen position; y grows upwards as in the font
     float yOffset = 0;
     std::uint32_t cluster = 0;  // byte offset of the first character this glyph stands for
 };

@@ -173,8 +173,10 @@ MeshHandle RampMesh(float length) {
         for (int i = 0; i < bands; ++i) {
             float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(bands);
             Vec3 c{0, t * h + 0.03f, -0.5f * L + t * L};
-            pen.Box(i % 2 ? kBlack : kYellow, c, {3.7f, 0.06f, hyp / static_cast<float>(bands)}, tilt);
+            pen.Box(i % 2 ? Color::Hex(0x6B717A) : kYellow, c, {3.3f, 0.06f, 0.55f * hyp / static_cast<float>(bands)}, tilt);
         }
+        // Raised steel edges up the slope frame the chevrons and show the climb.
+        for (float x : {-1.8f, 1.8f}) pen.Box(kSteel, {x, 0.5f * h + 0.12f, 0}, {0.3f, 0.25f, hyp}, tilt);
         for (float x : {-1.95f, 1.95f}) pen.Box(kSteel, {x, 0.5f * h, 0.5f * L - 0.15f}, {0.2f, h, 0.3f});
     });
 }

@@ -132,7 +132,6 @@ void MysteryBox(ArtPen& pen) {
     pen.Bevel(Color::Hex(0x7E57C2), Vec3::Zero(), {1.0f, 1.0f, 1.0f}, 0.1f);
     pen.Box(Color::Hex(0x512DA8), {0, 0, 0}, {1.02f, 0.12f, 1.02f});
     QuestionMark(pen, Color::Hex(0xFFD54F), -0.52f);
-    pen.At(Vec3::Zero(), Quat::AngleAxis(180, Vec3::Up())).builder();
     ArtPen back = pen.At(Vec3::Zero(), Quat::AngleAxis(180, Vec3::Up()));
     QuestionMark(back, Color::Hex(0xFFD54F), -0.52f);
 }

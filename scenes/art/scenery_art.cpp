@@ -15,7 +15,7 @@ namespace {
 constexpr float kLaneX[3] = {-5.0f, 0.0f, 5.0f};
 
 // Lane beds, rails and sleepers, the kerbs and the pavement: the same for city and harbour but for colour.
-void LayTrackBed(ArtPen& pen, const ScenePalette& p, float length) {
+void LayTrackBed(ArtPen& pen, const ScenePalette& p, float length, bool seaOnLeft) {
     pen.Box(p.ground, {0, -0.15f, 0}, {17.0f, 0.3f, length});
     const int sleepers = std::max(1, static_cast<int>(length / 2.0f));
     for (float x : kLaneX) {
@@ -37,7 +37,11 @@ void LayTrackBed(ArtPen& pen, const ScenePalette& p, float length) {
             float z = -0.5f * length + (static_cast<float>(i) + 0.5f) * block;
             pen.Box(i % 2 ? p.kerb : p.kerbStripe, {x, 0.2f, z}, {0.5f, 0.4f, block});
         }
-    for (float side : {-1.0f, 1.0f}) pen.Box(p.pavement, {side * 15.25f, 0.15f, 0}, {13.5f, 0.3f, length});
+    pen.Box(p.pavement, {15.25f, 0.15f, 0}, {13.5f, 0.3f, length});
+    if (seaOnLeft)
+        pen.Box(p.pavement, {-9.5f, 0.15f, 0}, {2.0f, 0.3f, length});
+    else
+        pen.Box(p.pavement, {-15.25f, 0.15f, 0}, {13.5f, 0.3f, length});
 }
 
 // Window bands on one face of a block: a strip per floor, some lit.
@@ -148,7 +152,7 @@ void ContainerYard(ArtPen& pen, ArtRandom& rng, const ScenePalette& p, float sid
 void Crane(ArtPen& pen, const ScenePalette& p, float side, float z, Color paint) {
     const float legX0 = side * 11.0f, legX1 = side * 18.0f, top = 17.0f;
     for (float x : {legX0, legX1})
-        for (float dz : {-3.0f, 3.0f}) pen.Box(paint, {x, 0.5f * top, z + dz}, {0.7f, top, 0.7f});
+        for (float dz : {-3.0f, 3.0f}) pen.Box(paint, {x, 0.5f * top - 0.5f, z + dz}, {0.7f, top + 1.0f, 0.7f});
     for (float x : {legX0, legX1}) pen.Box(paint, {x, top - 0.5f, z}, {0.8f, 0.8f, 6.8f});
     for (float dz : {-3.0f, 3.0f}) {
         pen.Box(paint, {0.5f * (legX0 + legX1), top, z + dz}, {7.8f, 0.9f, 0.8f});
@@ -161,23 +165,32 @@ void Crane(ArtPen& pen, const ScenePalette& p, float side, float z, Color paint)
     pen.Box(Color::Hex(0x2E2E2E), {side * 14.0f, top - 1.6f, z}, {0.1f, 3.0f, 0.1f});
 }
 
+void Boat(ArtPen& pen, ArtRandom& rng, float side, float z) {
+    const float x = side * rng.Range(24.0f, 34.0f);
+    const Color hull = rng.Chance(0.5f) ? Color::Hex(0xC0392B) : Color::Hex(0x1F4E79);
+    pen.Box(hull, {x, -0.6f, z}, {4.0f, 1.6f, 12.0f});
+    pen.Box(Color::Hex(0xF4F1EA), {x, 0.35f, z}, {4.1f, 0.3f, 12.1f});
+    pen.Box(Color::Hex(0xF4F1EA), {x, 1.6f, z + 3.0f}, {3.0f, 2.2f, 3.0f});
+    pen.Box(Color::Hex(0x2E6F8E), {x, 2.0f, z + 1.45f}, {2.6f, 0.6f, 0.1f});
+    for (int i = 0; i < 2; ++i)
+        pen.Box(Color::Hex(0xE6A23C), {x, 1.2f, z - 3.0f + static_cast<float>(i) * 2.7f}, {2.4f, 1.4f, 2.5f});
+}
+
 void HarbourWaterSide(ArtPen& pen, ArtRandom& rng, const ScenePalette& p, float side, float length) {
-    // The quay edge, then the sea beyond, a shade lower than the ground.
-    pen.Box(Color::Hex(0x6D6F6B), {side * 12.8f, -0.5f, 0}, {2.6f, 1.6f, length});
-    pen.Box(Color::Hex(0x2F8FB8), {side * 40.0f, -1.2f, 0}, {52.0f, 0.2f, length});
+    // The quay wall just past the pavement, the sea below and beyond it.
+    pen.Box(Color::Hex(0x7E807C), {side * 10.75f, -0.5f, 0}, {0.5f, 1.6f, length});
+    pen.Box(Color::Hex(0x2E93C9), {side * 36.0f, -1.0f, 0}, {50.5f, 0.2f, length});
+    // Light wave crests on the water, so it reads as sea and shows speed.
+    for (float wz = -0.5f * length + 2.0f; wz < 0.5f * length; wz += 5.0f)
+        pen.Box(Color::Hex(0x9ADAF2), {side * (13.0f + rng.Range(0.0f, 16.0f)), -0.88f, wz}, {rng.Range(1.5f, 4.0f), 0.05f, 0.4f});
     for (float bz = -0.5f * length + 4.0f; bz < 0.5f * length; bz += 8.0f) {
-        pen.Cylinder(Color::Hex(0x2B2B2B), {side * 12.6f, 0.55f, bz}, 0.3f, 0.5f, 8);
-        pen.Cylinder(Color::Hex(0x2B2B2B), {side * 12.6f, 0.85f, bz}, 0.42f, 0.12f, 8);
+        pen.Cylinder(Color::Hex(0x2B2B2B), {side * 10.0f, 0.55f, bz}, 0.25f, 0.5f, 8);
+        pen.Cylinder(Color::Hex(0x2B2B2B), {side * 10.0f, 0.85f, bz}, 0.36f, 0.12f, 8);
     }
     if (rng.Chance(0.7f))
         Crane(pen, p, side, rng.Range(-0.3f * length, 0.3f * length),
               rng.Chance(0.5f) ? Color::Hex(0xE0502E) : Color::Hex(0xF2B632));
-    // A low row of containers on the quay, so the water side is not bare.
-    float z = -0.5f * length + rng.Range(1.0f, 6.0f);
-    while (z < 0.5f * length - 7.0f) {
-        if (rng.Chance(0.5f)) Container(pen, p.buildings[rng.Index(6)], {side * 10.2f, 1.6f, z + 3.0f}, 6.0f, -side);
-        z += 6.0f + rng.Range(3.0f, 8.0f);
-    }
+    if (rng.Chance(0.5f)) Boat(pen, rng, side, rng.Range(-0.3f * length, 0.3f * length));
 }
 
 }  // namespace
@@ -189,7 +202,7 @@ MeshHandle GroundMesh(std::string_view code, float length) {
         const ScenePalette& p = PaletteOf(scene);
         ArtPen pen(b);
         ArtRandom rng = ArtRandom::FromText(code, 17);
-        LayTrackBed(pen, p, length);
+        LayTrackBed(pen, p, length, scene == TrackScene::harbour);
         if (scene == TrackScene::harbour) {
             // The sea on the left, the container yard on the right.
             HarbourWaterSide(pen, rng, p, -1.0f, length);
@@ -255,6 +268,8 @@ MeshHandle PlatformMesh(float length, bool sinks, int side) {
             float z = -0.5f * length + static_cast<float>(i) * (length / static_cast<float>(tiles));
             pen.Box(sinks ? Shade(p.bed, 0.7f) : Shade(top, 0.9f), {0, 0.005f, z}, {4.1f, 0.02f, sinks ? 0.22f : 0.12f});
         }
+        for (float z = -0.5f * length + 1.0f; z < 0.5f * length - 0.5f; z += 4.0f)
+            pen.Box(Color::Hex(0xFFC65C), {0, 0.01f, z + 1.0f}, {0.3f, 0.02f, 2.0f});
         // Struts under the road into a bed of cloud.
         const Color cloud = Color::Hex(0xFFFFFF), cloudShade = Color::Hex(0xF1E4F0);
         ArtRandom rng = ArtRandom::FromText(key, 5);

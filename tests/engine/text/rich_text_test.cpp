@@ -24,18 +24,12 @@ TEST(RichText, ColourValues) {
         std::optional<Color> expected;
     };
     const Case cases[] = {
-        {"green", Color::Hex(0x008000)},
-        {"lime", Color::Hex(0x00FF00)},
-        {"orange", Color::Hex(0xFFA500)},
-        {"GREEN", Color::Hex(0x008000)},
-        {"#FF0000", Color(1, 0, 0, 1)},
-        {"#00ff0080", Color(0, 1, 0, 128 / 255.0f)},
-        {"#fff", Color(1, 1, 1, 1)},
-        {"#12", std::nullopt},
-        {"#GG0000", std::nullopt},
-        {"#1234567", std::nullopt},
-        {"greenish", std::nullopt},
-        {"", std::nullopt},
+        {"green", Color::Hex(0x008000)},  {"lime", Color::Hex(0x00FF00)},
+        {"orange", Color::Hex(0xFFA500)}, {"GREEN", Color::Hex(0x008000)},
+        {"#FF0000", Color(1, 0, 0, 1)},   {"#00ff0080", Color(0, 1, 0, 128 / 255.0f)},
+        {"#fff", Color(1, 1, 1, 1)},      {"#12", std::nullopt},
+        {"#GG0000", std::nullopt},        {"#1234567", std::nullopt},
+        {"greenish", std::nullopt},       {"", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -46,8 +40,8 @@ TEST(RichText, ColourValues) {
 // Whatever is not a well-formed tag stays in the text as typed.
 TEST(RichText, MalformedAndUnknownTagsStayVisible) {
     const char* kept[] = {
-        "<color=#12>x",      "<size=30>x</size>", "a </color> b", "<color=green", "1 < 2 > 0",
-        "<color=>x", "<>", "<",
+        "<color=#12>x", "<size=30>x</size>", "a </color> b", "<color=green",
+        "1 < 2 > 0",    "<color=>x",         "<>",           "<",
     };
     for (const char* markup : kept) {
         SCOPED_TRACE(markup);

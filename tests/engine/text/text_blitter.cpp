@@ -7,7 +7,9 @@
 namespace qr::testing {
 
 namespace {
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
 }  // namespace
 
 Image MakeCanvas(int width, int height, Color background) {
@@ -38,9 +40,11 @@ void BlitText(const TextLayout& layout, GlyphAtlas& atlas, Image& canvas, int or
             for (int column = 0; column < cell->width; ++column) {
                 const int x = left + column;
                 if (x < 0 || x >= canvas.width) continue;
-                const float coverage = page.Pixel(cell->x + column, cell->y + row)[3] / 255.0f * glyph.color.a;
+                const float coverage =
+                    page.Pixel(cell->x + column, cell->y + row)[3] / 255.0f * glyph.color.a;
                 if (coverage <= 0) continue;
-                std::uint8_t* target = canvas.pixels.data() + (static_cast<std::size_t>(y) * canvas.width + x) * 4;
+                std::uint8_t* target =
+                    canvas.pixels.data() + (static_cast<std::size_t>(y) * canvas.width + x) * 4;
                 const float source[3] = {glyph.color.r, glyph.color.g, glyph.color.b};
                 for (int c = 0; c < 3; ++c) {
                     const float under = target[c] / 255.0f;
