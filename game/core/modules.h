@@ -87,6 +87,8 @@ class Modules {
     // Reads every saved value at start-up, adopts the system language on first launch, detects a new day
     // and discards an outdated track position.
     static void LoadDataSave();
+    // Computes and saves the track position from the running streamer (game/track/track_position.cpp).
+    static void UpdateIndexRunTerrain();
     static void SaveScore();
     static void SaveCoin();
     static void SaveKey();

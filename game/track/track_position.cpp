@@ -49,3 +49,9 @@ void UpdateIndexRunTerrain() {
 }
 
 }  // namespace qr::TrackPosition
+
+namespace qr {
+
+void Modules::UpdateIndexRunTerrain() { TrackPosition::UpdateIndexRunTerrain(); }
+
+}  // namespace qr

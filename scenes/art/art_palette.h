@@ -12,15 +12,15 @@ namespace qr::art {
 enum class TrackScene : std::uint8_t { city, harbour, skyway };
 
 struct ScenePalette {
-    Color ground;      // between and outside the lanes
-    Color bed;         // gravel under a lane's rails
+    Color ground;  // between and outside the lanes
+    Color bed;     // gravel under a lane's rails
     Color rail;
     Color sleeper;
     Color kerb;        // edge of the track
     Color kerbStripe;  // second kerb colour
     Color pavement;    // beyond the kerbs, under the buildings
     Color buildings[6];
-    Color trim;        // roofs, window frames
+    Color trim;  // roofs, window frames
     Color window;
     Color windowLit;
     // Sky and fog.

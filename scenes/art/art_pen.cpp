@@ -54,7 +54,8 @@ ArtPen& ArtPen::Prism(Color c, const Vec2* outline, int count, float zNear, floa
     Place(Vec3::Zero(), Quat::Identity());
     b_.SetColor(c);
     Vec2 mid{0, 0};
-    for (int i = 0; i < count; ++i) mid = {mid.x + outline[i].x, mid.y + outline[i].y};
+    for (int i = 0; i < count; ++i)
+        mid = {mid.x + outline[i].x, mid.y + outline[i].y};
     mid = {mid.x / static_cast<float>(count), mid.y / static_cast<float>(count)};
     for (int i = 0; i < count; ++i) {
         Vec2 p = outline[i], q = outline[(i + 1) % count];

@@ -41,7 +41,11 @@ class ArtPen {
 };
 
 // Shades of a colour for the faces and trims of one part.
-inline Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-inline Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
+inline Color Shade(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+inline Color Mix(Color a, Color b, float t) {
+    return Color::Lerp(a, b, t);
+}
 
 }  // namespace qr::art

@@ -12,7 +12,8 @@ class ArtRandom {
     explicit ArtRandom(std::uint64_t seed) : state_(seed ^ 0x9E3779B97F4A7C15ull) {}
     static ArtRandom FromText(std::string_view text, std::uint64_t salt = 0) {
         std::uint64_t h = 1469598103934665603ull ^ salt;  // FNV-1a
-        for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        for (char c : text)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
         return ArtRandom(h);
     }
     std::uint64_t Next() {  // splitmix64
@@ -26,7 +27,9 @@ class ArtRandom {
         return lo + (hi - lo) * static_cast<float>(Next() >> 40) / static_cast<float>(1ull << 24);
     }
     // [0, count)
-    int Index(int count) { return count <= 0 ? 0 : static_cast<int>(Next() % static_cast<std::uint64_t>(count)); }
+    int Index(int count) {
+        return count <= 0 ? 0 : static_cast<int>(Next() % static_cast<std::uint64_t>(count));
+    }
     bool Chance(float p) { return Range(0.0f, 1.0f) < p; }
 
   private:

@@ -22,7 +22,8 @@ void Stroke(ArtPen& pen, Color c, Vec2 a, Vec2 b, float width, float z) {
     Vec2 d{b.x - a.x, b.y - a.y};
     float len = std::sqrt(d.x * d.x + d.y * d.y);
     float angle = std::atan2(d.y, d.x) * kRad2Deg;
-    pen.Box(c, {0.5f * (a.x + b.x), 0.5f * (a.y + b.y), z}, {len + width, width, 0.14f}, Quat::AngleAxis(angle, Vec3::Forward()));
+    pen.Box(c, {0.5f * (a.x + b.x), 0.5f * (a.y + b.y), z}, {len + width, width, 0.14f},
+            Quat::AngleAxis(angle, Vec3::Forward()));
 }
 
 void Key(ArtPen& pen) {
@@ -41,10 +42,14 @@ void Sneaker(ArtPen& pen) {
     pen.Bevel(upper, {-0.2f, 0.05f, 0}, {0.85f, 0.6f, 0.56f}, 0.14f);
     pen.Bevel(upper, {0.4f, -0.12f, 0}, {0.6f, 0.3f, 0.54f}, 0.12f);
     pen.Bevel(accent, {-0.45f, 0.45f, 0}, {0.42f, 0.3f, 0.5f}, 0.1f);
-    for (int i = 0; i < 3; ++i) pen.Box(kWhite, {0.05f + 0.14f * static_cast<float>(i), 0.12f - 0.07f * static_cast<float>(i), -0.29f}, {0.08f, 0.05f, 0.04f});
+    for (int i = 0; i < 3; ++i)
+        pen.Box(kWhite,
+                {0.05f + 0.14f * static_cast<float>(i), 0.12f - 0.07f * static_cast<float>(i), -0.29f},
+                {0.08f, 0.05f, 0.04f});
     pen.Box(accent, {-0.1f, -0.1f, -0.29f}, {0.55f, 0.1f, 0.03f}, Quat::AngleAxis(20, Vec3::Forward()));
     // Little wings say "jump higher".
-    for (float z : {-0.33f, 0.33f}) pen.Box(kWhite, {-0.6f, 0.3f, z}, {0.45f, 0.12f, 0.05f}, Quat::AngleAxis(-25, Vec3::Forward()));
+    for (float z : {-0.33f, 0.33f})
+        pen.Box(kWhite, {-0.6f, 0.3f, z}, {0.45f, 0.12f, 0.05f}, Quat::AngleAxis(-25, Vec3::Forward()));
 }
 
 void Magnet(ArtPen& pen) {
@@ -63,7 +68,8 @@ void Jetpack(ArtPen& pen) {
         pen.Cylinder(tank, {x, 0.1f, 0}, 0.22f, 0.9f, 10);
         pen.Cone(tank, {x, 0.7f, 0}, 0.22f, 0.3f, 10);
         pen.Cone(kSilver, {x, -0.47f, 0}, 0.16f, 0.22f, 8, Quat::AngleAxis(180, Vec3::Forward()));
-        pen.Cone(Color::Hex(0xFFB300), {x, -0.75f, 0}, 0.14f, 0.36f, 8, Quat::AngleAxis(180, Vec3::Forward()));
+        pen.Cone(Color::Hex(0xFFB300), {x, -0.75f, 0}, 0.14f, 0.36f, 8,
+                 Quat::AngleAxis(180, Vec3::Forward()));
     }
 }
 
@@ -94,8 +100,10 @@ void Multiplier(ArtPen& pen) {
 }
 
 void Hoverboard(ArtPen& pen) {
-    pen.Bevel(Color::Hex(0xFF4081), {0, 0, 0}, {0.5f, 0.12f, 1.5f}, 0.05f, Quat::AngleAxis(-60, Vec3::Right()));
-    pen.Bevel(Color::Hex(0x00E5FF), {0, 0.08f, -0.05f}, {0.3f, 0.12f, 1.1f}, 0.04f, Quat::AngleAxis(-60, Vec3::Right()));
+    pen.Bevel(Color::Hex(0xFF4081), {0, 0, 0}, {0.5f, 0.12f, 1.5f}, 0.05f,
+              Quat::AngleAxis(-60, Vec3::Right()));
+    pen.Bevel(Color::Hex(0x00E5FF), {0, 0.08f, -0.05f}, {0.3f, 0.12f, 1.1f}, 0.04f,
+              Quat::AngleAxis(-60, Vec3::Right()));
     pen.Box(Color::Hex(0xFFEB3B), {0, 0, -0.04f}, {0.52f, 0.16f, 0.12f}, Quat::AngleAxis(-60, Vec3::Right()));
 }
 
@@ -113,8 +121,8 @@ void HeadStart(ArtPen& pen) {
     pen.Cylinder(Color::Hex(0x42A5F5), {0, 0.1f, -0.2f}, 0.1f, 0.08f, 8, kFaceOn);
     for (int i = 0; i < 3; ++i) {
         float a = static_cast<float>(i) * 120.0f;
-        pen.Box(nose, Vec3(std::sin(a * kDeg2Rad) * 0.3f, -0.38f, std::cos(a * kDeg2Rad) * 0.3f), {0.06f, 0.3f, 0.25f},
-                Quat::AngleAxis(a, Vec3::Up()));
+        pen.Box(nose, Vec3(std::sin(a * kDeg2Rad) * 0.3f, -0.38f, std::cos(a * kDeg2Rad) * 0.3f),
+                {0.06f, 0.3f, 0.25f}, Quat::AngleAxis(a, Vec3::Up()));
     }
     pen.Cone(Color::Hex(0xFFB300), {0, -0.65f, 0}, 0.16f, 0.4f, 8, Quat::AngleAxis(180, Vec3::Forward()));
 }
@@ -143,15 +151,18 @@ void Hoverbike(ArtPen& pen) {
     pen.Box(dark, {0, 0.45f, -0.5f}, {0.08f, 0.45f, 0.08f}, Quat::AngleAxis(-20, Vec3::Right()));
     pen.Box(kSilver, {0, 0.65f, -0.56f}, {0.8f, 0.08f, 0.08f});
     pen.Cylinder(Color::Hex(0xFFF59D), {0, 0.05f, -0.71f}, 0.13f, 0.06f, 10, kFaceOn);
-    for (float z : {-0.45f, 0.45f}) pen.Cylinder(Color::Hex(0x80DEEA), {0, -0.28f, z}, 0.3f, 0.1f, 12);
+    for (float z : {-0.45f, 0.45f})
+        pen.Cylinder(Color::Hex(0x80DEEA), {0, -0.28f, z}, 0.3f, 0.1f, 12);
 }
 
 void Balloon(ArtPen& pen) {
     const Color a = Color::Hex(0xF44336), b = Color::Hex(0xFFEB3B);
     pen.Sphere(a, {0, 0.3f, 0}, 0.6f, 1);
-    for (float x : {-0.3f, 0.3f}) pen.Box(b, {x, 0.3f, -0.02f}, {0.16f, 1.0f, 1.16f});
+    for (float x : {-0.3f, 0.3f})
+        pen.Box(b, {x, 0.3f, -0.02f}, {0.16f, 1.0f, 1.16f});
     pen.Cone(a, {0, -0.35f, 0}, 0.4f, 0.35f, 10, Quat::AngleAxis(180, Vec3::Forward()));
-    for (float x : {-0.15f, 0.15f}) pen.Box(kDark, {x, -0.62f, 0}, {0.03f, 0.3f, 0.03f});
+    for (float x : {-0.15f, 0.15f})
+        pen.Box(kDark, {x, -0.62f, 0}, {0.03f, 0.3f, 0.03f});
     pen.Bevel(Color::Hex(0x8D6E63), {0, -0.85f, 0}, {0.35f, 0.25f, 0.35f}, 0.04f);
 }
 
@@ -190,7 +201,9 @@ void GiftBox(ArtPen& pen) {
     pen.Bevel(Color::Hex(0xE91E63), {0, -0.1f, 0}, {0.9f, 0.8f, 0.9f}, 0.06f);
     pen.Box(kGold, {0, -0.1f, 0}, {0.2f, 0.82f, 0.92f});
     pen.Box(kGold, {0, -0.1f, 0}, {0.92f, 0.82f, 0.2f});
-    for (float a : {-35.0f, 35.0f}) pen.Box(kGold, {a > 0 ? 0.15f : -0.15f, 0.42f, 0}, {0.35f, 0.18f, 0.12f}, Quat::AngleAxis(a, Vec3::Forward()));
+    for (float a : {-35.0f, 35.0f})
+        pen.Box(kGold, {a > 0 ? 0.15f : -0.15f, 0.42f, 0}, {0.35f, 0.18f, 0.12f},
+                Quat::AngleAxis(a, Vec3::Forward()));
 }
 
 }  // namespace
@@ -212,24 +225,63 @@ MeshHandle PickupMesh(TypeItems kind) {
     return CachedMesh(key, [kind](MeshBuilder& b) {
         ArtPen pen(b);
         switch (kind) {
-            case TypeItems::key: Key(pen); break;
-            case TypeItems::sneaker: Sneaker(pen); break;
-            case TypeItems::magnet: Magnet(pen); break;
-            case TypeItems::jetpack: Jetpack(pen); break;
-            case TypeItems::trampoline: Trampoline(pen); break;
-            case TypeItems::xpoint: Multiplier(pen); break;
-            case TypeItems::hoverboard: Hoverboard(pen); break;
-            case TypeItems::scoreBooster: ScoreBooster(pen); break;
-            case TypeItems::headStart: HeadStart(pen); break;
-            case TypeItems::mysteryBox: MysteryBox(pen); break;
-            case TypeItems::hoverbike: Hoverbike(pen); break;
-            case TypeItems::balloon: Balloon(pen); break;
-            case TypeItems::missions: MissionToken(pen); break;
-            case TypeItems::challenge: ChallengeToken(pen); break;
-            case TypeItems::nextGate: Gate(pen); break;
-            case TypeItems::roadBonus: RoadTicket(pen); break;
-            case TypeItems::boxBonus: GiftBox(pen); break;
-            default: GiftBox(pen); break;
+            case TypeItems::key: {
+                // Keys are rare and worth a lot: a size up so they stand out from the coins.
+                ArtPen big = pen.At(Vec3::Zero(), Quat::Identity(), Vec3(1.35f, 1.35f, 1.35f));
+                Key(big);
+                break;
+            }
+            case TypeItems::sneaker:
+                Sneaker(pen);
+                break;
+            case TypeItems::magnet:
+                Magnet(pen);
+                break;
+            case TypeItems::jetpack:
+                Jetpack(pen);
+                break;
+            case TypeItems::trampoline:
+                Trampoline(pen);
+                break;
+            case TypeItems::xpoint:
+                Multiplier(pen);
+                break;
+            case TypeItems::hoverboard:
+                Hoverboard(pen);
+                break;
+            case TypeItems::scoreBooster:
+                ScoreBooster(pen);
+                break;
+            case TypeItems::headStart:
+                HeadStart(pen);
+                break;
+            case TypeItems::mysteryBox:
+                MysteryBox(pen);
+                break;
+            case TypeItems::hoverbike:
+                Hoverbike(pen);
+                break;
+            case TypeItems::balloon:
+                Balloon(pen);
+                break;
+            case TypeItems::missions:
+                MissionToken(pen);
+                break;
+            case TypeItems::challenge:
+                ChallengeToken(pen);
+                break;
+            case TypeItems::nextGate:
+                Gate(pen);
+                break;
+            case TypeItems::roadBonus:
+                RoadTicket(pen);
+                break;
+            case TypeItems::boxBonus:
+                GiftBox(pen);
+                break;
+            default:
+                GiftBox(pen);
+                break;
         }
     });
 }

@@ -16,8 +16,8 @@ void ApplySceneLook(RenderSettings& settings, TrackScene scene) {
     // A bright key light from behind the camera's right shoulder so lane faces and fronts read apart.
     settings.light.direction = Vec3(-0.45f, -0.8f, 0.55f);
     if (scene == TrackScene::skyway) {
-        settings.light.ambient = Color(0.62f, 0.55f, 0.66f);
-        settings.light.color = Color(0.55f, 0.48f, 0.42f);
+        settings.light.ambient = Color(0.66f, 0.62f, 0.68f);
+        settings.light.color = Color(0.6f, 0.55f, 0.48f);
     } else {
         settings.light.ambient = Color(0.56f, 0.58f, 0.64f);
         settings.light.color = Color(0.58f, 0.55f, 0.48f);

@@ -21,7 +21,8 @@ void LayTrackBed(ArtPen& pen, const ScenePalette& p, float length, bool seaOnLef
     for (float x : kLaneX) {
         pen.Box(p.bed, {x, 0.03f, 0}, {3.4f, 0.06f, length});
         for (int i = 0; i < sleepers; ++i) {
-            float z = -0.5f * length + (static_cast<float>(i) + 0.5f) * (length / static_cast<float>(sleepers));
+            float z =
+                -0.5f * length + (static_cast<float>(i) + 0.5f) * (length / static_cast<float>(sleepers));
             pen.Box(p.sleeper, {x, 0.1f, z}, {2.6f, 0.1f, 0.55f});
         }
         for (float side : {-0.8f, 0.8f}) {
@@ -45,8 +46,8 @@ void LayTrackBed(ArtPen& pen, const ScenePalette& p, float length, bool seaOnLef
 }
 
 // Window bands on one face of a block: a strip per floor, some lit.
-void Windows(ArtPen& pen, ArtRandom& rng, const ScenePalette& p, Vec3 faceCenter, Vec3 faceAxis, float faceWidth,
-             float bottom, float top, Vec3 normal) {
+void Windows(ArtPen& pen, ArtRandom& rng, const ScenePalette& p, Vec3 faceCenter, Vec3 faceAxis,
+             float faceWidth, float bottom, float top, Vec3 normal) {
     const float floor = 3.0f;
     for (float y = bottom + 1.2f; y + 1.3f < top; y += floor) {
         int panes = std::max(1, static_cast<int>(faceWidth / 2.2f));
@@ -76,20 +77,33 @@ void CityBlock(ArtPen& pen, ArtRandom& rng, const ScenePalette& p, float side, f
     Vec3 trackFace{side * inner, 0, cz};
     Windows(pen, rng, p, trackFace, {0, 0, 1}, depth - 0.8f, 2.8f, height, {-side, 0, 0});
     Windows(pen, rng, p, {cx, 0, z0}, {1, 0, 0}, width - 0.8f, 2.8f, height, {0, 0, -1});
+    if (height > 15.0f && rng.Chance(0.6f)) {
+        // A set-back top storey in the trim colour makes the skyline step.
+        const float topHeight = rng.Range(3.0f, 6.0f);
+        const float topWidth = width - 2.5f, topDepth = std::max(2.0f, depth - 3.0f);
+        const float topCx = cx + side * 0.8f;
+        pen.Box(Mix(body, Color::White(), 0.25f), {topCx, height + 0.4f + 0.5f * topHeight, cz},
+                {topWidth, topHeight, topDepth});
+        pen.Box(p.trim, {topCx, height + 0.5f + topHeight, cz}, {topWidth + 0.3f, 0.3f, topDepth + 0.3f});
+        Windows(pen, rng, p, {topCx - side * 0.5f * topWidth, 0, cz}, {0, 0, 1}, topDepth - 0.6f,
+                height + 0.4f, height + 0.4f + topHeight, {-side, 0, 0});
+    }
     if (rng.Chance(0.45f)) {
         // A shop awning in two colours over the pavement.
         const Color a = p.buildings[rng.Index(6)], b = Color::Hex(0xF7F3EA);
         int stripes = std::max(2, static_cast<int>((depth - 1.0f) / 0.9f));
         float sw = (depth - 1.0f) / static_cast<float>(stripes);
         for (int i = 0; i < stripes; ++i)
-            pen.Box(i % 2 ? a : b, {side * (inner - 0.7f), 3.1f, z0 + 0.5f + (static_cast<float>(i) + 0.5f) * sw},
+            pen.Box(i % 2 ? a : b,
+                    {side * (inner - 0.7f), 3.1f, z0 + 0.5f + (static_cast<float>(i) + 0.5f) * sw},
                     {1.4f, 0.25f, sw}, Quat::AngleAxis(side * 14.0f, Vec3::Forward()));
     }
     if (rng.Chance(0.5f)) {
         float tx = cx + side * rng.Range(-1.5f, 1.5f), tz = cz + rng.Range(-1.0f, 1.0f);
         pen.Cylinder(Color::Hex(0x8A6A4F), {tx, height + 1.6f, tz}, 1.1f, 2.0f, 10);
         pen.Cone(Color::Hex(0x5E4A3A), {tx, height + 3.0f, tz}, 1.25f, 0.8f, 10);
-        for (float dx : {-0.7f, 0.7f}) pen.Box(p.trim, {tx + dx, height + 0.5f, tz}, {0.2f, 1.0f, 0.2f});
+        for (float dx : {-0.7f, 0.7f})
+            pen.Box(p.trim, {tx + dx, height + 0.5f, tz}, {0.2f, 1.0f, 0.2f});
     } else if (rng.Chance(0.6f)) {
         pen.Box(Color::Hex(0xC8CCD0), {cx, height + 0.9f, cz}, {2.2f, 1.2f, 1.8f});
     }
@@ -128,7 +142,8 @@ void Container(ArtPen& pen, Color c, Vec3 center, float length, float facing) {
     pen.Box(Shade(c, 0.7f), center + Vec3(0, 1.32f, 0), {2.56f, 0.1f, length + 0.06f});
     int ribs = std::max(2, static_cast<int>(length / 1.0f));
     for (int i = 0; i < ribs; ++i) {
-        float rz = center.z - 0.5f * length + (static_cast<float>(i) + 0.5f) * (length / static_cast<float>(ribs));
+        float rz =
+            center.z - 0.5f * length + (static_cast<float>(i) + 0.5f) * (length / static_cast<float>(ribs));
         pen.Box(Shade(c, 0.82f), center + Vec3(facing * 1.27f, 0, rz - center.z), {0.08f, 2.4f, 0.35f});
     }
     pen.Box(Shade(c, 0.6f), center + Vec3(0, 0, -0.5f * length - 0.02f), {2.2f, 2.3f, 0.06f});
@@ -142,8 +157,8 @@ void ContainerYard(ArtPen& pen, ArtRandom& rng, const ScenePalette& p, float sid
             float x = side * (10.6f + static_cast<float>(column) * 2.7f);
             int stack = 1 + rng.Index(column == 0 ? 3 : 4);
             for (int level = 0; level < stack; ++level)
-                Container(pen, p.buildings[rng.Index(6)], {x, 1.3f + 0.3f + static_cast<float>(level) * 2.62f,
-                                                           z + 0.5f * clen}, clen, -side);
+                Container(pen, p.buildings[rng.Index(6)],
+                          {x, 1.3f + 0.3f + static_cast<float>(level) * 2.62f, z + 0.5f * clen}, clen, -side);
         }
         z += clen + rng.Range(0.8f, 3.0f);
     }
@@ -152,8 +167,10 @@ void ContainerYard(ArtPen& pen, ArtRandom& rng, const ScenePalette& p, float sid
 void Crane(ArtPen& pen, const ScenePalette& p, float side, float z, Color paint) {
     const float legX0 = side * 11.0f, legX1 = side * 18.0f, top = 17.0f;
     for (float x : {legX0, legX1})
-        for (float dz : {-3.0f, 3.0f}) pen.Box(paint, {x, 0.5f * top - 0.5f, z + dz}, {0.7f, top + 1.0f, 0.7f});
-    for (float x : {legX0, legX1}) pen.Box(paint, {x, top - 0.5f, z}, {0.8f, 0.8f, 6.8f});
+        for (float dz : {-3.0f, 3.0f})
+            pen.Box(paint, {x, 0.5f * top - 0.5f, z + dz}, {0.7f, top + 1.0f, 0.7f});
+    for (float x : {legX0, legX1})
+        pen.Box(paint, {x, top - 0.5f, z}, {0.8f, 0.8f, 6.8f});
     for (float dz : {-3.0f, 3.0f}) {
         pen.Box(paint, {0.5f * (legX0 + legX1), top, z + dz}, {7.8f, 0.9f, 0.8f});
         pen.Box(paint, {0.5f * (legX0 + legX1), 6.0f, z + dz}, {7.8f, 0.5f, 0.5f});
@@ -182,7 +199,8 @@ void HarbourWaterSide(ArtPen& pen, ArtRandom& rng, const ScenePalette& p, float 
     pen.Box(Color::Hex(0x2E93C9), {side * 36.0f, -1.0f, 0}, {50.5f, 0.2f, length});
     // Light wave crests on the water, so it reads as sea and shows speed.
     for (float wz = -0.5f * length + 2.0f; wz < 0.5f * length; wz += 5.0f)
-        pen.Box(Color::Hex(0x9ADAF2), {side * (13.0f + rng.Range(0.0f, 16.0f)), -0.88f, wz}, {rng.Range(1.5f, 4.0f), 0.05f, 0.4f});
+        pen.Box(Color::Hex(0x9ADAF2), {side * (13.0f + rng.Range(0.0f, 16.0f)), -0.88f, wz},
+                {rng.Range(1.5f, 4.0f), 0.05f, 0.4f});
     for (float bz = -0.5f * length + 4.0f; bz < 0.5f * length; bz += 8.0f) {
         pen.Cylinder(Color::Hex(0x2B2B2B), {side * 10.0f, 0.55f, bz}, 0.25f, 0.5f, 8);
         pen.Cylinder(Color::Hex(0x2B2B2B), {side * 10.0f, 0.85f, bz}, 0.36f, 0.12f, 8);
@@ -226,8 +244,8 @@ MeshHandle WallMesh(float length, bool left, TrackScene scene) {
         // Panels between pillars, a coloured band at eye height.
         for (float z = -0.5f * length; z <= 0.5f * length + 0.01f; z += 5.0f)
             pen.Box(Shade(concrete, 0.85f), {face * 1.2f, 4.0f, z}, {0.4f, 8.0f, 0.8f});
-        pen.Box(scene == TrackScene::harbour ? Color::Hex(0xF2C230) : Color::Hex(0x4E9FA8), {face * 1.05f, 2.2f, 0},
-                {0.12f, 0.8f, length});
+        pen.Box(scene == TrackScene::harbour ? Color::Hex(0xF2C230) : Color::Hex(0x4E9FA8),
+                {face * 1.05f, 2.2f, 0}, {0.12f, 0.8f, length});
         pen.Box(Color::Hex(0xFFF0B0), {face * 1.05f, 6.8f, 0}, {0.12f, 0.25f, length});
     });
 }
@@ -241,7 +259,8 @@ MeshHandle RoofMesh(float length, float height, TrackScene scene) {
         pen.Box(deck, {0, 0, 0}, {19.0f, 1.0f, length});
         pen.Box(Shade(deck, 0.7f), {0, -0.55f, 0}, {17.0f, 0.1f, length - 0.4f});
         // A lit strip above each lane, and a facade with the bridge's edge beam on the near end.
-        for (float x : kLaneX) pen.Box(Color::Hex(0xFFF3C4), {x, -0.62f, 0}, {0.5f, 0.06f, length - 1.0f});
+        for (float x : kLaneX)
+            pen.Box(Color::Hex(0xFFF3C4), {x, -0.62f, 0}, {0.5f, 0.06f, length - 1.0f});
         pen.Box(Shade(deck, 0.85f), {0, 1.0f, -0.5f * length + 0.4f}, {19.4f, 1.2f, 0.8f});
         pen.Box(Color::Hex(0xD9493A), {0, 0.2f, -0.5f * length - 0.02f}, {19.0f, 0.35f, 0.06f});
         const float reach = std::max(0.5f, height);
@@ -257,16 +276,18 @@ MeshHandle PlatformMesh(float length, bool sinks, int side) {
     return CachedMesh(key, [&](MeshBuilder& b) {
         ArtPen pen(b);
         const ScenePalette& p = PaletteOf(TrackScene::skyway);
-        const Color top = sinks ? Color::Hex(0xF4E3F0) : p.ground;
+        const Color top = sinks ? Color::Hex(0xFFD9B8) : p.ground;
         const Color edge = sinks ? p.kerbStripe : p.kerb;
         pen.Box(Shade(p.bed, 0.9f), {0, -0.55f, 0}, {4.5f, 1.1f, length});
         pen.Box(top, {0, -0.05f, 0}, {4.5f, 0.1f, length});
-        for (float x : {-2.2f, 2.2f}) pen.Box(edge, {x, 0.05f, 0}, {0.25f, 0.2f, length});
+        for (float x : {-2.2f, 2.2f})
+            pen.Box(edge, {x, 0.05f, 0}, {0.25f, 0.2f, length});
         // Tiles across the road every two units; sinking roads show cracks between loose tiles.
         const int tiles = std::max(1, static_cast<int>(length / 2.0f));
         for (int i = 1; i < tiles; ++i) {
             float z = -0.5f * length + static_cast<float>(i) * (length / static_cast<float>(tiles));
-            pen.Box(sinks ? Shade(p.bed, 0.7f) : Shade(top, 0.9f), {0, 0.005f, z}, {4.1f, 0.02f, sinks ? 0.22f : 0.12f});
+            pen.Box(sinks ? Shade(p.bed, 0.7f) : Shade(top, 0.9f), {0, 0.005f, z},
+                    {4.1f, 0.02f, sinks ? 0.22f : 0.12f});
         }
         for (float z = -0.5f * length + 1.0f; z < 0.5f * length - 0.5f; z += 4.0f)
             pen.Box(Color::Hex(0xFFC65C), {0, 0.01f, z + 1.0f}, {0.3f, 0.02f, 2.0f});
@@ -275,7 +296,8 @@ MeshHandle PlatformMesh(float length, bool sinks, int side) {
         ArtRandom rng = ArtRandom::FromText(key, 5);
         for (float z = -0.5f * length + 3.0f; z < 0.5f * length; z += 10.0f) {
             pen.Box(Shade(p.bed, 0.8f), {0, -3.0f, z}, {0.8f, 4.0f, 0.8f});
-            pen.Sphere(rng.Chance(0.5f) ? cloud : cloudShade, {rng.Range(-1.0f, 1.0f), -5.5f, z}, rng.Range(2.0f, 3.0f), 1);
+            pen.Sphere(rng.Chance(0.5f) ? cloud : cloudShade, {rng.Range(-1.0f, 1.0f), -5.5f, z},
+                       rng.Range(2.0f, 3.0f), 1);
         }
         if (side != 0) {
             const float s = static_cast<float>(side);

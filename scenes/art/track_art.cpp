@@ -34,6 +34,8 @@ MeshHandle CachedMesh(std::string_view key, const std::function<void(MeshBuilder
     return mesh;
 }
 
-std::size_t CachedMeshCount() { return Cache().size(); }
+std::size_t CachedMeshCount() {
+    return Cache().size();
+}
 
 }  // namespace qr::art

@@ -22,8 +22,9 @@ namespace qr {
 namespace {
 
 // Look children carry only a renderer: no collider, the object's layer, so they never change play.
-GameObject* AddLook(GameObject& owner, const char* name, const MeshHandle& mesh, const MaterialHandle& material,
-                    Vec3 position = Vec3::Zero(), Quat rotation = Quat::Identity()) {
+GameObject* AddLook(GameObject& owner, const char* name, const MeshHandle& mesh,
+                    const MaterialHandle& material, Vec3 position = Vec3::Zero(),
+                    Quat rotation = Quat::Identity()) {
     if (!mesh) return nullptr;
     GameObject* look = owner.world().CreateObject(name, owner.transform());
     look->SetLayer(owner.layer());
@@ -32,7 +33,9 @@ GameObject* AddLook(GameObject& owner, const char* name, const MeshHandle& mesh,
     return look;
 }
 
-const TerrainInformation* SegmentOf(const GameObject& object) { return object.GetComponentInParent<TerrainInformation>(); }
+const TerrainInformation* SegmentOf(const GameObject& object) {
+    return object.GetComponentInParent<TerrainInformation>();
+}
 
 art::TrackScene SceneOf(const GameObject& object) {
     const TerrainInformation* segment = SegmentOf(object);
@@ -52,7 +55,8 @@ void ShowSignal(GameObject& surface, int lit) {
     for (int i = 0; i < 3; ++i)
         if (Transform* lamp = surface.transform()->Find(kLampNames[i]))
             if (auto* r = lamp->gameObject()->GetComponent<MeshRenderer>())
-                r->tint = i == lit ? kLampOn[i] : Color(kLampOn[i].r * 0.22f, kLampOn[i].g * 0.22f, kLampOn[i].b * 0.22f);
+                r->tint = i == lit ? kLampOn[i]
+                                   : Color(kLampOn[i].r * 0.22f, kLampOn[i].g * 0.22f, kLampOn[i].b * 0.22f);
 }
 
 void ApplySignalLook(GameObject& surface, const std::string& look) {
@@ -99,7 +103,9 @@ void AttachSignal(GameObject& object) {
     if (!ChangeLightFence::applyLook) ChangeLightFence::applyLook = &ApplySignalLook;
     // The housing faces the track's approach; lamps sit on its front.
     AddLook(object, "SignalLook", art::SignalMesh(), art::LitMaterial());
-    for (int i = 0; i < 3; ++i) AddLook(object, kLampNames[i], art::SignalLampMesh(), art::GlowMaterial(), Vec3(0, art::kSignalLampY[i], -0.3f));
+    for (int i = 0; i < 3; ++i)
+        AddLook(object, kLampNames[i], art::SignalLampMesh(), art::GlowMaterial(),
+                Vec3(0, art::kSignalLampY[i], -0.3f));
     ShowSignal(object, 0);
 }
 
@@ -116,12 +122,14 @@ void AttachTrackVisuals(GameObject& object, TrackVisualKind kind) {
         }
         case TrackVisualKind::wall: {
             const bool left = object.transform()->localPosition().x < 0;
-            AddLook(object, "WallLook", art::WallMesh(ColliderLength(object, 5), left, SceneOf(object)), art::LitMaterial());
+            AddLook(object, "WallLook", art::WallMesh(ColliderLength(object, 5), left, SceneOf(object)),
+                    art::LitMaterial());
             break;
         }
         case TrackVisualKind::roof: {
             const float height = object.transform()->localPosition().y;
-            AddLook(object, "RoofLook", art::RoofMesh(ColliderLength(object, 10), height, SceneOf(object)), art::LitMaterial());
+            AddLook(object, "RoofLook", art::RoofMesh(ColliderLength(object, 10), height, SceneOf(object)),
+                    art::LitMaterial());
             break;
         }
         case TrackVisualKind::platform: {
@@ -129,25 +137,37 @@ void AttachTrackVisuals(GameObject& object, TrackVisualKind kind) {
             const Transform* holder = object.transform()->parent();
             const float x = holder ? holder->localPosition().x : 0.0f;
             const int side = x < -1 ? -1 : x > 1 ? 1 : 0;
-            AddLook(object, "PlatformLook", art::PlatformMesh(ColliderLength(object, 5), sinks, side), art::LitMaterial());
+            AddLook(object, "PlatformLook", art::PlatformMesh(ColliderLength(object, 5), sinks, side),
+                    art::LitMaterial());
             break;
         }
-        case TrackVisualKind::light: AttachSignal(object); break;
+        case TrackVisualKind::light:
+            AttachSignal(object);
+            break;
         case TrackVisualKind::barrierJump:
         case TrackVisualKind::barrierRoll:
         case TrackVisualKind::barrierBlock:
         case TrackVisualKind::barrierSlow: {
-            const art::BarrierLook look = kind == TrackVisualKind::barrierJump   ? art::BarrierLook::jump
-                                          : kind == TrackVisualKind::barrierRoll ? art::BarrierLook::roll
+            const art::BarrierLook look = kind == TrackVisualKind::barrierJump    ? art::BarrierLook::jump
+                                          : kind == TrackVisualKind::barrierRoll  ? art::BarrierLook::roll
                                           : kind == TrackVisualKind::barrierBlock ? art::BarrierLook::block
                                                                                   : art::BarrierLook::slow;
-            AddLook(object, "BarrierLook", art::BarrierMesh(look, ColliderLength(object, 1)), art::LitMaterial());
+            AddLook(object, "BarrierLook", art::BarrierMesh(look, ColliderLength(object, 1)),
+                    art::LitMaterial());
             break;
         }
-        case TrackVisualKind::train: AttachTrain(object); break;
-        case TrackVisualKind::ramp: AddLook(object, "RampLook", art::RampMesh(ColliderLength(object, 6)), art::LitMaterial()); break;
-        case TrackVisualKind::coin: AttachCoin(object); break;
-        case TrackVisualKind::pickup: AttachPickup(object); break;
+        case TrackVisualKind::train:
+            AttachTrain(object);
+            break;
+        case TrackVisualKind::ramp:
+            AddLook(object, "RampLook", art::RampMesh(ColliderLength(object, 6)), art::LitMaterial());
+            break;
+        case TrackVisualKind::coin:
+            AttachCoin(object);
+            break;
+        case TrackVisualKind::pickup:
+            AttachPickup(object);
+            break;
     }
 }
 

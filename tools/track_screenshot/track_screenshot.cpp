@@ -18,12 +18,12 @@
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
+#include "game/track/item_information.h"
 #include "game/track/track_content.h"
 #include "scenes/art/scene_look.h"
 #include "scenes/art/track_art.h"
 #include "scenes/track/track_templates.h"
 #include "scenes/track/track_visuals.h"
-#include "game/track/item_information.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ struct Shot {
     const char* name;
     std::vector<const char*> codes;
     float heroX = 0;
-    float nearZ = -8.0f;  // near end of the first segment (the hero stands at z = 0)
+    float nearZ = -8.0f;   // near end of the first segment (the hero stands at z = 0)
     bool pickups = false;  // lay one of every pickup kind on the first segment instead of its contents
 };
 
@@ -39,14 +39,16 @@ bool WritePng(const qr::Image& image, const std::filesystem::path& path) {
     auto png = qr::EncodePng(image);
     if (!png) return false;
     std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(png.Value().data()), static_cast<std::streamsize>(png.Value().size()));
+    file.write(reinterpret_cast<const char*>(png.Value().data()),
+               static_cast<std::streamsize>(png.Value().size()));
     return static_cast<bool>(file);
 }
 
 // A stand-in runner so the pictures show the scale of the track against a person.
 void PlaceHero(qr::World& world, float x) {
     qr::MeshBuilder b;
-    const qr::Color skin = qr::Color::Hex(0xF1C27D), shirt = qr::Color::Hex(0xFF6F3C), jeans = qr::Color::Hex(0x2F4B8A);
+    const qr::Color skin = qr::Color::Hex(0xF1C27D), shirt = qr::Color::Hex(0xFF6F3C),
+                    jeans = qr::Color::Hex(0x2F4B8A);
     b.SetColor(jeans).SetTransform({-0.3f, 0.7f, 0}).AddBevelBox({0.45f, 1.4f, 0.5f}, 0.1f);
     b.SetTransform({0.3f, 0.7f, 0}).AddBevelBox({0.45f, 1.4f, 0.5f}, 0.1f);
     b.SetColor(shirt).SetTransform({0, 2.0f, 0}).AddBevelBox({1.2f, 1.3f, 0.7f}, 0.15f);
@@ -61,21 +63,24 @@ void PlaceHero(qr::World& world, float x) {
 // One pickup of every kind that has a model, three lanes wide, through the same template seam as the track.
 void LayPickupGallery(qr::World& world, qr::GameObject& segment, float length) {
     using qr::TypeItems;
-    const TypeItems kinds[] = {TypeItems::key,        TypeItems::sneaker,  TypeItems::magnet,     TypeItems::jetpack,
-                               TypeItems::trampoline, TypeItems::xpoint,   TypeItems::hoverboard, TypeItems::scoreBooster,
-                               TypeItems::headStart,  TypeItems::mysteryBox, TypeItems::hoverbike, TypeItems::balloon,
-                               TypeItems::missions,   TypeItems::challenge, TypeItems::nextGate,  TypeItems::roadBonus,
-                               TypeItems::boxBonus,   TypeItems::coin};
+    const TypeItems kinds[] = {TypeItems::key,        TypeItems::sneaker,      TypeItems::magnet,
+                               TypeItems::jetpack,    TypeItems::trampoline,   TypeItems::xpoint,
+                               TypeItems::hoverboard, TypeItems::scoreBooster, TypeItems::headStart,
+                               TypeItems::mysteryBox, TypeItems::hoverbike,    TypeItems::balloon,
+                               TypeItems::missions,   TypeItems::challenge,    TypeItems::nextGate,
+                               TypeItems::roadBonus,  TypeItems::boxBonus,     TypeItems::coin};
     int i = 0;
     for (TypeItems kind : kinds) {
         qr::GameObject* item = world.CreateObject("Pickup", segment.transform());
         // A close grid in front of the camera: three across, rows 2.6 units apart.
         const float column = static_cast<float>(i % 3 - 1) * 2.3f;
-        item->transform()->SetLocalPosition({column, 1.5f, -0.5f * length + 12.0f + static_cast<float>(i / 3) * 2.6f});
+        item->transform()->SetLocalPosition(
+            {column, 1.5f, -0.5f * length + 12.0f + static_cast<float>(i / 3) * 2.6f});
         item->AddComponent<qr::ItemInformation>()->typeItem = kind;
         qr::GameObject* mesh = world.CreateObject("Mesh", item->transform());
         mesh->transform()->SetLocalEulerAngles({0, -30, 0});
-        qr::AttachTrackVisuals(*mesh, kind == TypeItems::coin ? qr::TrackVisualKind::coin : qr::TrackVisualKind::pickup);
+        qr::AttachTrackVisuals(
+            *mesh, kind == TypeItems::coin ? qr::TrackVisualKind::coin : qr::TrackVisualKind::pickup);
         ++i;
     }
 }
@@ -99,7 +104,8 @@ int main(int argc, char** argv) {
     qr::TrackContent content;
     std::vector<qr::ContentError> errors;
     if (!qr::LoadTrackContent(assets.string(), content, errors)) {
-        for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+        for (const auto& e : errors)
+            std::fprintf(stderr, "%s\n", e.ToString().c_str());
         return 1;
     }
     std::error_code ec;
@@ -141,17 +147,19 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "track_screenshot: no segment %s\n", code);
                 return 1;
             }
-            qr::GameObject* segment = world.Instantiate(qr::SegmentPrefabName(code), {0, 0, nearZ + 0.5f * spec->length},
-                                                        qr::Quat::Identity());
+            qr::GameObject* segment = world.Instantiate(
+                qr::SegmentPrefabName(code), {0, 0, nearZ + 0.5f * spec->length}, qr::Quat::Identity());
             // Instead objects only show when the object naming them does not; keep the usual picture.
             for (const char* hidden : {"Insteads", "CoinInsteads"})
                 if (qr::Transform* t = segment->transform()->Find(hidden)) t->gameObject()->SetActive(false);
             // Show the oncoming trains' warning lights, as when the horn sounds.
             if (std::string(code) == "A04")
-                if (qr::Transform* lights = segment->transform()->FindDeep("Lights")) lights->gameObject()->SetActive(true);
+                if (qr::Transform* lights = segment->transform()->FindDeep("Lights"))
+                    lights->gameObject()->SetActive(true);
             if (shot.pickups && nearZ == shot.nearZ) {
                 for (const char* shown : {"Displays", "CoinDisplays"})
-                    if (qr::Transform* t = segment->transform()->Find(shown)) t->gameObject()->SetActive(false);
+                    if (qr::Transform* t = segment->transform()->Find(shown))
+                        t->gameObject()->SetActive(false);
                 LayPickupGallery(world, *segment, spec->length);
             }
             nearZ += spec->length;
@@ -172,17 +180,19 @@ int main(int argc, char** argv) {
         qr::Image picture;
         bool captured = false;
         driver.onFrameDrawn = [&] { captured = render.ReadPixels(picture); };
-        for (int frame = 0; frame < 8; ++frame) driver.Frame(1.0f / 60.0f);
+        for (int frame = 0; frame < 8; ++frame)
+            driver.Frame(1.0f / 60.0f);
         const qr::RenderStats stats = render.stats();
         std::filesystem::path file = out / (std::string(shot.name) + ".png");
         if (!captured || !WritePng(picture, file)) {
             std::fprintf(stderr, "track_screenshot: no picture for %s\n", shot.name);
             return 1;
         }
-        std::printf("%s  {\"shot\":\"%s\",\"file\":\"%s\",\"drawCalls\":%u,\"batches\":%u,\"instances\":%u,"
-                    "\"triangles\":%u,\"culled\":%u,\"meshesCached\":%zu}",
-                    first ? "" : ",\n", shot.name, file.c_str(), stats.drawCalls, stats.batches, stats.instances,
-                    stats.triangles, stats.culled, qr::art::CachedMeshCount());
+        std::printf(
+            "%s  {\"shot\":\"%s\",\"file\":\"%s\",\"drawCalls\":%u,\"batches\":%u,\"instances\":%u,"
+            "\"triangles\":%u,\"culled\":%u,\"meshesCached\":%zu}",
+            first ? "" : ",\n", shot.name, file.c_str(), stats.drawCalls, stats.batches, stats.instances,
+            stats.triangles, stats.culled, qr::art::CachedMeshCount());
         first = false;
     }
     std::printf("\n]\n");

@@ -51,7 +51,8 @@ class TrackArtTest : public ::testing::Test {
         const SegmentSpec* spec = Content().FindSegment(code);
         EXPECT_NE(spec, nullptr) << code;
         if (!spec) return nullptr;
-        return world.Instantiate(SegmentPrefabName(code), {0, 0, nearZ + 0.5f * spec->length}, Quat::Identity());
+        return world.Instantiate(SegmentPrefabName(code), {0, 0, nearZ + 0.5f * spec->length},
+                                 Quat::Identity());
     }
 
     World world{11};
@@ -79,11 +80,12 @@ GameObject* ObjectFor(World& world, TrackVisualKind kind, TypeItems item = TypeI
 }
 
 TEST_F(TrackArtTest, EveryKindOfTrackObjectIsDrawn) {
-    const TrackVisualKind kinds[] = {TrackVisualKind::ground,       TrackVisualKind::wall,        TrackVisualKind::roof,
-                                     TrackVisualKind::light,        TrackVisualKind::barrierJump, TrackVisualKind::barrierRoll,
-                                     TrackVisualKind::barrierBlock, TrackVisualKind::barrierSlow, TrackVisualKind::train,
-                                     TrackVisualKind::ramp,         TrackVisualKind::platform,    TrackVisualKind::coin,
-                                     TrackVisualKind::pickup};
+    const TrackVisualKind kinds[] = {
+        TrackVisualKind::ground,       TrackVisualKind::wall,        TrackVisualKind::roof,
+        TrackVisualKind::light,        TrackVisualKind::barrierJump, TrackVisualKind::barrierRoll,
+        TrackVisualKind::barrierBlock, TrackVisualKind::barrierSlow, TrackVisualKind::train,
+        TrackVisualKind::ramp,         TrackVisualKind::platform,    TrackVisualKind::coin,
+        TrackVisualKind::pickup};
     for (TrackVisualKind kind : kinds) {
         GameObject* object = ObjectFor(world, kind, TypeItems::magnet);
         auto renderers = RenderersUnder(*object);
@@ -97,16 +99,18 @@ TEST_F(TrackArtTest, EveryKindOfTrackObjectIsDrawn) {
 }
 
 TEST_F(TrackArtTest, EveryPowerUpHasItsOwnModel) {
-    const TypeItems kinds[] = {TypeItems::key,        TypeItems::sneaker,    TypeItems::magnet,    TypeItems::jetpack,
-                               TypeItems::trampoline, TypeItems::xpoint,     TypeItems::hoverboard, TypeItems::scoreBooster,
-                               TypeItems::headStart,  TypeItems::mysteryBox, TypeItems::hoverbike, TypeItems::balloon,
-                               TypeItems::missions,   TypeItems::challenge,  TypeItems::nextGate,  TypeItems::roadBonus,
-                               TypeItems::boxBonus};
+    const TypeItems kinds[] = {TypeItems::key,        TypeItems::sneaker,      TypeItems::magnet,
+                               TypeItems::jetpack,    TypeItems::trampoline,   TypeItems::xpoint,
+                               TypeItems::hoverboard, TypeItems::scoreBooster, TypeItems::headStart,
+                               TypeItems::mysteryBox, TypeItems::hoverbike,    TypeItems::balloon,
+                               TypeItems::missions,   TypeItems::challenge,    TypeItems::nextGate,
+                               TypeItems::roadBonus,  TypeItems::boxBonus};
     std::set<const Mesh*> seen;
     for (TypeItems kind : kinds) {
         auto renderers = RenderersUnder(*ObjectFor(world, TrackVisualKind::pickup, kind));
         ASSERT_EQ(renderers.size(), 1u) << static_cast<int>(kind);
-        EXPECT_TRUE(seen.insert(renderers[0]->mesh.get()).second) << "shared model for kind " << static_cast<int>(kind);
+        EXPECT_TRUE(seen.insert(renderers[0]->mesh.get()).second)
+            << "shared model for kind " << static_cast<int>(kind);
     }
     // The tunnel markers are invisible triggers.
     EXPECT_EQ(art::PickupMesh(TypeItems::startTunner), nullptr);
@@ -158,7 +162,9 @@ TEST_F(TrackArtTest, TrainWarningLightsGetAFlare) {
 TEST_F(TrackArtTest, SignalLightShowsItsCurrentLamp) {
     GameObject* light = ObjectFor(world, TrackVisualKind::light);
     ASSERT_NE(ChangeLightFence::applyLook, nullptr);
-    auto lamp = [&](const char* name) { return light->transform()->Find(name)->gameObject()->GetComponent<MeshRenderer>()->tint; };
+    auto lamp = [&](const char* name) {
+        return light->transform()->Find(name)->gameObject()->GetComponent<MeshRenderer>()->tint;
+    };
     auto brightness = [](Color c) { return c.r + c.g + c.b; };
     EXPECT_GT(brightness(lamp("LampRed")), brightness(lamp("LampGreen")) * 2);
     ChangeLightFence::applyLook(*light, "LightGreen");
@@ -172,7 +178,9 @@ struct SceneCase {
     std::vector<std::string> codes;
 };
 
-void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SceneCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TrackDrawCallsTest : public TrackArtTest, public ::testing::WithParamInterface<SceneCase> {};
 
