@@ -12,6 +12,10 @@ void RegisterMainGameTemplates(World& world);
 void RegisterMainGameScene(World& world);
 void RegisterLoadingScene(World& world);
 
+class GameObject;
+// Shows the segment pool while the main game container is shown and hides it while another page is.
+void AttachCheckActiveMain(GameObject& containMainGame);
+
 struct TrackContent;
 // The track content read by RegisterGameScenes (assets/track); null when it could not be read, and the
 // game then runs on an empty track.

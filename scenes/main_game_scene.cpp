@@ -3,10 +3,15 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/anim/animation.h"
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -14,14 +19,22 @@
 #include "game/core/page_main_game.h"
 #include "game/core/seams.h"
 #include "game/economy/model_items_api.h"
+#include "game/runner/camera_controller.h"
+#include "game/runner/change_height_fog.h"
+#include "game/runner/curved_controller.h"
+#include "game/runner/enemy_controller.h"
+#include "game/runner/rotate_sky_box.h"
 #include "game/track/terrain_controller.h"
 #include "game/track/track_content.h"
 #include "scenes/game_sounds.h"
 #include "scenes/game_scenes.h"
+#include "scenes/art/scene_look.h"
+#include "scenes/art/track_art.h"
 #include "scenes/stand_ins.h"
 #include "scenes/touch_area.h"
 #include "scenes/track/track_templates.h"
 #include "scenes/ui_builder.h"
+#include "scenes/ui_dialogs.h"
 
 namespace qr {
 namespace {
@@ -29,11 +42,62 @@ namespace {
 // Length of the main screen's "TriPlay" transition; its end starts the run.
 constexpr float kTransitionPlaySeconds = 0.5f;
 
+// The run camera: its follow offset and angles from the hero, and the opening fly-down it rests after.
+constexpr Vec3 kCameraPoint{0, 6.8f, -12};
+constexpr Vec3 kCameraAngle{14, 0, 0};
+constexpr float kCameraOpeningSeconds = 1.6f;
+
+// The main camera's drawing, follow, fog and sky components, the rig's opening animation (the camera's
+// own animator, on the rig so the main screen's own triggers on the camera object stay with the main
+// screen) and the world-bend object with the bounds of its walk.
+void BuildCameraRig(World& w, GameObject& parentCam, GameObject& mainCamera) {
+    RenderSettings& look = w.System<RenderSystem>().settings();
+    art::ApplySceneLook(look, art::TrackScene::city);
+    auto* camera = mainCamera.AddComponent<Camera>();
+    camera->farClipPlane = 220;
+    auto* follow = mainCamera.AddComponent<CameraController>();
+    follow->originPoint = kCameraPoint;
+    follow->originAngle = kCameraAngle;
+    auto* fog = mainCamera.AddComponent<ChangeHeightFog>();
+    fog->fogOrigin = {look.fog.start, look.fog.end};
+    mainCamera.AddComponent<RotateSkyBox>();
+    mainCamera.transform()->SetLocalPositionAndRotation(kCameraPoint, Quat::Euler(kCameraAngle));
+
+    auto opening = std::make_shared<AnimatorController>();
+    opening
+        ->AddState("CameraOpening",
+                   MakeClip("CameraOpening", WrapMode::Once,
+                            [](AnimationClip& c) {
+                                c.TweenPosition("MainCamera", {0, 22, -34}, kCameraPoint, kCameraOpeningSeconds,
+                                                Ease::InOutQuad)
+                                    .TweenEulerRotation("MainCamera", {32, 0, 0}, kCameraAngle,
+                                                        kCameraOpeningSeconds, Ease::InOutQuad);
+                            }));
+    opening->AddState(CameraController::kRestingState);
+    opening->AddTransition("CameraOpening", CameraController::kRestingState).AtExitTime(1);
+    auto* animator = parentCam.AddComponent<Animator>();
+    animator->SetController(opening);
+    follow->animatorCamera = animator;
+
+    GameObject* curved = scene::Object(w, "CurvedWorld", nullptr);
+    auto* bend = curved->AddComponent<CurvedController>();
+    bend->maxXBend = 0.0016f;
+    bend->minXBend = -0.0016f;
+    bend->maxYBend = 0.0006f;
+    bend->minYBend = -0.0012f;
+    bend->maxXBias = 24;
+    bend->minXBias = 6;
+    bend->maxYBias = 24;
+    bend->minYBias = 6;
+    bend->speedXBend = bend->speedYBend = {-0.00001f, 0.00001f};
+    bend->speedXBias = bend->speedYBias = {-0.08f, 0.08f};
+    look.bend.bendX = 0.0008f;
+    look.bend.bendY = -0.0004f;
+    look.bend.biasX = look.bend.biasY = 12;
+}
+
 ClipLengths HeroClips() {
     return {{"IdleMenu", 1.0f}, {"ActionMenu", 1.5f}, {"OhNoMenu", 1.0f}};
-}
-ClipLengths EnemyClips() {
-    return {{"IdleStart", 1.0f}, {"Run", 0.8f}};
 }
 
 void BuildHero(GameObject& root) {
@@ -47,12 +111,36 @@ void BuildHero(GameObject& root) {
     hero->listObjectHide.push_back(scene::Object(w, "BackPack", &root, {0, 1, -0.3f}));
 }
 
+// The police officer: a box body under "Model" and its clips keyed on it (the officer's rigged look can
+// take the model's place; the clip names stay).
 void BuildEnemy(GameObject& root) {
-    auto* enemy = root.AddComponent<StandInEnemy>();
-    enemy->clipLengths = EnemyClips();
+    World& w = root.world();
+    GameObject* model = scene::Object(w, "Model", &root);
+    model->AddComponent<MeshRenderer>(art::CachedMesh("PoliceBoxBody",
+                                                      [](MeshBuilder& b) {
+                                                          b.SetColor(Color::Hex(0x1F3A93)).AddBox({1.1f, 2.4f, 0.7f}, {0, 1.2f, 0});
+                                                          b.SetColor(Color::Hex(0xF1C27D)).AddBox({0.7f, 0.7f, 0.7f}, {0, 2.8f, 0});
+                                                      }),
+                                      art::LitMaterial());
+    auto* player = root.AddComponent<Animation>();
+    player->playAutomatically = false;
+    const Vec3 up{0, 0.25f, 0}, down{0, -0.6f, 0}, rest{};
+    auto bob = [&](const char* name, WrapMode wrap, float length, Vec3 peak) {
+        player->AddClip(MakeClip(name, wrap, [&](AnimationClip& c) {
+            c.Position("Model", {{0, rest}, {length / 2, peak}, {length, rest}});
+        }));
+    };
+    bob("IdleStart", WrapMode::Loop, 1.0f, {0, 0.05f, 0});
+    bob("Run", WrapMode::Loop, 0.8f, {0, 0.15f, 0});
+    bob("Jump", WrapMode::Once, 0.6f, up * 4.0f);
+    bob("Fall", WrapMode::Once, 0.5f, down);
+    bob("Stan", WrapMode::Once, 1.0f, down);
+    bob("Attack", WrapMode::Once, 1.0f, {0, 0.3f, 0.8f});
+    auto* enemy = root.AddComponent<EnemyController>();
+    enemy->aniEnemy = player;
     enemy->pointX = 0;
     enemy->pointZNear = -6;
-    scene::Object(root.world(), "Model", &root);
+    enemy->pointZFar = -30;
 }
 
 void BuildBuyButton(GameObject& root) {
@@ -85,6 +173,7 @@ void RegisterMainGameTemplates(World& world) {
     world.RegisterPrefab("EnemyLeft", BuildEnemy);
     world.RegisterPrefab("PoliceCar", [](GameObject& root) { scene::Object(root.world(), "Model", &root); });
     world.RegisterPrefab("PanelShowBuyItems", BuildBuyButton);
+    dialogs::RegisterDialogTemplates(world);
     world.RegisterPrefab("PanelShowEatItemsLeft", BuildItemPanel);
     world.RegisterPrefab("PanelShowEatItemsRight", BuildItemPanel);
     world.RegisterPrefab("PanelEffectAddPoint", [](GameObject& root) {
@@ -114,6 +203,7 @@ void RegisterMainGameScene(World& world) {
         // World roots: the camera rig, the run's container and the other pages' containers.
         GameObject* parentCam = scene::Object(w, "ParentCam", nullptr);
         GameObject* containMainGame = scene::Object(w, "ContainMainGame", nullptr);
+        AttachCheckActiveMain(*containMainGame);
         GameObject* containHeroConstruct = scene::Object(w, "ContainHeroConstruct", nullptr, {}, false);
         GameObject* containAchievement = scene::Object(w, "ContainAchievement", nullptr, {}, false);
         GameObject* containShopItem = scene::Object(w, "ContainShopItem", nullptr, {}, false);
@@ -125,7 +215,7 @@ void RegisterMainGameScene(World& world) {
         auto* terrain = mainCamera->AddComponent<TerrainController>();
         if (const TrackContent* content = LoadedTrackContent())
             ConfigureTerrainController(*terrain, *content);
-        mainCamera->AddComponent<StandInCamera>();
+        BuildCameraRig(w, *parentCam, *mainCamera);
         mainCamera->AddComponent<StandInMissions>();
         mainCamera->AddComponent<StandInChallenge>();
         auto* transitions = mainCamera->AddComponent<TransitionStandIn>();
@@ -143,6 +233,7 @@ void RegisterMainGameScene(World& world) {
         page->containShopItem = containShopItem;
         page->containHighScore = containHighScore;
         page->containOpenBox = containOpenBox;
+        dialogs::AddPagesAfterRun(w, *page);
         page->enemyLeft = "EnemyLeft";
         page->policeCar = "PoliceCar";
         page->pointPoliceCar = {3, 0, -8};
@@ -224,11 +315,14 @@ void RegisterMainGameScene(World& world) {
         page->panelMissions = panel("PanelMissions");
         page->panelChallenge = panel("PanelChallenge");
         page->panelBonus = panel("PanelBonus");
+        dialogs::BuildRewardPanel(w, *page->panelBonus);
         page->panelCrackGlass = panel("PanelCrackGlass");
         page->panelFakeCity = panel("PanelFakeCity");
         page->panelBGEffectBonus = panel("PanelBGEffectBonus");
         page->panelTextEffectBonus = panel("PanelTextEffectBonus");
+        dialogs::BuildBonusRoadBanner(w, *page->panelTextEffectBonus);
         page->panelTextEffectWinLose = panel("PanelTextEffectWinLose");
+        dialogs::BuildWinLoseBanner(w, *page->panelTextEffectWinLose);
         page->parentResultOnline = panel("ParentResultOnline");
         page->textNeedKeys = scene::Text(w, "TextNeedKeys", panels, "", {0, 60, 0}, 24);
         page->textTotalKeySave = scene::Text(w, "TextTotalKeySave", panels, "", {0, 20, 0}, 24);
@@ -248,21 +342,12 @@ void RegisterMainGameScene(World& world) {
                 }
             return box;
         };
-        page->mesSaveMeBox = dialog("MesSaveMeBox");
-        page->mesNotEnoughKey = dialog("MesNotEnoughKey");
-        page->bonusFirstBox = dialog("BonusFirstBox");
+        page->mesSaveMeBox = dialogs::BuildSaveMeBox(w, dialogs);
+        page->mesNotEnoughKey = dialogs::BuildNotEnoughKeyBox(w, dialogs, pageRef);
+        page->bonusFirstBox = dialogs::BuildBonusFirstBox(w, dialogs);
         page->resultOnlineBox = dialog("ResultOnlineBox");
-        GameObject* pauseBox = dialog("MesPauseGame");
-        pauseBox->AddComponent<StandInPauseBox>();
-        Ref<StandInDialog> pauseDialog(pauseBox->GetComponent<StandInDialog>());
-        scene::Button(
-            w, "ButtonResume", pauseBox,
-            [pauseDialog] {
-                if (pauseDialog) pauseDialog->Close();
-            },
-            "RESUME");
-        page->mesPauseGame = pauseBox;
-        page->mesCountTime = dialog("MesCountTime");
+        page->mesCountTime = dialogs::BuildCountTimeBox(w, dialogs);
+        page->mesPauseGame = dialogs::BuildPauseBox(w, dialogs, pageRef, page->mesCountTime.Get());
         GameObject* settingBox = dialog("MesSetting");
         settingBox->AddComponent<StandInSettingBox>();
         page->mesSetting = settingBox;

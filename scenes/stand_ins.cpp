@@ -71,13 +71,7 @@ void StandInDialog::Update() {
 }
 
 void StandInDialog::Close() {
-    if (pausesGame) world().time().SetTimeScale(1);
     gameObject()->SetActive(false);
-}
-
-void StandInPauseBox::ShowMessageBox() {
-    if (auto* dialog = GetComponent<StandInDialog>()) dialog->pausesGame = true;
-    world().time().SetTimeScale(0);
 }
 
 void TransitionStandIn::SetTrigger(std::string_view trigger) {

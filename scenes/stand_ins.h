@@ -11,7 +11,6 @@
 #include "engine/core/component.h"
 #include "game/core/pages_api.h"
 #include "game/economy/missions_api.h"
-#include "game/runner/camera_controller_api.h"
 #include "game/runner/enemy_controller_api.h"
 #include "game/runner/hero_controller_api.h"
 
@@ -54,12 +53,6 @@ class StandInEnemy : public IEnemyController {
     void ReStart(bool) override { ++restartCount; }
 };
 
-class StandInCamera : public ICameraController {
-  public:
-    int callStartCount = 0;
-    void CallStart() override { ++callStartCount; }
-};
-
 class StandInMissions : public IMissionsController {
   public:
     int refreshCount = 0;
@@ -74,17 +67,11 @@ class StandInChallenge : public IChallengeController {
     void UpdateLanguage() override {}
 };
 
-// A dialog that closes on the back key. The pause box also stops game time while it is open.
+// A dialog that closes on the back key.
 class StandInDialog : public Component {
   public:
-    bool pausesGame = false;
     void Update() override;
     void Close();
-};
-
-class StandInPauseBox : public IMessagePauseGame {
-  public:
-    void ShowMessageBox() override;
 };
 
 class StandInSettingBox : public IMessageSetting {

@@ -28,6 +28,7 @@ const char* CommandLineHelp() {
            "  --size WxH          window size in pixels (default 480x800)\n"
            "  --script FILE       play the timed input in FILE (see README, \"Scripts\")\n"
            "  --seconds S         stop after S seconds of game time\n"
+           "  --screenshot DIR    draw offscreen and save a PNG in DIR at every \"shot NAME\" of the script\n"
            "  --help              show this text\n";
 }
 
@@ -79,6 +80,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             const std::string* v = value("--script");
             if (!v) return std::nullopt;
             line.script = *v;
+        } else if (flag == "--screenshot") {
+            const std::string* v = value("--screenshot");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--screenshot needs a folder";
+                return std::nullopt;
+            }
+            line.screenshotDir = *v;
         } else if (flag == "--seconds") {
             const std::string* v = value("--seconds");
             if (!v) return std::nullopt;

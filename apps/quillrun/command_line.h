@@ -18,6 +18,7 @@ struct CommandLine {
     int height = 800;
     std::string script;  // --script FILE: timed input played into the game (headless runs)
     double seconds = 0;  // --seconds S: stop after S seconds of game time (0: no limit)
+    std::string screenshotDir;  // --screenshot DIR: draw offscreen and save the script's "shot" frames
 };
 
 // Parses argv; on a bad flag returns nullopt and sets `error` to a line for the user.

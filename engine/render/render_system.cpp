@@ -124,6 +124,8 @@ void RenderSystem::RenderFrame() {
             std::swap(sortedCameras_[j], sortedCameras_[j - 1]);
     for (const Camera* c : sortedCameras_)
         RenderCamera(*c);
+    for (std::size_t i = 0; i < overlays_.size(); ++i)
+        overlays_[i]->DrawOverlay(*this);
     backend_->EndFrame();
     ++framesRendered_;
 }
@@ -330,6 +332,31 @@ void RenderSystem::Add(BlobShadow* s) {
 }
 void RenderSystem::Remove(BlobShadow* s) {
     RemoveFrom(shadows_, s, &BlobShadow::registryIndex_);
+}
+
+void RenderSystem::Add(RenderOverlay* o) {
+    if (o && std::find(overlays_.begin(), overlays_.end(), o) == overlays_.end()) overlays_.push_back(o);
+}
+void RenderSystem::Remove(RenderOverlay* o) {
+    overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), o), overlays_.end());
+}
+
+void RenderSystem::DrawOverlayPass(const RenderPass& pass, std::span<const InstanceData> instances,
+                                   std::span<const InstancedBatch> batches) {
+    if (pass.width <= 0 || pass.height <= 0 || batches.empty()) return;
+    RenderPass overlay = pass;
+    if (!overlay.settings) overlay.settings = &settings_;
+    backend_->BeginPass(overlay);
+    backend_->UploadInstances(instances);
+    for (const InstancedBatch& b : batches) {
+        if (!b.mesh || !b.material || b.instanceCount == 0) continue;
+        backend_->DrawBatch(b);
+        ++stats_.drawCalls;
+        ++stats_.batches;
+        stats_.instances += b.instanceCount;
+        stats_.triangles += static_cast<std::uint32_t>(b.mesh->TriangleCount()) * b.instanceCount;
+    }
+    backend_->EndPass();
 }
 
 std::uint64_t RenderSystem::NextParticleSeed() {

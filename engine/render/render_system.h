@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -32,6 +33,16 @@ struct RenderStats {
 // A rectangle in pixels from the bottom left.
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
+};
+
+class RenderSystem;
+
+// Something drawn over the screen after every camera (the UI canvas). It builds its own pass and batches
+// and hands them to RenderSystem::DrawOverlayPass. It must outlive its registration.
+class RenderOverlay {
+  public:
+    virtual ~RenderOverlay() = default;
+    virtual void DrawOverlay(RenderSystem& render) = 0;
 };
 
 class RenderSystem : public WorldSystem {
@@ -78,6 +89,12 @@ class RenderSystem : public WorldSystem {
     void Remove(ParticleSystem* p);
     void Add(BlobShadow* s);
     void Remove(BlobShadow* s);
+    void Add(RenderOverlay* o);
+    void Remove(RenderOverlay* o);
+    // Draws an overlay's batches in order with its pass (the instances are uploaded once); counted in the
+    // stats like the cameras' batches.
+    void DrawOverlayPass(const RenderPass& pass, std::span<const InstanceData> instances,
+                         std::span<const InstancedBatch> batches);
     // A distinct seed per particle system, from the world's seed, without drawing from the world's random.
     std::uint64_t NextParticleSeed();
 
@@ -107,6 +124,7 @@ class RenderSystem : public WorldSystem {
     std::vector<Camera*> cameras_;
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<BlobShadow*> shadows_;
+    std::vector<RenderOverlay*> overlays_;
 
     // Per-frame scratch, reserved and reused so a warm frame allocates nothing.
     std::vector<const Camera*> sortedCameras_;

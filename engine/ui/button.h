@@ -1,18 +1,18 @@
 // ui::Button: a clickable area. Listeners are added once when the page is built, not per frame.
+// The picture on the same object is drawn in normalColor, or disabledColor while it cannot be used.
 #pragma once
 
 #include <functional>
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/ui/selectable.h"
 
 namespace qr::ui {
 
-class Button : public Component {
+class Button : public Selectable {
 public:
-    bool interactable = true;
     Color normalColor = Color::White();
+    Color pressedColor = Color(0.85f, 0.85f, 0.85f, 1.0f);
     Color disabledColor = Color(0.78f, 0.78f, 0.78f, 0.5f);
 
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
@@ -24,8 +24,24 @@ public:
         return true;
     }
 
+    // The tint the canvas multiplies into the button's own picture now.
+    Color CurrentTint() const {
+        if (!interactable) return disabledColor;
+        return pressed_ ? pressedColor : normalColor;
+    }
+    bool pressed() const { return pressed_; }
+
+    void OnPointerDown(const PointerEvent&) override { pressed_ = true; }
+    void OnDrag(const PointerEvent& e) override { pressed_ = e.inside; }
+    void OnPointerUp(const PointerEvent& e) override {
+        pressed_ = false;
+        if (e.inside) Click();
+    }
+    void OnDisable() override { pressed_ = false; }
+
 private:
     std::vector<std::function<void()>> listeners_;
+    bool pressed_ = false;
 };
 
 }  // namespace qr::ui

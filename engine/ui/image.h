@@ -1,4 +1,6 @@
-// ui::Image: a picture on the canvas, optionally filled only in part (progress rings and bars).
+// ui::Image: a picture on the canvas, optionally filled only in part (progress rings and bars). Sprites are
+// named; the canvas's sprite atlas draws them (procedural shapes and icons registered by name). An empty
+// or unknown name draws nothing.
 #pragma once
 
 #include <string>
@@ -16,6 +18,12 @@ public:
     std::string sprite;
     Color color = Color::White();
     FillMethod fillMethod = FillMethod::None;
+    // Where filling starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
+    // Radial360: 0 bottom, 1 right, 2 top, 3 left.
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    // Keep the sprite's shape inside the rect (icons) instead of stretching it.
+    bool preserveAspect = false;
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float value) { fillAmount_ = value < 0 ? 0 : (value > 1 ? 1 : value); }
 

@@ -1,7 +1,9 @@
 // ui::Text: a label on the canvas. It holds what to show (UTF-8, with rich-text colour tags such as
-// "<color=green>") and how; the text module shapes and draws it.
+// "<color=green>") and how; the canvas lays it out with engine/text and draws it from the glyph atlas.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
@@ -11,10 +13,19 @@ namespace qr::ui {
 
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
+// The canvas's laid-out copy of a text (glyph quads), rebuilt when the text or its look changes.
+struct TextRenderCache;
+
 class Text : public Component {
 public:
     const std::string& text() const { return text_; }
-    void SetText(std::string value) { text_ = std::move(value); }
+    void SetText(std::string value) {
+        if (value == text_) return;
+        text_ = std::move(value);
+        ++version_;
+    }
+    // Bumped by every change of the text, so the canvas knows when to lay it out again.
+    std::uint32_t version() const { return version_; }
 
     Color color = Color::White();
     int fontSize = 28;
@@ -22,9 +33,18 @@ public:
     // Font role: 'A' for titles and buttons, 'B' for notes.
     char fontRole = 'A';
     bool richText = true;
+    // Break lines to fit the rect's width; otherwise every paragraph stays on one line.
+    bool wrap = false;
+    // A shadow under the glyphs (offset in canvas units, down and right) when its alpha is above 0.
+    Color shadowColor = Color::Clear();
+    Vec2 shadowOffset{2, -2};
+
+    // Owned by the canvas renderer.
+    std::shared_ptr<TextRenderCache> renderCache;
 
 private:
     std::string text_;
+    std::uint32_t version_ = 0;
 };
 
 }  // namespace qr::ui

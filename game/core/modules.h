@@ -44,6 +44,21 @@ class Modules {
     // Locks or unlocks the head-start button (it launches the hoverbike).
     static void SetAllowHoverbike(bool valueSet);
 
+    // ---- End of a run, revival and in-run banners (game/core/run_end.cpp) ----
+    // Banks the coins, records a new best score, saves the track position and opens the next page.
+    static void HandleGameOver();
+    // Pays 2^timeSaveMe keys and revives the runner; false (nothing changed) when the keys do not suffice.
+    static bool HandleReborn();
+    // The one-time bonus of the first run that ends without a revival: 5000 coins and a board.
+    static void ShowBonusFirst();
+    // The bonus-road banner (the streamer shows it with kind 2).
+    static void ShowMessageBonusRoad(int typeMessage);
+    // The online race banner: typeMessage 0 win, 1 loss; a title and valueBonus ≥ 1 pay valueBonus coins.
+    static void ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus);
+    // Pays a reward (0 coins, 1 keys, 2 hoverboards, 3 head starts, 4 score boosters) and shows it on
+    // panelBonus. pointShow is not used.
+    static void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, Vec3 pointShow);
+
     // ---- Helpers ----
     // (minimum, maximum) duration in seconds of a power-up at its upgrade level.
     static Vec2 GetTimeItemUse(TypeItems codeItem);

@@ -1,5 +1,6 @@
-// The dialogs and panels the main screen opens, as it calls them: the pause box, the settings box, the
-// rate box and the rival panel of an online race. Each dialog's component derives from one of these.
+// The dialogs and panels the main screen and the end of a run open, as they call them: the pause box, the
+// settings box, the rate box, the rival panel of an online race, the not-enough-keys box and the pages
+// after a run. Each dialog's component derives from one of these.
 // The picture fetch and the pause advert are calls into services that install themselves.
 #pragma once
 
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 
 namespace qr {
@@ -42,6 +44,28 @@ class IButtonStatus : public Component {
 class IRunEffectViewEnemy : public Component {
   public:
     virtual void ResetView() = 0;
+};
+
+// The pages a finished run opens, each on the child "MainCamera" of its container (Modules::containHighScore,
+// containOpenBox, containAchievement). Game over shows the container and calls CallStart.
+class IPageAfterRun : public Component {
+  public:
+    virtual void CallStart() = 0;
+};
+class IPageHighScore : public IPageAfterRun {};
+class IPageOpenMysteryBox : public IPageAfterRun {};
+class IPageAchievement : public IPageAfterRun {};
+
+// The not-enough-keys box (Modules::mesNotEnoughKey): shows the keys needed and owned.
+class IMessageBuyKeys : public Component {
+  public:
+    virtual void StartShowMessage() = 0;
+};
+
+// The colour effect on a banner text; the run's banners change its end colour.
+class IGradient : public Component {
+  public:
+    virtual void SetEndColor(Color color) = 0;
 };
 
 struct PagesApi {

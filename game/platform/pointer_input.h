@@ -19,6 +19,11 @@ class PointerInput : public WorldSystem {
     void BackKey() { backDown_ = true; }
     // Window size in pixels; sizes below one pixel are refused (the last good size stays).
     void SetScreenSize(int width, int height);
+    // Desktop keys as touches: a swipe from the screen's centre in `direction` (x right, y down; one of the
+    // four axes) over the next three frames, or a tap at the centre over two. Queued behind each other and
+    // behind a real touch that is still down, so the game sees one input path.
+    void QueueKeySwipe(Vec2 direction);
+    void QueueKeyTap();
 
     // ---- the reading side ----
     bool GetPointerDown() const { return down_; }  // went down this frame
@@ -35,7 +40,20 @@ class PointerInput : public WorldSystem {
     void BeginFrame() override;
 
   private:
+    enum class StepKind : unsigned char { Down, Move, Up };
+    struct Step {
+        StepKind kind;
+        Vec2 reference;  // 0..1 of the screen from the top-left corner
+    };
+    static constexpr int kQueueSize = 32;
+    void Queue(StepKind kind, Vec2 reference);
+    void PlayQueuedStep();
+    void QueueKeysOfFrame();
+
     World& world_;
+    Step queue_[kQueueSize]{};
+    int queueHead_ = 0, queueCount_ = 0;
+    bool keyTouch_ = false;  // the pointer is down for a key
     Vec2 position_;
     bool held_ = false, down_ = false, up_ = false, backDown_ = false;
     int width_ = 480, height_ = 800;

@@ -1,5 +1,6 @@
 #include "game/platform/script_input.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -125,6 +126,14 @@ class LineParser {
             Add(T::Press, {}, 0, std::string(args[0]));
             return true;
         }
+        if (verb == "shot") {
+            if (args.size() != 1) return Fail("shot needs one picture name, such as: shot menu");
+            for (char c : args[0])
+                if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+                    return Fail("a shot name is letters, digits, - and _");
+            Add(T::Shot, {}, 0, std::string(args[0]));
+            return true;
+        }
         if (verb == "wait" || verb == "run") {
             double seconds = 0;
             if (args.size() != 1 || !ParseSeconds(args[0], seconds))
@@ -223,6 +232,7 @@ void ScriptPlayer::BeginFrame() {
     using T = ScriptEvent::Type;
     const double now = world_.time().unscaledTimeAsDouble();
     PointerInput& input = world_.System<PointerInput>();
+    shot_.clear();
     // Waits and scene checks cost no frame; the first pointer, key or button event ends this frame's turn.
     while (index_ < script_.events.size()) {
         const ScriptEvent& event = script_.events[index_];
@@ -260,6 +270,9 @@ void ScriptPlayer::BeginFrame() {
                 break;
             case T::Back:
                 input.BackKey();
+                break;
+            case T::Shot:
+                shot_ = event.name;
                 break;
             case T::Press: {
                 GameObject* object = world_.Find(event.name);

@@ -17,11 +17,11 @@ class PointerInput;
 
 // One thing the player does. Pointer events take one frame each; waits take as long as they say.
 struct ScriptEvent {
-    enum class Type { WaitUntil, WaitFor, WaitScene, Down, Move, Up, Back, Press };
+    enum class Type { WaitUntil, WaitFor, WaitScene, Down, Move, Up, Back, Press, Shot };
     Type type = Type::WaitFor;
     Vec2 point;          // pointer events: on the 480 × 800 reference screen, scaled to the window
     double seconds = 0;  // WaitUntil: script time; WaitFor: duration; WaitScene: the longest wait
-    std::string name;    // Press: object path of the button; WaitScene: the scene
+    std::string name;    // Press: object path of the button; WaitScene: the scene; Shot: the picture
     int line = 0;        // where it came from, for messages
 };
 
@@ -44,6 +44,8 @@ class ScriptPlayer : public WorldSystem {
     bool finished() const { return index_ >= script_.events.size(); }
     // Problems met while playing (a button that is not there, a scene that never came).
     const std::vector<std::string>& errors() const { return errors_; }
+    // The picture a "shot NAME" line asks for in this frame ("" when none); a screenshot run saves it.
+    const std::string& shotThisFrame() const { return shot_; }
 
     void BeginFrame() override;
 
@@ -56,6 +58,7 @@ class ScriptPlayer : public WorldSystem {
     double startTime_ = 0;
     double waitUntil_ = -1;  // < 0: not waiting
     std::vector<std::string> errors_;
+    std::string shot_;
 };
 
 }  // namespace qr

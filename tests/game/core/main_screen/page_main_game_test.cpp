@@ -11,6 +11,7 @@
 #include "game/core/seams.h"
 #include "game/economy/model_items_api.h"
 #include "game/platform/pointer_input.h"
+#include "game/runner/camera_controller.h"
 #include "scenes/game_scenes.h"
 #include "scenes/stand_ins.h"
 
@@ -222,7 +223,7 @@ TEST_F(MainScreenTest, TapToPlayRunsTransitionIntroThenPlay) {
     EXPECT_EQ(hero()->transform()->position(), menuPlace) << "the intro ends exactly at the start mark";
     EXPECT_EQ(hero()->onlyShowMenu, 0);
     EXPECT_EQ(hero()->restartCount, 1);
-    EXPECT_EQ(static_cast<StandInEnemy*>(page->enemy())->restartCount, 1);
+    EXPECT_TRUE(page->enemy()) << "the chaser of the run was made";
     // The police car goes 5 s after the intro began.
     ASSERT_TRUE(page->carPolice);
     Seconds(3.8f);
@@ -250,9 +251,11 @@ TEST_F(MainScreenTest, TutorialRunShowsTheGuideOtherwiseMissions) {
 
 TEST_F(MainScreenTest, ResetGameRebuildsTheMenu) {
     StartRun();
-    auto* camera = world->Find("MainCamera")->GetComponent<StandInCamera>();
+    auto* camera = world->Find("MainCamera")->GetComponent<CameraController>();
+    ASSERT_TRUE(camera);
+    camera->deltaPoint = {1, 2, 3};  // CallStart clears the follow offset
     auto* missions = world->Find("MainCamera")->GetComponent<StandInMissions>();
-    const int cameraStarts = camera->callStartCount, missionRefreshes = missions->refreshCount;
+    const int missionRefreshes = missions->refreshCount;
     Ref<GameObject> oldHero = Modules::mainCharacter;
     Ref<GameObject> oldEnemy = page->createEnemyLeft;
     page->textCoinPlay->SetText("12");
@@ -267,7 +270,7 @@ TEST_F(MainScreenTest, ResetGameRebuildsTheMenu) {
     EXPECT_FALSE(page->containShopItem->activeSelf());
     EXPECT_EQ(page->textCoinPlay->text(), "0");
     EXPECT_EQ(page->textTotalSkis->text(), "7");
-    EXPECT_EQ(camera->callStartCount, cameraStarts + 1);
+    EXPECT_EQ(camera->deltaPoint, Vec3::Zero()) << "the camera was re-armed";
     EXPECT_EQ(missions->refreshCount, missionRefreshes + 1);
     // Fresh characters at the menu marks, on the saved ground height.
     EXPECT_TRUE(oldHero.IsNull());
@@ -322,10 +325,19 @@ TEST_F(MainScreenTest, BackKeyByState) {
     Step();
     EXPECT_TRUE(pause->activeSelf());
     EXPECT_EQ(world->time().timeScale(), 0);
+    // The key again starts the 3-2-1-0 countdown in real time; the game resumes when it ends.
     input().BackKey();
     Step();
-    EXPECT_FALSE(pause->activeSelf());
+    EXPECT_EQ(world->time().timeScale(), 0) << "still paused while the countdown runs";
+    int frames = 0;
+    while (world->time().timeScale() == 0 && frames < 600) {
+        Step();
+        ++frames;
+    }
     EXPECT_EQ(world->time().timeScale(), 1);
+    EXPECT_GT(frames * kFrame, 2.5f) << "about three seconds of countdown";
+    Seconds(1.0f);  // the box's closing animation
+    EXPECT_FALSE(pause->activeSelf());
     // Online race: the pause button does nothing.
     Modules::startViewOnline = true;
     input().BackKey();

@@ -1,0 +1,187 @@
+// UiSystem: lays out every canvas, draws it over the game after the cameras (one overlay pass, batched by
+// texture: panels, icons and the first glyph page share one texture, so a busy screen is a draw call or
+// two), and routes the pointer: a press goes to the topmost usable widget under it, and only when there
+// is none does the caller hand it to the game's own touch handling. The keyboard goes to the focused
+// input field. world.System<ui::UiSystem>() reaches it; canvases register themselves.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/world.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/gradient.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/sprite_atlas.h"
+
+namespace qr {
+class FontLibrary;
+class GlyphAtlas;
+class TextLayouter;
+class GameObject;
+}  // namespace qr
+
+namespace qr::ui {
+
+class Canvas;
+class Text;
+class Image;
+class InputField;
+
+struct UiStats {
+    std::uint32_t widgets = 0;  // images and texts drawn
+    std::uint32_t quads = 0;
+    std::uint32_t vertices = 0;
+    std::uint32_t batches = 0;   // draw calls of the overlay
+    std::uint32_t textLayouts = 0;  // texts laid out again this frame
+};
+
+// A 2D affine map: p' = (a x + c y + tx, b x + d y + ty).
+struct Affine2 {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Affine2 operator*(const Affine2& o) const {
+        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
+                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
+};
+
+class UiSystem : public WorldSystem, public RenderOverlay {
+  public:
+    explicit UiSystem(World& world);
+    ~UiSystem() override;
+
+    void Add(Canvas* canvas);
+    void Remove(Canvas* canvas);
+
+    // The fonts text is drawn with: by default one library for the whole process, made on first use.
+    void SetFonts(FontLibrary* fonts);
+    // The language whose fonts roles A and B pick ("en", "ar", "ja"...). Texts are laid out again.
+    void SetLanguage(std::string languageTag);
+    const std::string& language() const { return language_; }
+    SpriteAtlas& sprites() { return sprites_; }
+
+    // With the null renderer nothing is drawn, so by default no geometry is built either (layout and the
+    // pointer still work). Tests that count the draw calls of a screen turn this on.
+    bool drawWithoutGpu = false;
+
+    // Places every widget now (each frame before drawing, and before a press is routed).
+    void Layout();
+    // The widget's rect on the canvas (bounds of its corners) from the last layout; false if not laid out.
+    bool CanvasRectOf(const GameObject& object, Rect& out) const;
+    // The screen's canvas size in canvas units and screen pixels per unit (all canvases share them).
+    Vec2 canvasSize() const { return {canvasRect_.width, canvasRect_.height}; }
+    float pixelsPerUnit() const { return scale_; }
+
+    // ---- the pointer, in window pixels (origin top-left, y down) of a window of `windowSize` ----
+    Vec2 WindowToCanvas(Vec2 windowPixels, Vec2 windowSize) const;
+    // A press: true when a widget took it (then drags and the release belong to the widget).
+    bool PointerDown(Vec2 windowPixels, Vec2 windowSize);
+    void PointerMove(Vec2 windowPixels, Vec2 windowSize);
+    void PointerUp(Vec2 windowPixels, Vec2 windowSize);
+    bool capturing() const { return static_cast<bool>(captured_); }
+    // The topmost usable widget at a canvas point (hidden, disabled and non-interactable ones skipped).
+    Selectable* HitTest(Vec2 canvasPoint) const;
+
+    // ---- the keyboard, to the focused input field ----
+    InputField* focused() const;
+    void TextInput(std::string_view utf8);
+    void KeyBackspace();
+    void KeyDelete();
+    void KeyLeft();
+    void KeyRight();
+    // Enter: the edit ends.
+    void KeySubmit();
+
+    const UiStats& stats() const { return stats_; }
+
+    void DrawOverlay(RenderSystem& render) override;
+
+  private:
+    struct HitEntry {
+        Selectable* widget;
+        Rect bounds;  // canvas units
+        Rect clip;
+    };
+    struct Batch {
+        int texture;  // 0: the shared texture (sprites + glyph page 0); n: glyph page n
+        std::uint32_t firstIndex, indexCount;
+    };
+    struct Visit {
+        Affine2 matrix;
+        Rect rect;  // in the node's own space
+        Rect clip;  // canvas units
+        bool clipped;
+        float alpha;
+    };
+    struct LaidOut {
+        const GameObject* object;
+        Rect bounds;
+    };
+
+    void LayoutNode(GameObject& object, const Visit& parent, bool build, int depth);
+    void BuildImage(const Image& image, const Visit& at, Color tint);
+    void BuildText(Text& text, const Visit& at);
+    void BuildCaret(const InputField& field, const Visit& at);
+    void EmitQuad(const Visit& at, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, int texture);
+    void EmitTriangleFan(const Visit& at, const Vec2* points, const Vec2* uvs, int count, Color color, int texture);
+    void EmitSliced(const Visit& at, const Sprite& sprite, const Rect& r, Color color);
+    void BeginPrimitive(int texture, std::uint32_t indices);
+    Vec2 SpriteUv(const Sprite& s, float fx, float fy) const;
+    bool EnsureText();
+    void RefreshSharedTexture();
+    void Submit(RenderSystem& render);
+    void RouteDrag(Vec2 canvasPoint, bool release);
+    PointerEvent EventFor(const Selectable& widget, Vec2 canvasPoint) const;
+
+    World& world_;
+    RenderSystem* render_ = nullptr;
+    std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> sorted_;
+    SpriteAtlas sprites_;
+    FontLibrary* fonts_ = nullptr;
+    std::unique_ptr<GlyphAtlas> glyphs_;
+    std::unique_ptr<TextLayouter> layouter_;
+    std::string language_ = "en";
+    std::uint32_t languageGeneration_ = 1;
+    FontLibrary* fontsForLanguage_ = nullptr;
+    int fontA_ = -1, fontB_ = -1;
+
+    // Layout results of the last pass.
+    Rect canvasRect_{0, 0, 480, 800};
+    float scale_ = 1;
+    PixelRect content_{0, 0, 480, 800};
+    std::vector<HitEntry> hits_;
+    std::vector<LaidOut> laidOut_;
+    std::vector<MeshModifier*> modifiers_;
+
+    // Geometry of the frame, reused.
+    std::vector<UiVertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::vector<Batch> batches_;
+    bool building_ = false;
+    std::vector<MeshHandle> meshes_;
+    std::vector<MaterialHandle> materials_;  // by texture slot
+    TextureHandle shared_;
+    qr::Image sharedImage_;
+    int spriteRows_ = 0;  // height of the sprite part of the shared texture
+    std::size_t copiedGlyphs_ = static_cast<std::size_t>(-1);
+    std::vector<InstanceData> instances_;
+    std::vector<InstancedBatch> drawBatches_;
+    UiStats stats_;
+
+    // The press in progress.
+    Ref<Selectable> captured_;
+    Ref<Selectable> pressedOn_;  // the widget first pressed (a drag may hand over to a scroll list)
+    Vec2 pressAt_, lastAt_;
+    Ref<InputField> focused_;
+};
+
+}  // namespace qr::ui

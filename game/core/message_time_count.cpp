@@ -1,0 +1,27 @@
+#include "game/core/message_time_count.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/text.h"
+#include "game/core/message_update_count_time.h"
+#include "game/l10n/text_api.h"
+
+namespace qr {
+
+void MessageTimeCount::StartCount() {
+    if (ui::Text* text = textStartIn.Get()) {
+        text->SetText(TextApi::Get("playStartIn"));
+        text->fontRole = 'A';
+    }
+    if (effectTimeShow.empty()) return;
+    GameObject* copy = world().Instantiate(effectTimeShow, transform());
+    if (!copy) return;
+    copy->transform()->SetLocalPositionAndRotation(pointShow, Quat::Identity());
+    if (auto* count = copy->GetComponent<UpdateCountTime>()) {
+        count->parentMe = gameObject();
+        count->timeBegin = numberBegin;
+        count->ShowValue();
+    }
+}
+
+}  // namespace qr

@@ -1,0 +1,184 @@
+#include "game/runner/camera_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "game/core/modules.h"
+#include "game/runner/hero_controller.h"
+#include "game/runner/runner_seams.h"
+
+namespace qr {
+
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    if (deltaTime <= 0) return current;
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * decay;
+    float output = target + (change + temp) * decay;
+    // Never pass the target: a spring that would overshoot lands on it and stops.
+    if ((target - current > 0.0f) == (output > target)) {
+        output = target;
+        velocity = 0;
+    }
+    return output;
+}
+
+Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    if (deltaTime <= 0) return current;
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const Vec3 change = current - target;
+    const Vec3 temp = (velocity + change * omega) * deltaTime;
+    velocity = (velocity - temp * omega) * decay;
+    Vec3 output = target + (change + temp) * decay;
+    if (Vec3::Dot(target - current, output - target) > 0.0f) {
+        output = target;
+        velocity = Vec3::Zero();
+    }
+    return output;
+}
+
+namespace {
+
+// The camera the runner's calls reach: the last one woken that still exists.
+Ref<CameraController>& ActiveCamera() {
+    static Ref<CameraController> camera;
+    return camera;
+}
+
+void InstallRunnerCalls() {
+    RunnerSeams::resetTimeFollow = [] {
+        if (CameraController* c = ActiveCamera().Get()) c->ResetTimeFollow();
+    };
+    RunnerSeams::setTimeFollow = [](float seconds) {
+        if (CameraController* c = ActiveCamera().Get()) c->timeFollow = seconds;
+    };
+    RunnerSeams::setObjectFollow = [](GameObject* target) {
+        if (CameraController* c = ActiveCamera().Get()) c->SetObjectFollow(target);
+    };
+    RunnerSeams::pitchDown = [](float degrees) {
+        if (CameraController* c = ActiveCamera().Get()) c->PitchDown(degrees);
+    };
+}
+
+}  // namespace
+
+void CameraController::Awake() {
+    allowFollow = true;
+    originTimeFollow = timeFollow;
+    ActiveCamera() = Ref<CameraController>(this);
+    InstallRunnerCalls();
+}
+
+void CameraController::OnEnable() {
+    CancelInvoke();
+    Invoke(&CameraController::CheckDoneAnimation, 0.1f);
+}
+
+void CameraController::OnDisable() {
+    CancelInvoke();
+}
+
+void CameraController::OnDestroy() {
+    if (ActiveCamera().Get() == this) ActiveCamera() = Ref<CameraController>();
+}
+
+void CameraController::CallStart() {
+    CancelInvoke();
+    deltaPoint = Vec3::Zero();
+    deltaAngle = Vec3::Zero();
+    allowFollow = true;
+    ResetPointAngle();
+    timeFollow = originTimeFollow;
+    Invoke(&CameraController::CheckDoneAnimation, 0.1f);
+}
+
+void CameraController::SetObjectFollow(GameObject* newObject) {
+    objectFollow = newObject;
+}
+
+void CameraController::ResetPointAngle() {
+    transform()->SetPosition(originPoint);
+    transform()->SetEulerAngles(originAngle);
+}
+
+void CameraController::SetPointAngle(Vec3 newPoint, Vec3 newAngle, float timeStay, float newTimeFollow) {
+    timeFollow = newTimeFollow;
+    allowFollow = false;
+    transform()->SetPosition(newPoint);
+    transform()->SetEulerAngles(newAngle);
+    Invoke(&CameraController::StartAllowFollow, timeStay);
+}
+
+Animator* CameraController::OpeningAnimator() const {
+    if (Animator* a = animatorCamera.Get()) return a;
+    return GetComponent<Animator>();
+}
+
+void CameraController::CheckDoneAnimation() {
+    Animator* animator = OpeningAnimator();
+    if (!animator || animator->currentStateName() != kRestingState) {
+        Invoke(&CameraController::CheckDoneAnimation, 0.1f);
+        return;
+    }
+    objectFollow = Modules::mainCharacter;
+    animator->SetEnabled(false);
+    deltaPoint = originDeltaPoint = originPoint;
+    deltaAngle = originAngle;
+    mesStartFollow = true;
+}
+
+void CameraController::PitchDown(float degrees) {
+    Vec3 angles = transform()->eulerAngles();
+    angles.x = std::max(0.0f, angles.x - degrees);
+    transform()->SetEulerAngles(angles);
+}
+
+bool CameraController::CompressHeight(const GameObject& followed) const {
+    if (Modules::useJumper || Modules::useRocket || Modules::useCable) return false;
+    if (Modules::statusGame == StatusGame::flyScene) return false;
+    if (Modules::allowUseHoverbike) return false;  // out in the open: follow every climb
+    // A followed object without a hero (a gate's camera point) counts as a visible hero.
+    if (const auto* hero = followed.GetComponent<HeroController>(); hero && hero->hideMeshBonus) return false;
+    return true;
+}
+
+Vec3 CameraController::TargetPoint() const {
+    const GameObject* followed = objectFollow.Get();
+    if (!followed) return transform()->position();
+    const Vec3 at = followed->transform()->position();
+    Vec3 offset = deltaPoint;
+    if (CompressHeight(*followed)) {
+        const float y = at.y;
+        const float floor = y < heightBasic ? heightUnder : heightBasic;
+        if (y < floor + heightMaxAllow) offset.y = deltaPoint.y - (y - floor) / numConver;
+    }
+    return at + offset;
+}
+
+void CameraController::LateUpdate() {
+    if (!mesStartFollow || !allowFollow) return;
+    const GameObject* followed = objectFollow.Get();
+    if (!followed) return;
+    const float dt = time().deltaTime();
+    Transform& t = *transform();
+    t.SetPosition(SmoothDamp(t.position(), TargetPoint(), velocityPoint, timeFollow, dt));
+    // Plain numbers in degrees, both read in 0..360: the scene keeps the angles away from the wrap.
+    const Vec3 current = t.eulerAngles();
+    const Vec3 goal = followed->transform()->eulerAngles() + deltaAngle;
+    t.SetEulerAngles({SmoothDamp(current.x, goal.x, velocityRotate.x, timeFollow, dt),
+                      SmoothDamp(current.y, goal.y, velocityRotate.y, timeFollow, dt),
+                      SmoothDamp(current.z, goal.z, velocityRotate.z, timeFollow, dt)});
+}
+
+}  // namespace qr

@@ -1,0 +1,114 @@
+#include "game/runner/get_free_item_box.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/core/modules.h"
+#include "game/core/seams.h"
+#include "game/l10n/text_api.h"
+#include "game/platform/device_info.h"
+
+namespace qr {
+namespace {
+
+void SetText(const Ref<ui::Text>& text, std::string value, char fontRole) {
+    if (ui::Text* t = text.Get()) {
+        t->SetText(std::move(value));
+        t->fontRole = fontRole;
+    }
+}
+
+bool ProgressFull(const Ref<ui::Image>& image) {
+    const ui::Image* i = image.Get();
+    return i && i->fillAmount() >= 1.0f;
+}
+
+// A whole number from the range with rounded ends, the upper end excluded (one value when they meet).
+int DrawReward(Vec2 range) {
+    const int low = Mathf::RoundToInt(range.x), high = Mathf::RoundToInt(range.y);
+    if (high <= low || !Modules::world) return low;
+    return Modules::world->random().Range(low, high);
+}
+
+}  // namespace
+
+int& CooldownSkis::Stock() const {
+    return Modules::totalSkis;
+}
+void CooldownSkis::SaveStock() const {
+    Modules::SaveSkis();
+}
+int& CooldownKey::Stock() const {
+    return Modules::totalKey;
+}
+void CooldownKey::SaveStock() const {
+    Modules::SaveKey();
+}
+
+void CooldownBox::ShowMessageBox() {
+    SetText(textTitle, TextApi::Get(TitleKey()), 'A');
+    SetText(textInfo, TextApi::Get(InfoKey()), 'B');
+    SetText(textStatus, TextApi::Get(ProgressFull(runProgress) ? "menuClickView" : "menuPleaseWait"), 'A');
+    CancelInvoke(&CooldownBox::UpdateTime);
+    UpdateTime();
+    InvokeRepeating(&CooldownBox::UpdateTime, 1, 1);
+}
+
+void CooldownBox::UpdateTime() {
+    const LocalDateTime now = DeviceInfo::Current().LocalNow();
+    const LocalDateTime saved = Modules::LoadOldDateTime(SaveKey());
+    const auto elapsed = now.SecondsSince(saved);
+    if (elapsed < 0) {
+        // The clock was set back: the stock is forfeit and the cooldown starts from now.
+        Stock() = 0;
+        SaveStock();
+        if (ui::Text* number = textNumMenu.Get()) number->SetText("0");
+        Modules::SaveNewDateTime(SaveKey());
+        CancelInvoke(&CooldownBox::UpdateTime);
+        if (GameObject* box = messageBox.Get())
+            if (gameSeams.engine.setAnimatorTrigger) gameSeams.engine.setAnimatorTrigger(*box, "TriClose");
+        return;
+    }
+    const float ratio =
+        secondsCooldown > 0 ? static_cast<float>(elapsed) / static_cast<float>(secondsCooldown) : 1.0f;
+    allowClick = ratio >= 1;
+    SetText(textStatus, TextApi::Get(allowClick ? "menuClickView" : "menuPleaseWait"), 'A');
+    if (ui::Image* progress = runProgress.Get()) progress->SetFillAmount(ratio);
+}
+
+void CooldownBox::ButtonCloseClick() {
+    Modules::PlayAudioClipFree(Modules::audioButton, false);
+    CancelInvoke(&CooldownBox::UpdateTime);
+    if (GameObject* box = messageBox.Get())
+        if (gameSeams.engine.setAnimatorTrigger) gameSeams.engine.setAnimatorTrigger(*box, "TriClose");
+}
+
+void CooldownBox::ButtonViewAdsClick() {
+    Modules::PlayAudioClipFree(Modules::audioButton, false);
+    if (!allowClick) return;
+    Modules::SaveNewDateTime(SaveKey());
+    Modules::itemBonusViewAds = RewardName();
+    // The claim starts a new cooldown at once, so a second tap cannot ask for a second video.
+    allowClick = false;
+}
+
+void CooldownBox::CallReward(bool rewarded) {
+    if (rewarded) PayVideoReward();
+}
+
+void PayVideoReward() {
+    if (Modules::itemBonusViewAds == "Skis") {
+        const int boards = DrawReward(Modules::numberSkisBonus);
+        Modules::totalSkis =
+            std::min(Modules::totalSkis + boards, std::max(Modules::maxHoverboard, Modules::totalSkis));
+        Modules::SaveSkis();
+    } else if (Modules::itemBonusViewAds == "Key") {
+        Modules::totalKey += DrawReward(Modules::numberKeyBonus);
+        Modules::SaveKey();
+    }
+}
+
+}  // namespace qr

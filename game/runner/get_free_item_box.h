@@ -1,0 +1,70 @@
+// The menu boxes that give a free hoverboard (CooldownSkis) or free keys (CooldownKey) for a rewarded video
+// once a cooldown since the last one has passed. The moment of the last claim is saved, so the cooldown
+// runs while the game is closed; a clock set back forfeits the stock.
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace qr {
+
+class GameObject;
+namespace ui {
+class Image;
+class Text;
+}  // namespace ui
+
+class CooldownBox : public Component {
+  public:
+    int secondsCooldown = 15;
+    Ref<ui::Image> runProgress;  // fills as the cooldown passes
+    Ref<ui::Text> textNumMenu;   // the stock on the menu
+    Ref<GameObject> messageBox;  // the box itself (its animator opens and closes it)
+    bool allowClick = false;     // the cooldown has passed: the video may be claimed
+    Ref<ui::Text> textTitle, textInfo, textStatus;
+
+    // Opens the box: texts in the current language, then the progress at once and every second.
+    void ShowMessageBox();
+    void UpdateTime();
+    void ButtonCloseClick();
+    void ButtonViewAdsClick();
+    // The advert's answer: a completed view pays the reward chosen when the video was asked for.
+    void CallReward(bool rewarded);
+
+  protected:
+    // What differs between the two boxes.
+    virtual const char* SaveKey() const = 0;     // saved moment of the last claim: "GetSkis" / "GetKey"
+    virtual const char* RewardName() const = 0;  // Modules::itemBonusViewAds: "Skis" / "Key"
+    virtual const char* TitleKey() const = 0;
+    virtual const char* InfoKey() const = 0;
+    virtual int& Stock() const = 0;
+    virtual void SaveStock() const = 0;
+};
+
+class CooldownSkis : public CooldownBox {
+  protected:
+    const char* SaveKey() const override { return "GetSkis"; }
+    const char* RewardName() const override { return "Skis"; }
+    const char* TitleKey() const override { return "menuGetHoverboard"; }
+    const char* InfoKey() const override { return "menuNoteHoverboard"; }
+    int& Stock() const override;
+    void SaveStock() const override;
+};
+
+class CooldownKey : public CooldownBox {
+  protected:
+    const char* SaveKey() const override { return "GetKey"; }
+    const char* RewardName() const override { return "Key"; }
+    const char* TitleKey() const override { return "menuGetKeys"; }
+    const char* InfoKey() const override { return "menuNoteKeys"; }
+    int& Stock() const override;
+    void SaveStock() const override;
+};
+
+// Modules.RewardKeysSkis: pays a completed video by Modules::itemBonusViewAds ("Skis": boards drawn from
+// numberSkisBonus, capped at maxHoverboard; "Key": keys drawn from numberKeyBonus) and saves the stock.
+void PayVideoReward();
+
+}  // namespace qr

@@ -1,0 +1,525 @@
+// HeroController, power-ups: what a pickup does, the timed power-ups and their ends, the flights' start
+// and end effects, the hoverboard double tap, the ceiling check that allows the hoverbike, and the reset
+// of the props at a revival.
+#include <optional>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/layers.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/core/modules.h"
+#include "game/core/run_end_api.h"
+#include "game/core/seams.h"
+#include "game/economy/model_items_api.h"
+#include "game/l10n/text_api.h"
+#include "game/runner/hero_api.h"
+#include "game/runner/hero_controller.h"
+#include "game/runner/magnet_follow.h"
+#include "game/runner/panel_show_use_item.h"
+#include "game/runner/pickup_progress.h"
+#include "game/runner/runner_seams.h"
+#include "game/runner/skis_items.h"
+#include "game/track/high_items_controller.h"
+#include "game/track/item_information.h"
+
+namespace qr {
+namespace {
+
+// Icons of the timer panels, indexes into Modules::listIconItem.
+enum IconItem : std::size_t {
+    iconSkis = 0,
+    iconPower = 1,
+    iconMagnet = 2,
+    iconRocket = 3,
+    iconXPoint = 4,
+    iconCable = 5
+};
+
+// Seconds before the multiplier text shows a new value (the popup plays first), and the popup's life.
+constexpr float kXPointTextDelay = 0.3f;
+// Seconds a gate keeps the camera before it returns to the hero.
+constexpr float kGateShotSeconds = 2.0f;
+constexpr float kGateFollowTime = 0.5f;
+constexpr float kRemoveGuideDelay = 1.0f;
+
+void ShowTimerPanel(TypeItems kind, IconItem icon) {
+    const auto& icons = Modules::listIconItem;
+    static const std::string kNoIcon;
+    Modules::SetPanelShowItem(kind, icon < icons.size() ? icons[icon] : kNoIcon);
+}
+
+void RefreshXPointText() {
+    if (ui::Text* text = Modules::textXPointPlay.Get())
+        text->SetText("x" + std::to_string(Modules::xPointPlayer));
+}
+
+void RefreshCoinText() {
+    if (ui::Text* text = Modules::textCoinPlay.Get()) text->SetText(std::to_string(Modules::coinPlayer));
+}
+
+// A stock that grows by one unless it is at its cap; a pickup at the cap is lost, and a stock above the cap
+// (bought before the cap was lowered) keeps what it has.
+void AddCapped(int& stock, int cap) {
+    if (stock < cap) stock += 1;
+}
+
+HighItemsController* PickupEffects() {
+    GameObject* others = Modules::poolOthers.Get();
+    return others ? others->GetComponent<HighItemsController>() : nullptr;
+}
+
+GameObject* AttachProp(HeroController& hero, const Ref<GameObject>& model, std::string_view name) {
+    const GameObject* prop = model.Get();
+    if (!prop) return nullptr;
+    return ModelItemsApi::SetModelUseItem(*hero.gameObject(), hero.codeBody, prop->name(), name, true);
+}
+
+// Modules.RemoveModelUseItem: the first descendant with that name goes.
+void RemoveProp(HeroController& hero, std::string_view name) {
+    if (ModelItemsApi::removeModelUseItem) {
+        ModelItemsApi::RemoveModelUseItem(*hero.gameObject(), name);
+        return;
+    }
+    if (Transform* prop = hero.transform()->FindDeep(name)) hero.world().Destroy(prop->gameObject());
+}
+
+// Modules.HideModelUseItem: hides the first descendant with that name and returns it.
+GameObject* HideProp(HeroController& hero, std::string_view name) {
+    Transform* prop = hero.transform()->FindDeep(name);
+    if (!prop) return nullptr;
+    prop->gameObject()->SetActive(false);
+    return prop->gameObject();
+}
+
+void SetParticlesPlaying(const Ref<GameObject>& effect, bool playing) {
+    GameObject* object = effect.Get();
+    if (!object) return;
+    if (auto* particles = object->GetComponent<ParticleSystem>()) {
+        if (playing)
+            particles->Play(true);
+        else
+            particles->Stop(true);
+    }
+}
+
+}  // namespace
+
+void HeroController::InstallPowerUpApi() {
+    ConnectItemPanelSeams(gameSeams);
+    HeroApi::isPulledByMagnet = [](const GameObject& row) {
+        return row.GetComponent<MoveToMagnet>() != nullptr;
+    };
+    RunEndApi::resetItemUse = [](GameObject& hero) {
+        if (auto* controller = hero.GetComponent<HeroController>()) controller->ResetItemUse();
+    };
+}
+
+void HeroController::OnTriggerEnter(Collider& other) {
+    if (onlyShowMenu > 0 || Modules::statusGame != StatusGame::play) return;
+    GameObject* object = other.gameObject();
+    auto* item = object ? object->GetComponent<ItemInformation>() : nullptr;
+    if (!item) return;
+    InstallPowerUpApi();
+
+    const TypeItems kind = item->typeItem;
+    bool collect = true;  // steps 2 and 3: the effect, the reset and the hiding
+    switch (kind) {
+        case TypeItems::trampoline:
+        case TypeItems::roadBonus: {
+            const Vec3 at = object->transform()->position();
+            transform()->SetPosition({at.x, at.y, 0});
+            break;
+        }
+        case TypeItems::challenge:
+            valueChallenge = item->valueText;
+            indexChallenge = item->indexText;
+            break;
+        case TypeItems::nextGate:
+            if (GameObject* point = item->pointFllow.Get()) {
+                // The gate leaves the track so its camera point stays put while the camera looks at it.
+                itemCamera = object;
+                object->transform()->SetParent(nullptr, true);
+                RunnerSeams::SetObjectFollow(point);
+                RunnerSeams::SetTimeFollow(kGateFollowTime);
+                Invoke(&HeroController::SetBackObjectFollow, kGateShotSeconds);
+                return;
+            }
+            collect = false;
+            break;
+        case TypeItems::startTunner:
+            Modules::SetAllowHoverbike(false);
+            return;
+        case TypeItems::endTunner:
+            Modules::SetAllowHoverbike(true);
+            return;
+        default:
+            break;
+    }
+
+    if (collect) {
+        if (kind == TypeItems::coin) {
+            // A coin on its way to a magnet counts when it arrives; a coin not shown yet is not there.
+            if (object->GetComponent<MoveToMagnet>() || !BodyShows(*object)) return;
+            if (HighItemsController* effects = PickupEffects())
+                effects->PlayEffectEatCoins(object->transform()->position());
+        } else if (HighItemsController* effects = PickupEffects()) {
+            effects->PlayEffectEatItems(object->transform()->position());
+        }
+        item->ResetItem();
+        if (kind != TypeItems::trampoline && kind != TypeItems::roadBonus) object->SetActive(false);
+    }
+    RunFunctionItem(kind, object->transform()->position().x, false);
+}
+
+void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy) {
+    InstallPowerUpApi();
+    switch (codeItem) {
+        case TypeItems::coin:
+            Modules::coinPlayer += 1;
+            RefreshCoinText();
+            break;
+        case TypeItems::key:
+            Modules::totalKey += 1;
+            break;
+        case TypeItems::sneaker:
+            // A second pickup of a running power-up only restarts its time.
+            if (!Modules::usePower) {
+                AttachProp(*this, Modules::itemShoeLeft, "ShoeLeft");
+                AttachProp(*this, Modules::itemShoeRight, "ShoeRight");
+                Modules::usePower = true;
+            }
+            ShowTimerPanel(TypeItems::sneaker, iconPower);
+            break;
+        case TypeItems::magnet:
+            if (!Modules::useMagnet) {
+                AttachProp(*this, Modules::itemMagnet, "Magnet");
+                Modules::useMagnet = true;
+                ShowTimerPanel(TypeItems::magnet, iconMagnet);
+                SetAniAddMagnet();
+            } else {
+                ShowTimerPanel(TypeItems::magnet, iconMagnet);
+            }
+            break;
+        case TypeItems::jetpack:
+            if (!Modules::useRocket) {
+                AttachProp(*this, Modules::itemRocket, "Rocket");
+                SetLaneFollowItem(pointXItems);
+                Modules::distanceEnemy = 2;
+                Modules::useRocket = true;
+                ShowTimerPanel(TypeItems::jetpack, iconRocket);
+                SetItemAddRocket();
+                CreateEffectItemFly(1);
+                SetAniAddRocket();
+                JumpHero();
+            } else {
+                ShowTimerPanel(TypeItems::jetpack, iconRocket);
+            }
+            break;
+        case TypeItems::trampoline:
+            SetLaneFollowItem(pointXItems);
+            Modules::distanceEnemy = 2;
+            Modules::useJumper = true;
+            // Ending a running flight first: its end resets the flight effect this one sets.
+            SetItemAddJumper();
+            CreateEffectItemFly(0.75f);
+            SetAniAddJumper();
+            JumpHero();
+            break;
+        case TypeItems::xpoint:
+            if (!Modules::useXPoint) {
+                Modules::numberXpoint = Modules::xPointPlayer;
+                Modules::xPointPlayer = 2 * Modules::xPointPlayer;
+                Modules::ShowPanelEffectAddPoint(Modules::numberXpoint, Vec3::Zero(),
+                                                 Modules::containEffectAddPoint, kXPointTextDelay);
+                Invoke(&HeroController::UpdateXPoint, kXPointTextDelay);
+                Modules::useXPoint = true;
+            }
+            ShowTimerPanel(TypeItems::xpoint, iconXPoint);
+            break;
+        case TypeItems::hoverboard:
+            AddCapped(Modules::totalSkis, Modules::maxHoverboard);
+            break;
+        case TypeItems::scoreBooster:
+            if (useBuy) {
+                // Bought in the run: one more on the multiplier until the run ends, no timer.
+                Modules::xPointPlayer += 1;
+                Modules::ShowPanelEffectAddPoint(1, Vec3::Zero(), Modules::containEffectAddPoint,
+                                                 kXPointTextDelay);
+                Invoke(&HeroController::UpdateXPoint, kXPointTextDelay);
+            } else {
+                AddCapped(Modules::totalScoreBooster, Modules::maxScorebooster);
+            }
+            break;
+        case TypeItems::headStart:
+            AddCapped(Modules::totalHeadStart, Modules::maxHeadstart);
+            break;
+        case TypeItems::mysteryBox:
+            Modules::totalMysteryBox += 1;
+            break;
+        case TypeItems::hoverbike:
+            if (!Modules::useCable) {
+                AttachProp(*this, Modules::itemCable, "Cable");
+                SetLaneFollowItem(pointXItems);
+                Modules::distanceEnemy = 2;
+                Modules::useCable = true;
+                ShowTimerPanel(TypeItems::hoverbike, iconCable);
+                SetItemAddCable();
+                CreateEffectItemFly(1);
+                SetAniAddCable();
+                JumpHero();
+            } else {
+                ShowTimerPanel(TypeItems::hoverbike, iconCable);
+            }
+            break;
+        case TypeItems::missions:
+            AdvanceMissions();
+            break;
+        case TypeItems::challenge:
+            if (AdvanceChallenge(valueChallenge, indexChallenge)) {
+                CancelInvoke(&HeroController::HidePanelChallenge);
+                Invoke(&HeroController::HidePanelChallenge, kChallengePanelSeconds);
+            }
+            break;
+        default:
+            break;  // balloon, bonus road and prize box belong to the balloon and bonus-road code; gates do
+                    // nothing
+    }
+}
+
+// The power-up side of a flight's start: a new flight replaces the others and hides the board.
+void HeroController::SetItemAddRocket() {
+    RemoveProgress(TypeItems::hoverbike);
+    skisHide = HideProp(*this, "Skis");
+    if (Modules::useCable) {
+        Modules::useCable = false;
+        RemoveProp(*this, "Cable");
+    }
+    Modules::useJumper = false;
+}
+
+void HeroController::SetItemAddCable() {
+    RemoveProgress(TypeItems::jetpack);
+    skisHide = HideProp(*this, "Skis");
+    if (Modules::useRocket) {
+        Modules::useRocket = false;
+        RemoveProp(*this, "Rocket");
+    }
+    Modules::useJumper = false;
+}
+
+void HeroController::SetItemAddJumper() {
+    RemoveProgress(TypeItems::jetpack);
+    RemoveProgress(TypeItems::hoverbike);
+    skisHide = HideProp(*this, "Skis");
+    if (Modules::useCable) RemoveCableItem(false);
+    if (Modules::useRocket) RemoveRocketItem(false);
+}
+
+void HeroController::SetLaneFollowItem(float pointXItems) {
+    const int rounded = Mathf::RoundToInt(pointXItems);
+    const int lane = rounded < -1 ? -1 : (rounded > 1 ? 1 : 0);
+    numberLaneOld = numberLaneNew = lane;
+    const Vec3 position{static_cast<float>(lane) * moveLeftRight, transform()->position().y, 0};
+    transform()->SetPosition(position);
+    oldPointBefore = position;
+}
+
+void HeroController::CreateEffectItemFly(float factor) {
+    Modules::speedAddMoreUse = Modules::speedAddUseRocket * factor;
+    SetParticlesPlaying(Modules::parSpeedFly, true);
+    // A wider body in flight, so the pickups laid in the air are easy to take.
+    if (GameObject* body = myCollider.Get()) {
+        Vec3 scale = body->transform()->localScale();
+        scale.x = 2 * originScaleX;
+        body->transform()->SetLocalScale(scale);
+    }
+}
+
+void HeroController::RemoveEffectItemFly() {
+    Modules::speedAddMoreUse = 1;
+    SetParticlesPlaying(Modules::parSpeedFly, false);
+    if (GameObject* body = myCollider.Get()) {
+        Vec3 scale = body->transform()->localScale();
+        scale.x = originScaleX;
+        body->transform()->SetLocalScale(scale);
+    }
+}
+
+void HeroController::UpdateXPoint() {
+    RefreshXPointText();
+}
+
+void HeroController::PlaySparksSkis(bool leftSide) {
+    GameObject* board = skisNow.Get();
+    if (auto* sparks = board ? board->GetComponentInChildren<qr::PlaySparksSkis>(true) : nullptr)
+        sparks->PlayParticle(leftSide);
+}
+
+void HeroController::DestroyItemCamera() {
+    if (GameObject* gate = itemCamera.Get()) world().Destroy(gate);
+    itemCamera = nullptr;
+}
+
+void HeroController::HidePanelChallenge() {
+    HideChallengePanel();
+}
+
+void HeroController::RemoveSkisItem(bool setAni) {
+    Modules::useSkis = false;
+    RemoveProp(*this, "Skis");
+    skisNow = nullptr;
+    if (setAni) SetAniRemoveSkis();
+}
+
+void HeroController::RemovePowerItem() {
+    Modules::usePower = false;
+    RemoveProp(*this, "ShoeLeft");
+    RemoveProp(*this, "ShoeRight");
+}
+
+void HeroController::RemoveMagnetItem(bool setAni) {
+    Modules::useMagnet = false;
+    RemoveProp(*this, "Magnet");
+    if (setAni) SetAniRemoveMagnet();
+}
+
+void HeroController::RemoveXPointItem() {
+    if (!Modules::useXPoint) return;
+    Modules::xPointPlayer -= Modules::numberXpoint;
+    RefreshXPointText();
+    Modules::useXPoint = false;
+}
+
+void HeroController::RemoveRocketItem(bool setAni) {
+    Modules::useRocket = false;
+    RemoveProp(*this, "Rocket");
+    if (setAni) SetAniRemoveJumperRocketCable();
+    RemoveEffectItemFly();
+}
+
+void HeroController::RemoveJumperItem(bool setAni) {
+    Modules::useJumper = false;
+    if (setAni) SetAniRemoveJumperRocketCable();
+    RemoveEffectItemFly();
+}
+
+void HeroController::RemoveCableItem(bool setAni) {
+    Modules::useCable = false;
+    RemoveProp(*this, "Cable");
+    if (setAni) SetAniRemoveJumperRocketCable();
+    RemoveEffectItemFly();
+}
+
+void HeroController::RemoveProgress(TypeItems codeItem) {
+    GameObject* container = Modules::containMesItems.Get();
+    if (!container) return;
+    for (Transform* child : container->transform()->children()) {
+        auto* panel = child->gameObject()->GetComponent<PanelShowUseItem>();
+        if (panel && panel->codeItemNow == codeItem) panel->RemovePanel(true);
+    }
+}
+
+bool HeroController::HasFlightPanel() const {
+    const GameObject* container = Modules::containMesItems.Get();
+    if (!container) return false;
+    for (const Transform* child : container->transform()->children()) {
+        const auto* panel = child->gameObject()->GetComponent<PanelShowUseItem>();
+        if (panel && !child->gameObject()->isDestroyed() &&
+            (panel->codeItemNow == TypeItems::jetpack || panel->codeItemNow == TypeItems::hoverbike))
+            return true;
+    }
+    return false;
+}
+
+void HeroController::ResetItemUse() {
+    for (std::string_view prop : {"Skis", "ShoeLeft", "ShoeRight", "Magnet", "Rocket", "Parasol", "Cable"})
+        RemoveProp(*this, prop);
+    skisNow = nullptr;
+    skisHide = nullptr;
+    if (Modules::useXPoint) {
+        Modules::xPointPlayer -= Modules::numberXpoint;
+        RefreshXPointText();
+    }
+    // The revival clears the flight flags; without this the speed lines and the wide body would stay.
+    if (Modules::useRocket || Modules::useJumper || Modules::useCable) RemoveEffectItemFly();
+}
+
+void HeroController::UseSkis() {
+    if (onlyShowMenu > 0) return;
+    if (Modules::statusGame != StatusGame::play || Modules::useBonus) return;
+    if (!CheckAniAllowSkis() || Modules::totalSkis < 1) return;
+    InstallPowerUpApi();
+
+    if (Modules::gameGuide == "YES") {
+        if (Modules::stepGuide == 4) {
+            Modules::stepGuide = 5;
+            GameObject* guide = Modules::panelGameGuide.Get();
+            ui::Text* guideText = nullptr;
+            if (guide)
+                if (Transform* t = guide->transform()->FindDeep("TextGuide"))
+                    guideText = t->gameObject()->GetComponent<ui::Text>();
+            if (Modules::totalHeadStart < 1) {
+                if (guideText) guideText->SetText(TextApi::Get("playBeginMove"));
+                Modules::gameGuide = "NO";
+                Modules::SaveGameGuide();
+                Invoke(&HeroController::RemoveGuide, kRemoveGuideDelay);
+            } else {
+                Modules::SetAllowHoverbike(true);
+                if (guideText) guideText->SetText(TextApi::Get("playUseHoverbike"));
+                if (guide)
+                    if (Transform* icon = guide->transform()->FindDeep("IconItemBuy"))
+                        if (auto* image = icon->gameObject()->GetComponent<ui::Image>())
+                            image->SetEnabled(true);
+            }
+        }
+        if (Modules::gameGuide == "YES" && Modules::stepGuide != 5) return;
+    }
+
+    Modules::PlayAudioClipFree(Modules::audioUpSkis, false);
+    ShowTimerPanel(TypeItems::hoverboard, iconSkis);
+    Modules::useSkis = true;
+    Modules::totalSkis -= 1;
+    Modules::SaveSkis();
+    skisNow = ModelItemsApi::SetModelUseItem(*gameObject(), codeBody, mySkis, "Skis", true);
+    SetAniUseSkis();
+    ResetDown(false, false);
+}
+
+void HeroController::RemoveGuide() {
+    if (GameObject* guide = Modules::panelGameGuide.Get()) guide->SetActive(false);
+    if (!Modules::dataMissionsUse.empty())
+        if (GameObject* missions = Modules::panelMissions.Get()) missions->SetActive(true);
+    if (!Modules::dataChallengeUse.empty()) {
+        if (GameObject* challenge = Modules::panelChallenge.Get()) challenge->SetActive(true);
+        CancelInvoke(&HeroController::HidePanelChallenge);
+        Invoke(&HeroController::HidePanelChallenge, kChallengePanelSeconds);
+    }
+}
+
+void HeroController::CheckCeintBlock() {
+    InstallPowerUpApi();
+    if (onlyShowMenu > 0 || Modules::statusGame != StatusGame::play) return;
+    if (Modules::gameGuide == "YES" || Modules::useBonus) return;
+    const GameObject* feet = pointCheckRay.Get();
+    const Vec3 origin = feet ? feet->transform()->position() : transform()->position();
+    // The hero's own box would answer a ray from its feet at distance 0.
+    const int heroLayer = Layers::NameToLayer("TPW-Hero");
+    const LayerMask mask = heroLayer >= 0 ? ~LayerMask::Of(heroLayer) : LayerMask::All();
+    const std::optional<RaycastHit> hit =
+        world().System<PhysicsWorld>().Raycast(origin, Vec3::Up(), kInfinity, mask);
+    if (!hit) {
+        Modules::SetAllowHoverbike(true);
+        return;
+    }
+    const Collider* roof = hit->collider;
+    const GameObject* roofObject = roof ? roof->gameObject() : nullptr;
+    if (roofObject && roofObject->layer() == Layers::NameToLayer("Default")) return;
+    Modules::SetAllowHoverbike(false);
+}
+
+}  // namespace qr

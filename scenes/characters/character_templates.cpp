@@ -1,0 +1,70 @@
+#include "scenes/characters/character_templates.h"
+
+#include <string>
+
+#include "engine/anim/animation.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "game/core/modules.h"
+#include "game/runner/enemy_controller.h"
+#include "game/runner/hero_controller.h"
+#include "scenes/characters/board_looks.h"
+#include "scenes/characters/character_clips.h"
+#include "scenes/characters/character_looks.h"
+#include "scenes/characters/hero_template.h"
+#include "scenes/characters/police_looks.h"
+
+namespace qr::characters {
+
+namespace {
+
+// Where the chaser stands near and far behind the runner, and its lane offset.
+constexpr float kEnemyZNear = -6;
+constexpr float kEnemyZFar = -30;
+
+}  // namespace
+
+void DressHero(GameObject& root, std::string_view idHero) {
+    auto* hero = root.GetComponent<HeroController>();
+    if (!hero) return;
+    World& world = root.world();
+    hero->idHero = std::string(idHero);
+    GameObject* model = BuildCharacterModel(root, idHero);
+    hero->aniHero = model->GetComponent<Animation>();
+    ApplyHeroClips(*hero, HeroClips());
+    // The spot a few units ahead where the hero stands surprised; the intro walks it back to its place.
+    GameObject* show = world.CreateObject("PointShowHero", root.transform());
+    show->transform()->SetLocalPosition({0, 0, 3});
+    hero->pointShowHero = show;
+    if (Transform* bag = model->transform()->FindDeep(kBackPack)) hero->listObjectHide.push_back(bag->gameObject());
+    // The board in use when the character is made (the menu hero stands on it).
+    const std::string board = "Skis" + (Modules::codeSkisUse.empty() ? std::string("001") : Modules::codeSkisUse);
+    hero->mySkis = world.HasPrefab(board) ? board : std::string("Skis001");
+}
+
+void DressEnemy(GameObject& root) {
+    GameObject* model = BuildPoliceModel(root);
+    if (auto* enemy = root.GetComponent<EnemyController>()) enemy->aniEnemy = model->GetComponent<Animation>();
+}
+
+void RegisterCharacterTemplates(World& world) {
+    for (const CharacterLook& look : CharacterLooks()) {
+        const std::string id = look.idHero;
+        world.RegisterPrefab("Hero" + id, [id](GameObject& root) {
+            AddHeroController(root);
+            DressHero(root, id);
+        });
+    }
+    RegisterBoardTemplates(world);
+    world.RegisterPrefab("EnemyLeft", [](GameObject& root) {
+        auto* enemy = root.AddComponent<EnemyController>();
+        enemy->pointX = 0;
+        enemy->pointZNear = kEnemyZNear;
+        enemy->pointZFar = kEnemyZFar;
+        DressEnemy(root);
+    });
+    world.RegisterPrefab("PoliceCar", [](GameObject& root) { BuildPoliceCarModel(root); });
+}
+
+}  // namespace qr::characters

@@ -1,0 +1,330 @@
+// The end of a run in the real main scene: the save-me offer and its prices, the not-enough-keys box, game
+// over banking and saving (checked in a reopened store), the first-time bonus, the pause with its real-time
+// resume countdown, home from the pause box, and the banners and the reward panel.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/io/kv_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/core/message_save_me.h"
+#include "game/core/modules.h"
+#include "game/core/page_main_game.h"
+#include "game/core/run_end_api.h"
+#include "game/core/seams.h"
+#include "game/economy/save_load_data.h"
+#include "game/l10n/text_api.h"
+#include "game/platform/device_info_fake.h"
+#include "game/platform/pointer_input.h"
+#include "scenes/game_scenes.h"
+#include "scenes/ui_dialogs.h"
+#include "tests/support/temp_dir.h"
+
+namespace qr {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class RunEndTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Modules::RestoreInitialValues();
+        gameSeams = GameSeams{};
+        TextApi::getText = nullptr;
+        store = std::make_unique<KeyValueStore>();
+        ASSERT_TRUE(store->Open(dir / "save.db").Ok());
+        SaveLoadData::store = store.get();
+        SaveLoadData::UseDeviceKey(fake.device.id);
+        world = std::make_unique<World>(11);
+        Modules::world = world.get();
+        world->System<PointerInput>().SetScreenSize(480, 800);
+        RegisterGameScenes(*world);
+        ASSERT_TRUE(world->LoadSceneNow("MainGame"));
+        Modules::gameGuide = "NO";
+        Modules::bonusFirst = 1;
+        Step();
+        page = world->Find("MainCamera")->GetComponent<PageMainGame>();
+        ASSERT_NE(page, nullptr);
+    }
+    void TearDown() override {
+        world.reset();
+        SaveLoadData::store = nullptr;
+        Modules::RestoreInitialValues();
+        Modules::world = nullptr;
+        gameSeams = GameSeams{};
+        TextApi::getText = nullptr;
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i)
+            world->Step(kFrame);
+    }
+    void Seconds(float s) { Step(static_cast<int>(s / kFrame + 0.5f)); }
+    void StartRun() {
+        page->ClickPlayGame(false);
+        Seconds(2.0f);
+        ASSERT_EQ(Modules::statusGame, StatusGame::play);
+    }
+    // What a crash leaves behind: the state is over and the hero opens the offer.
+    void CrashAndOffer() {
+        Modules::statusGame = StatusGame::over;
+        RunEndApi::OpenSaveMeBox();
+        Step();
+    }
+    GameObject* Box(const Ref<GameObject>& box) { return box.Get(); }
+    static ui::Text* TextOf(GameObject* root, std::string_view path) {
+        Transform* t = root->transform()->Find(path);
+        return t ? t->gameObject()->GetComponent<ui::Text>() : nullptr;
+    }
+    static bool Click(GameObject* root, std::string_view path) {
+        Transform* t = root->transform()->Find(path);
+        auto* button = t ? t->gameObject()->GetComponent<ui::Button>() : nullptr;
+        return button && button->Click();
+    }
+    MessageSaveMe* offer() { return page->mesSaveMeBox->GetComponent<MessageSaveMe>(); }
+    template <class Page>
+    int PageStarts(const Ref<GameObject>& container) {
+        auto* p =
+            container->transform()->Find("MainCamera")->gameObject()->GetComponent<PageReturnToMenu<Page>>();
+        return p ? p->callStartCount : -1;
+    }
+    // The saved value as a fresh launch reads it from the file.
+    std::string Reopened(std::string_view key) {
+        store->Close();
+        store = std::make_unique<KeyValueStore>();
+        EXPECT_TRUE(store->Open(dir / "save.db").Ok());
+        SaveLoadData::store = store.get();
+        return SaveLoadData::LoadData(key, true);
+    }
+
+    qr::testing::TempDir dir;
+    std::unique_ptr<KeyValueStore> store;
+    ScopedFakeDevice fake;
+    std::unique_ptr<World> world;
+    PageMainGame* page = nullptr;
+};
+
+TEST_F(RunEndTest, RevivalPricesDoubleThenTheNotEnoughKeysBoxOpens) {
+    Modules::totalKey = 3;
+    StartRun();
+    GameObject* saveMe = Box(page->mesSaveMeBox);
+    const struct {
+        const char* price;
+        int keysAfter;
+    } revivals[] = {{"1", 2}, {"2", 0}};
+    for (const auto& r : revivals) {
+        SCOPED_TRACE(r.price);
+        CrashAndOffer();
+        ASSERT_TRUE(saveMe->activeSelf());
+        EXPECT_EQ(offer()->textKey->text(), r.price);
+        EXPECT_EQ(offer()->totalTime, 150) << "3 s of 0.02 s steps";
+        ASSERT_TRUE(Click(saveMe, "ButtonSaveMe"));
+        Click(saveMe, "ButtonSaveMe");  // a second tap while the box closes pays nothing
+        EXPECT_EQ(Modules::totalKey, r.keysAfter);
+        EXPECT_EQ(Modules::statusGame, StatusGame::play);
+        EXPECT_EQ(Modules::distanceEnemy, 2);
+        Seconds(0.5f);
+        EXPECT_FALSE(saveMe->activeSelf()) << "the closing animation hides the box";
+    }
+    EXPECT_EQ(Reopened("SaveKey"), "0");
+    EXPECT_EQ(Modules::timeSaveMe, 2);
+
+    // Third crash: 4 keys needed, none owned.
+    CrashAndOffer();
+    EXPECT_EQ(offer()->textKey->text(), "4");
+    ASSERT_TRUE(Click(saveMe, "ButtonSaveMe"));
+    GameObject* notEnough = Box(page->mesNotEnoughKey);
+    EXPECT_TRUE(notEnough->activeSelf());
+    EXPECT_EQ(page->textNeedKeys->text(), "playKeyNeed 4");
+    EXPECT_EQ(page->textTotalKeySave->text(), "0");
+    EXPECT_EQ(Modules::statusGame, StatusGame::over) << "nothing changed: the box decides";
+    Seconds(4.0f);
+    EXPECT_EQ(Modules::statusGame, StatusGame::over) << "the stopped offer no longer runs out";
+    // Cancel ends the run: results, which for now return to the menu.
+    ASSERT_TRUE(Click(notEnough, "ButtonCancel"));
+    EXPECT_EQ(PageStarts<IPageAchievement>(page->containAchievement), 1);
+    EXPECT_EQ(Modules::statusGame, StatusGame::menu);
+    EXPECT_EQ(Modules::timeSaveMe, 0) << "the reset brings the price back to 1";
+}
+
+TEST_F(RunEndTest, AnExpiredOfferEndsTheRunBankingAndSaving) {
+    Modules::totalCoin = 30;
+    StartRun();
+    Seconds(1.0f);
+    Modules::coinPlayer = 120;
+    Modules::scorePlayer = 500;
+    CrashAndOffer();
+    Seconds(2.9f);
+    EXPECT_EQ(Modules::statusGame, StatusGame::over) << "still counting";
+    EXPECT_LT(offer()->iconCooldown->fillAmount(), 0.1f);
+    Seconds(0.2f);
+    EXPECT_EQ(PageStarts<IPageHighScore>(page->containHighScore), 1);
+    EXPECT_EQ(PageStarts<IPageAchievement>(page->containAchievement), 0);
+    EXPECT_FALSE(page->mesSaveMeBox->activeSelf());
+    EXPECT_EQ(Modules::totalCoin, 150);
+    EXPECT_EQ(Modules::totalScore, 500);
+    EXPECT_EQ(Reopened("SaveCoin"), "150");
+    EXPECT_EQ(Reopened("SaveScore"), "500");
+    // The main scene alone has no segment pool (the loading scene builds it), so the streamer offers no
+    // position and the saved one stays as it was.
+    if (!Modules::listCodeTerrain.empty()) {
+        EXPECT_EQ(Reopened("SaveCodeRunTerrain"), Modules::listCodeTerrain);
+    }
+}
+
+TEST_F(RunEndTest, GameOverPicksTheNextPage) {
+    struct Case {
+        float score;
+        int boxes;
+        const char* page;
+    };
+    const Case cases[] = {{101, 0, "high"}, {100, 0, "results"}, {100, 2, "box"}, {150, 2, "high"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        const int high = PageStarts<IPageHighScore>(page->containHighScore);
+        const int box = PageStarts<IPageOpenMysteryBox>(page->containOpenBox);
+        const int results = PageStarts<IPageAchievement>(page->containAchievement);
+        Modules::totalScore = 100;
+        Modules::scorePlayer = c.score;
+        Modules::totalMysteryBox = c.boxes;
+        Modules::HandleGameOver();
+        const std::string got = PageStarts<IPageHighScore>(page->containHighScore) > high          ? "high"
+                                : PageStarts<IPageOpenMysteryBox>(page->containOpenBox) > box      ? "box"
+                                : PageStarts<IPageAchievement>(page->containAchievement) > results ? "results"
+                                                                                                   : "";
+        EXPECT_EQ(got, c.page);
+    }
+}
+
+TEST_F(RunEndTest, TheFirstDeclinedRunGivesTheBonusBoxFirst) {
+    Modules::bonusFirst = 0;
+    StartRun();
+    CrashAndOffer();
+    ASSERT_TRUE(Click(Box(page->mesSaveMeBox), "ButtonClose")) << "a tap outside declines";
+    GameObject* bonus = Box(page->bonusFirstBox);
+    EXPECT_TRUE(bonus->activeSelf());
+    EXPECT_EQ(Modules::totalCoin, 5000);
+    EXPECT_EQ(Modules::listSkisUnlock.back(), "002");
+    EXPECT_EQ(Modules::bonusFirst, 1);
+    EXPECT_EQ(Modules::statusGame, StatusGame::over) << "the results wait for the box";
+    ASSERT_TRUE(Click(bonus, "ButtonOk"));
+    EXPECT_FALSE(bonus->activeSelf());
+    EXPECT_EQ(PageStarts<IPageAchievement>(page->containAchievement), 1);
+    EXPECT_EQ(Modules::statusGame, StatusGame::menu);
+}
+
+TEST_F(RunEndTest, PauseFreezesTheRunAndTheCountdownResumesInRealTime) {
+    StartRun();
+    Seconds(0.5f);
+    page->ButtonPauseGameClick();
+    GameObject* pause = Box(page->mesPauseGame);
+    ASSERT_TRUE(pause->activeSelf());
+    EXPECT_EQ(world->time().timeScale(), 0);
+    const double gameTime = world->time().timeAsDouble();
+    const auto steps = world->time().fixedStepCount();
+    Modules::scorePlayer = 42;  // the streamer adds to it only while game time runs
+    const float score = Modules::scorePlayer;
+    Seconds(1.0f);
+    EXPECT_EQ(world->time().timeAsDouble(), gameTime);
+    EXPECT_EQ(world->time().fixedStepCount(), steps);
+    EXPECT_EQ(Modules::scorePlayer, score);
+
+    ASSERT_TRUE(Click(pause, "ButtonResume"));
+    GameObject* count = Box(page->mesCountTime);
+    ASSERT_TRUE(count->activeSelf());
+    // The number copy is the newest child of the countdown box.
+    Transform* copy = count->transform()->GetChild(count->transform()->childCount() - 1);
+    ui::Text* number = copy->gameObject()->GetComponent<ui::Text>();
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->text(), "3");
+    Seconds(0.5f);
+    EXPECT_FALSE(pause->activeSelf()) << "the pause box closes in real time";
+    Seconds(0.55f);
+    EXPECT_EQ(number->text(), "2");
+    Seconds(1.0f);
+    EXPECT_EQ(number->text(), "1");
+    EXPECT_EQ(world->time().timeScale(), 0);
+    EXPECT_EQ(world->time().fixedStepCount(), steps) << "still frozen while counting";
+    Seconds(1.0f);
+    EXPECT_EQ(world->time().timeScale(), 1) << "play resumes on 0";
+    EXPECT_FALSE(count->activeSelf());
+    Seconds(0.5f);
+    EXPECT_GT(world->time().fixedStepCount(), steps);
+    EXPECT_GT(world->time().timeAsDouble(), gameTime);
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+}
+
+TEST_F(RunEndTest, HomeFromThePauseBanksTheRunWithoutResults) {
+    Modules::totalCoin = 10;
+    StartRun();
+    Modules::coinPlayer = 7;
+    Modules::scorePlayer = 900;
+    page->ButtonPauseGameClick();
+    ASSERT_TRUE(Click(Box(page->mesPauseGame), "ButtonHome"));
+    EXPECT_EQ(world->time().timeScale(), 1);
+    EXPECT_EQ(Modules::statusGame, StatusGame::menu);
+    EXPECT_EQ(Modules::totalCoin, 17);
+    EXPECT_EQ(Modules::totalScore, 900);
+    EXPECT_EQ(PageStarts<IPageHighScore>(page->containHighScore), 0);
+    EXPECT_EQ(PageStarts<IPageAchievement>(page->containAchievement), 0);
+    EXPECT_EQ(Reopened("SaveScore"), "900");
+}
+
+TEST_F(RunEndTest, BannersAndRewards) {
+    TextApi::getText = [](std::string_view key) -> std::string {
+        return key == "playCoins" ? "coins" : std::string(key);
+    };
+    // Bonus road.
+    GameObject* road = Box(page->panelTextEffectBonus);
+    Modules::ShowMessageBonusRoad(2);
+    ASSERT_TRUE(road->activeSelf());
+    ui::Text* upper = TextOf(road, "Texts/TextUpper");
+    EXPECT_EQ(upper->text(), "playBonus");
+    EXPECT_EQ(TextOf(road, "Texts/TextLower")->text(), "playRoad");
+    EXPECT_FLOAT_EQ(upper->color.g, 0.59f);
+    Seconds(3.0f);
+    EXPECT_FALSE(road->activeSelf()) << "the banner hides itself";
+
+    // Win with a title pays at once.
+    Modules::totalCoin = 0;
+    GameObject* winLose = Box(page->panelTextEffectWinLose);
+    Modules::ShowMessageWinLose(0, "FIRST WIN", 6000);
+    EXPECT_TRUE(winLose->activeSelf());
+    EXPECT_EQ(TextOf(winLose, "Texts/TextMain")->text(), "playYouWin");
+    EXPECT_EQ(TextOf(winLose, "Texts/TextBonus")->text(), "+6000 coins");
+    EXPECT_EQ(Modules::totalCoin, 6000);
+    Modules::ShowMessageWinLose(1, "", 6000);
+    EXPECT_FALSE(winLose->transform()->Find("Texts/TextBonus")->gameObject()->activeSelf());
+    EXPECT_EQ(Modules::totalCoin, 6000) << "no title: no pay";
+
+    // Reward panel.
+    struct Case {
+        int kind, value;
+        int* total;
+        int start, expected;
+        const char* text;
+    };
+    Case cases[] = {
+        {0, 150, &Modules::totalCoin, 0, 200, "x200"},   {0, 250, &Modules::totalCoin, 0, 200, "x200"},
+        {0, 50, &Modules::totalCoin, 0, 100, "x100"},    {1, 3, &Modules::totalKey, 1, 4, "x3"},
+        {4, 5, &Modules::totalScoreBooster, 4, 7, "x5"}, {3, 20, &Modules::totalHeadStart, 0, 10, "x20"},
+    };
+    GameObject* reward = Box(page->panelBonus);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.kind << " " << c.value);
+        *c.total = c.start;
+        Modules::BonusMissionsChallenge(c.kind, "", c.value, {});
+        EXPECT_EQ(*c.total, c.expected);
+        EXPECT_TRUE(reward->activeSelf());
+        EXPECT_EQ(TextOf(reward, "Content/TextAmount")->text(), c.text);
+        EXPECT_FALSE(reward->transform()->Find("Content/TextTitle")->gameObject()->activeSelf());
+    }
+    EXPECT_EQ(Reopened("SaveScoreBooster"), "7");
+}
+
+}  // namespace
+}  // namespace qr
