@@ -59,8 +59,8 @@ class LoadDataGame : public Component {
 
 class ListResourcesGame : public Component {
   public:
-    std::vector<std::string> listHeroUse{"Hero001"};
-    std::vector<std::string> listSkisUse{"Skis001"};
+    std::vector<std::string> listHeroUse{"Hero001", "Hero002", "Hero003", "Hero004"};
+    std::vector<std::string> listSkisUse{"Skis001", "Skis002", "Skis003", "Skis004"};
     std::string iconHeadStart = "IconHeadStart";
     std::string iconScoreBooster = "IconScoreBooster";
     std::string iconAvatarNull = "IconAvatarNull";
@@ -214,7 +214,6 @@ class ProgressBarQuad : public Component {
         GameObject* quad = fill.Get();
         if (!bar || !quad) return;
         const float amount = bar->fillAmount();
-        quad->SetActive(amount > 0);
         quad->transform()->SetLocalPosition({-width * 0.5f + width * amount * 0.5f, 0, -0.01f});
         quad->transform()->SetLocalScale({std::max(amount, 1e-4f), 1, 1});
         if (auto* r = quad->GetComponent<MeshRenderer>()) r->tint = bar->color;

@@ -26,6 +26,7 @@
 #include "game/runner/rotate_sky_box.h"
 #include "game/track/terrain_controller.h"
 #include "game/track/track_content.h"
+#include "scenes/characters/character_templates.h"
 #include "scenes/game_sounds.h"
 #include "scenes/game_scenes.h"
 #include "scenes/art/scene_look.h"
@@ -96,53 +97,6 @@ void BuildCameraRig(World& w, GameObject& parentCam, GameObject& mainCamera) {
     look.bend.biasX = look.bend.biasY = 12;
 }
 
-ClipLengths HeroClips() {
-    return {{"IdleMenu", 1.0f}, {"ActionMenu", 1.5f}, {"OhNoMenu", 1.0f}};
-}
-
-void BuildHero(GameObject& root) {
-    World& w = root.world();
-    auto* hero = root.AddComponent<StandInHero>();
-    hero->idHero = "001";
-    hero->clipLengths = HeroClips();
-    scene::Object(w, "Body", &root);
-    // The spot a few units ahead where the hero stands surprised; the intro walks it back to its place.
-    hero->pointShowHero = scene::Object(w, "PointShowHero", &root, {0, 0, 3});
-    hero->listObjectHide.push_back(scene::Object(w, "BackPack", &root, {0, 1, -0.3f}));
-}
-
-// The police officer: a box body under "Model" and its clips keyed on it (the officer's rigged look can
-// take the model's place; the clip names stay).
-void BuildEnemy(GameObject& root) {
-    World& w = root.world();
-    GameObject* model = scene::Object(w, "Model", &root);
-    model->AddComponent<MeshRenderer>(art::CachedMesh("PoliceBoxBody",
-                                                      [](MeshBuilder& b) {
-                                                          b.SetColor(Color::Hex(0x1F3A93)).AddBox({1.1f, 2.4f, 0.7f}, {0, 1.2f, 0});
-                                                          b.SetColor(Color::Hex(0xF1C27D)).AddBox({0.7f, 0.7f, 0.7f}, {0, 2.8f, 0});
-                                                      }),
-                                      art::LitMaterial());
-    auto* player = root.AddComponent<Animation>();
-    player->playAutomatically = false;
-    const Vec3 up{0, 0.25f, 0}, down{0, -0.6f, 0}, rest{};
-    auto bob = [&](const char* name, WrapMode wrap, float length, Vec3 peak) {
-        player->AddClip(MakeClip(name, wrap, [&](AnimationClip& c) {
-            c.Position("Model", {{0, rest}, {length / 2, peak}, {length, rest}});
-        }));
-    };
-    bob("IdleStart", WrapMode::Loop, 1.0f, {0, 0.05f, 0});
-    bob("Run", WrapMode::Loop, 0.8f, {0, 0.15f, 0});
-    bob("Jump", WrapMode::Once, 0.6f, up * 4.0f);
-    bob("Fall", WrapMode::Once, 0.5f, down);
-    bob("Stan", WrapMode::Once, 1.0f, down);
-    bob("Attack", WrapMode::Once, 1.0f, {0, 0.3f, 0.8f});
-    auto* enemy = root.AddComponent<EnemyController>();
-    enemy->aniEnemy = player;
-    enemy->pointX = 0;
-    enemy->pointZNear = -6;
-    enemy->pointZFar = -30;
-}
-
 void BuildBuyButton(GameObject& root) {
     World& w = root.world();
     root.AddComponent<ButtonItemBuyBase>();
@@ -154,6 +108,7 @@ void BuildBuyButton(GameObject& root) {
     ui::Image* lock = scene::Image(w, "IconLock", &root, "IconLock");
     lock->SetEnabled(false);
     scene::Object(w, "Lock", lock->gameObject(), {}, false);
+    scene::StyleBuyButton(root);
 }
 
 void BuildItemPanel(GameObject& root) {
@@ -167,17 +122,20 @@ void BuildItemPanel(GameObject& root) {
 }  // namespace
 
 void RegisterMainGameTemplates(World& world) {
-    world.RegisterPrefab("Hero001", BuildHero);
-    world.RegisterPrefab("Skis001",
-                         [](GameObject& root) { root.AddComponent<SkisControllerBase>()->idSkis = "001"; });
-    world.RegisterPrefab("EnemyLeft", BuildEnemy);
-    world.RegisterPrefab("PoliceCar", [](GameObject& root) { scene::Object(root.world(), "Model", &root); });
+    characters::RegisterCharacterTemplates(world);
     world.RegisterPrefab("PanelShowBuyItems", BuildBuyButton);
     dialogs::RegisterDialogTemplates(world);
-    world.RegisterPrefab("PanelShowEatItemsLeft", BuildItemPanel);
-    world.RegisterPrefab("PanelShowEatItemsRight", BuildItemPanel);
+    world.RegisterPrefab("PanelShowEatItemsLeft", [](GameObject& root) {
+        BuildItemPanel(root);
+        scene::StyleItemPanel(root, true);
+    });
+    world.RegisterPrefab("PanelShowEatItemsRight", [](GameObject& root) {
+        BuildItemPanel(root);
+        scene::StyleItemPanel(root, false);
+    });
     world.RegisterPrefab("PanelEffectAddPoint", [](GameObject& root) {
         scene::Text(root.world(), "TextXPoint", &root, "+0", {}, 30);
+        scene::StyleAddPointPopup(root);
     });
     if (!gameSeams.systems.consumableCodeItem) {
         gameSeams.systems.consumableCodeItem = [](const GameObject& button) {
@@ -364,6 +322,9 @@ void RegisterMainGameScene(World& world) {
         page->networkBox = dialog("NetworkBox");
         page->roomBox = dialog("RoomBox");
         page->findOpponentsBox = dialog("FindOpponentsBox");
+
+        // The canvas's look: rects, pictures and fonts over the objects above.
+        scene::StyleMainGameCanvas(w, canvas, page);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "scenes/stand_ins.h"
 
+#include "scenes/ui_builder.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "game/core/seams.h"
@@ -95,6 +97,23 @@ void InstallTransitionStandIns() {
     gameSeams.engine.triggerWithoutAnimator = [](GameObject& object, std::string_view trigger) {
         if (auto* stand = object.GetComponent<TransitionStandIn>()) stand->SetTrigger(trigger);
     };
+}
+
+namespace {
+ClipLengths StandInHeroClips() { return {{"IdleMenu", 1.0f}, {"ActionMenu", 1.5f}, {"OhNoMenu", 1.0f}}; }
+}  // namespace
+
+void RegisterStandInHeroTemplate(World& world) {
+    world.RegisterPrefab("Hero001", [](GameObject& root) {
+        World& w = root.world();
+        auto* hero = root.AddComponent<StandInHero>();
+        hero->idHero = "001";
+        hero->clipLengths = StandInHeroClips();
+        scene::Object(w, "Body", &root);
+        // The spot a few units ahead where the hero stands surprised; the intro walks it back to its place.
+        hero->pointShowHero = scene::Object(w, "PointShowHero", &root, {0, 0, 3});
+        hero->listObjectHide.push_back(scene::Object(w, "BackPack", &root, {0, 1, -0.3f}));
+    });
 }
 
 }  // namespace qr

@@ -19,6 +19,10 @@ namespace qr {
 // Clip lengths in seconds by clip name, for characters without a clip player yet.
 using ClipLengths = std::map<std::string, float, std::less<>>;
 
+// A hero that only counts what the main screen asks of it: the main screen's own tests register it as
+// "Hero001" (after the scenes) to check the touch-to-move rules apart from the real runner.
+void RegisterStandInHeroTemplate(World& world);
+
 class StandInHero : public IHeroController {
   public:
     ClipLengths clipLengths;

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/page_main_game.h"
 #include "game/platform/pointer_input.h"
 
@@ -10,6 +11,20 @@ namespace qr {
 void ScreenTouchArea::Update() {
     const PointerInput& in = world().System<PointerInput>();
     PageMainGame* target = page.Get();
+    // The canvas's widgets come first, even while paused (the pause box's own buttons); a press no
+    // widget takes falls through to the main screen below.
+    if (ui::UiSystem* canvas = world().FindSystem<ui::UiSystem>()) {
+        const Vec2 window{static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight())};
+        if (in.GetPointerDown()) uiTouch_ = canvas->PointerDown(in.position(), window);
+        if (uiTouch_) {
+            if (in.GetPointer()) canvas->PointerMove(in.position(), window);
+            if (in.GetPointerUp()) {
+                canvas->PointerUp(in.position(), window);
+                uiTouch_ = false;
+            }
+            return;
+        }
+    }
     // While paused the main screen drops touches; a touch that began then is never handed over.
     if (time().timeScale() == 0) {
         if (in.GetPointerUp() || !in.GetPointer()) {

@@ -27,6 +27,7 @@ class ScreenTouchArea : public Component {
   private:
     Ref<ui::Button> captured_;
     bool pageTouch_ = false;
+    bool uiTouch_ = false;  // the press in progress belongs to a canvas widget
 };
 
 }  // namespace qr

@@ -29,6 +29,8 @@ const char* CommandLineHelp() {
            "  --script FILE       play the timed input in FILE (see README, \"Scripts\")\n"
            "  --seconds S         stop after S seconds of game time\n"
            "  --screenshot DIR    draw offscreen and save a PNG in DIR at every \"shot NAME\" of the script\n"
+           "  --autoplay          with --headless: the bot plays runs for --seconds (default 60) and\n"
+           "                      prints one JSON line per run\n"
            "  --help              show this text\n";
 }
 
@@ -88,6 +90,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             line.screenshotDir = *v;
+        } else if (flag == "--autoplay") {
+            line.autoplay = true;
         } else if (flag == "--seconds") {
             const std::string* v = value("--seconds");
             if (!v) return std::nullopt;
@@ -99,6 +103,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             error = "unknown flag \"" + flag + "\" (see --help)";
             return std::nullopt;
         }
+    }
+    // The bot is the only player of an autoplay run and has no window to play in.
+    if (line.autoplay && !line.headless) {
+        error = "--autoplay needs --headless";
+        return std::nullopt;
+    }
+    if (line.autoplay && !line.script.empty()) {
+        error = "--autoplay plays by itself; it cannot be combined with --script";
+        return std::nullopt;
     }
     return line;
 }

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "apps/quillrun/autoplay_run.h"
 #include "apps/quillrun/command_line.h"
 #include "apps/quillrun/headless_run.h"
+#include "apps/quillrun/screenshot_run.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input.h"
@@ -34,7 +36,9 @@ int main(int argc, char** argv) {
 
     // The player's saved state; an unusable data folder plays on with a store in memory.
     qr::KeyValueStore store;
-    if (auto status = store.Open(qr::KeyValueStore::DefaultPath()); !status.Ok()) {
+    if (line->autoplay && line->dataDir.empty()) {
+        (void)store.OpenInMemory();  // the bot plays as a new player every time, unless given a folder
+    } else if (auto status = store.Open(qr::KeyValueStore::DefaultPath()); !status.Ok()) {
         qr::Log::Warning("saved data unavailable (", status.Error(), "); this session is not saved");
         (void)store.OpenInMemory();
     }
@@ -44,9 +48,13 @@ int main(int argc, char** argv) {
     {
         qr::World world(line->seed);
         qr::Modules::world = &world;
-        if (line->headless) {
+        if (!line->screenshotDir.empty()) {
+            qr::AudioSystem::SetBackendChoice(qr::AudioBackendChoice::null);  // pictures only
+            code = qr::RunScreenshots(world, *line, stdout, stderr);
+        } else if (line->headless) {
             qr::AudioSystem::SetBackendChoice(qr::AudioBackendChoice::null);  // headless: no sound device
-            code = qr::RunHeadless(world, *line, stdout, stderr);
+            code = line->autoplay ? qr::RunAutoplay(world, *line, stdout, stderr)
+                                  : qr::RunHeadless(world, *line, stdout, stderr);
         } else {
             qr::WindowDriver driver(world);
             qr::WindowSettings settings;

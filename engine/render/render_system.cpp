@@ -30,8 +30,10 @@ void RemoveFrom(std::vector<T*>& list, T* item, int T::*slot) {
         return;
     T* last = list.back();
     list[static_cast<std::size_t>(index)] = last;
-    last->*slot = index;
     list.pop_back();
+    // When the item was the last one, `last` is the item itself: its slot must stay -1, or it could
+    // never be added again.
+    if (last != item) last->*slot = index;
 }
 
 void StoreMatrix(const Mat4& m, float* out) {

@@ -10,7 +10,7 @@
 namespace qr::ui {
 
 class Button : public Selectable {
-public:
+  public:
     Color normalColor = Color::White();
     Color pressedColor = Color(0.85f, 0.85f, 0.85f, 1.0f);
     Color disabledColor = Color(0.78f, 0.78f, 0.78f, 0.5f);
@@ -20,7 +20,8 @@ public:
     // A click from the pointer (or a test): listeners run only when the button can be used.
     bool Click() {
         if (!interactable || !isActiveAndEnabled()) return false;
-        for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]();
+        for (std::size_t i = 0; i < listeners_.size(); ++i)
+            listeners_[i]();
         return true;
     }
 
@@ -39,7 +40,7 @@ public:
     }
     void OnDisable() override { pressed_ = false; }
 
-private:
+  private:
     std::vector<std::function<void()>> listeners_;
     bool pressed_ = false;
 };

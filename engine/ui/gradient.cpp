@@ -12,7 +12,8 @@ Color32 Color32::From(Color c) {
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 
-void ApplyGradient(std::span<UiVertex> vertices, GradientType type, float offset, Color32 start, Color32 end) {
+void ApplyGradient(std::span<UiVertex> vertices, GradientType type, float offset, Color32 start,
+                   Color32 end) {
     if (vertices.empty()) return;
     const bool vertical = type == GradientType::Vertical;
     float low = vertical ? vertices[0].position.y : vertices[0].position.x;

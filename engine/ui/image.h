@@ -13,7 +13,7 @@ namespace qr::ui {
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
 class Image : public Component {
-public:
+  public:
     // The sprite by name; the renderer resolves it (procedural sprites are registered by name).
     std::string sprite;
     Color color = Color::White();
@@ -27,7 +27,7 @@ public:
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float value) { fillAmount_ = value < 0 ? 0 : (value > 1 ? 1 : value); }
 
-private:
+  private:
     float fillAmount_ = 1.0f;
 };
 

@@ -16,14 +16,16 @@ std::size_t PreviousCharacter(std::string_view text, std::size_t index) {
     index = std::min(index, text.size());
     if (index == 0) return 0;
     std::size_t i = index - 1;
-    while (i > 0 && IsContinuation(static_cast<unsigned char>(text[i])) && index - i < 4) --i;
+    while (i > 0 && IsContinuation(static_cast<unsigned char>(text[i])) && index - i < 4)
+        --i;
     return i;
 }
 
 std::size_t NextCharacter(std::string_view text, std::size_t index) {
     if (index >= text.size()) return text.size();
     std::size_t i = index + 1;
-    while (i < text.size() && IsContinuation(static_cast<unsigned char>(text[i])) && i - index < 4) ++i;
+    while (i < text.size() && IsContinuation(static_cast<unsigned char>(text[i])) && i - index < 4)
+        ++i;
     return i;
 }
 
@@ -44,7 +46,8 @@ void InputField::SetText(std::string_view value) {
 
 void InputField::SetCaretPosition(std::size_t bytes) {
     bytes = std::min(bytes, text_.size());
-    while (bytes > 0 && bytes < text_.size() && IsContinuation(static_cast<unsigned char>(text_[bytes]))) --bytes;
+    while (bytes > 0 && bytes < text_.size() && IsContinuation(static_cast<unsigned char>(text_[bytes])))
+        --bytes;
     caret_ = bytes;
 }
 
@@ -109,7 +112,8 @@ void InputField::Focus() {
 void InputField::EndEdit() {
     if (!focused_) return;
     focused_ = false;
-    for (std::size_t i = 0; i < endEdit_.size(); ++i) endEdit_[i](text_);
+    for (std::size_t i = 0; i < endEdit_.size(); ++i)
+        endEdit_[i](text_);
 }
 
 void InputField::OnDisable() {
@@ -118,7 +122,8 @@ void InputField::OnDisable() {
 
 void InputField::Changed() {
     Refresh();
-    for (std::size_t i = 0; i < valueChanged_.size(); ++i) valueChanged_[i](text_);
+    for (std::size_t i = 0; i < valueChanged_.size(); ++i)
+        valueChanged_[i](text_);
 }
 
 void InputField::Refresh() {

@@ -43,7 +43,9 @@ class InputField : public Selectable {
     void Focus();
     void EndEdit();
 
-    void AddValueChangedListener(std::function<void(const std::string&)> l) { valueChanged_.push_back(std::move(l)); }
+    void AddValueChangedListener(std::function<void(const std::string&)> l) {
+        valueChanged_.push_back(std::move(l));
+    }
     void AddEndEditListener(std::function<void(const std::string&)> l) { endEdit_.push_back(std::move(l)); }
 
     void Start() override { Refresh(); }

@@ -17,7 +17,8 @@ void Slider::SetValue(float value) {
     if (v == value_) return;
     value_ = v;
     UpdateVisuals();
-    for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i](value_);
+    for (std::size_t i = 0; i < listeners_.size(); ++i)
+        listeners_[i](value_);
 }
 
 void Slider::SetValueWithoutNotify(float value) {

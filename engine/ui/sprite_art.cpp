@@ -23,7 +23,8 @@ float Box(Vec2 p, Vec2 c, Vec2 half, float r = 0) {
 }
 float Segment(Vec2 p, Vec2 a, Vec2 b, float r) {
     const Vec2 pa{p.x - a.x, p.y - a.y}, ba{b.x - a.x, b.y - a.y};
-    const float h = std::clamp((pa.x * ba.x + pa.y * ba.y) / std::max(ba.x * ba.x + ba.y * ba.y, 1e-9f), 0.0f, 1.0f);
+    const float h =
+        std::clamp((pa.x * ba.x + pa.y * ba.y) / std::max(ba.x * ba.x + ba.y * ba.y, 1e-9f), 0.0f, 1.0f);
     return Len({pa.x - ba.x * h, pa.y - ba.y * h}) - r;
 }
 float Cross(Vec2 a, Vec2 b) {
@@ -58,7 +59,8 @@ float Star(Vec2 p, Vec2 c, float outer, float inner, int points = 5) {
         const Vec2 v{c.x + std::cos(angle) * r, c.y + std::sin(angle) * r};
         if (i > 0) {
             d = std::min(d, Segment(p, prev, v, 0));
-            if (((prev.y > p.y) != (v.y > p.y)) && p.x < (v.x - prev.x) * (p.y - prev.y) / (v.y - prev.y) + prev.x)
+            if (((prev.y > p.y) != (v.y > p.y)) &&
+                p.x < (v.x - prev.x) * (p.y - prev.y) / (v.y - prev.y) + prev.x)
                 inside = !inside;
         }
         prev = v;
@@ -107,29 +109,44 @@ constexpr Color kGoldLight = Color::Hex(0xFFE38A);
 
 void RegisterStandardSprites(SpriteAtlas& atlas) {
     // ---- shapes that stretch ----
-    atlas.Register("White", 8, 8, [](Vec2, float) { return kWhite; }, 0, 1);
+    atlas.Register(
+        "White", 8, 8, [](Vec2, float) { return kWhite; }, 0, 1);
     auto rounded = [](float radius) {
-        return [radius](Vec2 p, float pixel) { return Mask(Box(p, {0, 0}, {1 - pixel, 1 - pixel}, radius), pixel); };
+        return [radius](Vec2 p, float pixel) {
+            return Mask(Box(p, {0, 0}, {1 - pixel, 1 - pixel}, radius), pixel);
+        };
     };
     // 64 pixels = 2 units: a radius of 20 pixels is 0.625.
     atlas.Register("RoundedRect", 64, 64, rounded(0.625f), 24);
     atlas.Register("RoundedRectSmall", 32, 32, rounded(0.5f), 10);
     atlas.Register("Pill", 64, 64, rounded(1.0f), 31);
-    atlas.Register("RoundedOutline", 64, 64, [](Vec2 p, float pixel) {
-        return Mask(std::fabs(Box(p, {0, 0}, {1 - 4 * pixel, 1 - 4 * pixel}, 0.55f)) - 2.5f * pixel, pixel);
-    }, 24);
-    atlas.Register("Shadow", 64, 64, [](Vec2 p, float) {
-        const float d = Box(p, {0, 0}, {0.55f, 0.55f}, 0.3f);
-        const float a = std::clamp(1.0f - (d + 0.05f) / 0.4f, 0.0f, 1.0f);
-        return Color(0, 0, 0, a * a);
-    }, 30);
-    atlas.Register("Circle", 128, 128, [](Vec2 p, float pixel) { return Mask(Circle(p, {0, 0}, 1 - pixel), pixel); });
-    atlas.Register("Ring", 128, 128, [](Vec2 p, float pixel) { return Mask(Ring(p, {0, 0}, 0.86f, 0.2f), pixel); });
+    atlas.Register(
+        "RoundedOutline", 64, 64,
+        [](Vec2 p, float pixel) {
+            return Mask(std::fabs(Box(p, {0, 0}, {1 - 4 * pixel, 1 - 4 * pixel}, 0.55f)) - 2.5f * pixel,
+                        pixel);
+        },
+        24);
+    atlas.Register(
+        "Shadow", 64, 64,
+        [](Vec2 p, float) {
+            const float d = Box(p, {0, 0}, {0.55f, 0.55f}, 0.3f);
+            const float a = std::clamp(1.0f - (d + 0.05f) / 0.4f, 0.0f, 1.0f);
+            return Color(0, 0, 0, a * a);
+        },
+        30);
+    atlas.Register("Circle", 128, 128, [](Vec2 p, float pixel) {
+        return Mask(Circle(p, {0, 0}, 1 - pixel), pixel);
+    });
+    atlas.Register("Ring", 128, 128, [](Vec2 p, float pixel) {
+        return Mask(Ring(p, {0, 0}, 0.86f, 0.2f), pixel);
+    });
     atlas.Register("RadialGlow", 128, 128, [](Vec2 p, float) {
         const float t = std::clamp(1 - Len(p), 0.0f, 1.0f);
         return Color(1, 1, 1, t * t);
     });
-    atlas.Register("VerticalFade", 16, 64, [](Vec2 p, float) { return Color(1, 1, 1, std::clamp((p.y + 1) * 0.5f, 0.0f, 1.0f)); });
+    atlas.Register("VerticalFade", 16, 64,
+                   [](Vec2 p, float) { return Color(1, 1, 1, std::clamp((p.y + 1) * 0.5f, 0.0f, 1.0f)); });
 
     // ---- icons ----
     atlas.Register("IconCoin", 128, 128, [](Vec2 p, float px) {
@@ -144,16 +161,20 @@ void RegisterStandardSprites(SpriteAtlas& atlas) {
         const Vec2 q = Rotate(p, {0, 0}, -40);
         const float head = Circle(q, {0, 0.45f}, 0.4f);
         const float shaft = Box(q, {0, -0.25f}, {0.11f, 0.55f}, 0.05f);
-        const float teeth = std::min(Box(q, {0.2f, -0.62f}, {0.16f, 0.08f}), Box(q, {0.17f, -0.38f}, {0.13f, 0.07f}));
+        const float teeth =
+            std::min(Box(q, {0.2f, -0.62f}, {0.16f, 0.08f}), Box(q, {0.17f, -0.38f}, {0.13f, 0.07f}));
         const float key = std::min(head, std::min(shaft, teeth));
         return Compose({{key - 0.08f, kOutline}, {key, kGold}, {Circle(q, {0, 0.5f}, 0.15f), kOutline}}, px);
     });
     atlas.Register("IconPause", 128, 128, [](Vec2 p, float px) {
-        return Mask(std::min(Box(p, {-0.32f, 0}, {0.16f, 0.62f}, 0.08f), Box(p, {0.32f, 0}, {0.16f, 0.62f}, 0.08f)), px);
+        return Mask(
+            std::min(Box(p, {-0.32f, 0}, {0.16f, 0.62f}, 0.08f), Box(p, {0.32f, 0}, {0.16f, 0.62f}, 0.08f)),
+            px);
     });
     atlas.Register("IconLock", 128, 128, [](Vec2 p, float px) {
         const float shackle = std::max(Ring(p, {0, 0.2f}, 0.42f, 0.16f), -(p.y - 0.1f));
-        const float legs = std::min(Box(p, {-0.42f, 0.05f}, {0.08f, 0.2f}), Box(p, {0.42f, 0.05f}, {0.08f, 0.2f}));
+        const float legs =
+            std::min(Box(p, {-0.42f, 0.05f}, {0.08f, 0.2f}), Box(p, {0.42f, 0.05f}, {0.08f, 0.2f}));
         const float body = Box(p, {0, -0.38f}, {0.68f, 0.5f}, 0.14f);
         const float hole = std::min(Circle(p, {0, -0.3f}, 0.13f), Box(p, {0, -0.5f}, {0.05f, 0.18f}));
         return Compose({{std::min(std::min(shackle, legs), body) - 0.07f, kOutline},
@@ -177,8 +198,9 @@ void RegisterStandardSprites(SpriteAtlas& atlas) {
     atlas.Register("IconHeadStart", 128, 128, [](Vec2 p, float px) {
         const Vec2 q = Rotate(p, {0, 0}, -35);
         const float body = Box(q, {0, 0.1f}, {0.26f, 0.6f}, 0.26f);
-        const float fins = std::min(Polygon(q, {{-0.26f, -0.15f}, {-0.26f, -0.45f}, {-0.55f, -0.6f}, {-0.55f, -0.35f}}),
-                                    Polygon(q, {{0.26f, -0.45f}, {0.26f, -0.15f}, {0.55f, -0.35f}, {0.55f, -0.6f}}));
+        const float fins =
+            std::min(Polygon(q, {{-0.26f, -0.15f}, {-0.26f, -0.45f}, {-0.55f, -0.6f}, {-0.55f, -0.35f}}),
+                     Polygon(q, {{0.26f, -0.45f}, {0.26f, -0.15f}, {0.55f, -0.35f}, {0.55f, -0.6f}}));
         const float flame = Polygon(q, {{-0.18f, -0.55f}, {0, -0.98f}, {0.18f, -0.55f}});
         return Compose({{std::min(body, fins) - 0.07f, kOutline},
                         {flame, Color::Hex(0xFF8A1F)},
@@ -189,18 +211,24 @@ void RegisterStandardSprites(SpriteAtlas& atlas) {
     });
     atlas.Register("IconScoreBooster", 128, 128, [](Vec2 p, float px) {
         const float star = Star(p, {0, 0}, 0.95f, 0.45f);
-        return Compose({{star - 0.06f, kOutline}, {star, Color::Hex(0xB05CFF)}, {Star(p, {0, 0.05f}, 0.55f, 0.26f), Color::Hex(0xE3C4FF)}}, px);
+        return Compose({{star - 0.06f, kOutline},
+                        {star, Color::Hex(0xB05CFF)},
+                        {Star(p, {0, 0.05f}, 0.55f, 0.26f), Color::Hex(0xE3C4FF)}},
+                       px);
     });
     atlas.Register("IconAvatarNull", 128, 128, [](Vec2 p, float px) {
         const float bg = Circle(p, {0, 0}, 0.96f);
-        const float figure = std::max(std::min(Circle(p, {0, 0.22f}, 0.32f), Circle(p, {0, -0.85f}, 0.62f)), bg + 0.08f);
+        const float figure =
+            std::max(std::min(Circle(p, {0, 0.22f}, 0.32f), Circle(p, {0, -0.85f}, 0.62f)), bg + 0.08f);
         return Compose({{bg, Color::Hex(0x3A4560)}, {figure, Color::Hex(0xAEB8CC)}}, px);
     });
     auto board = [](Color top, Color edge) {
         return [top, edge](Vec2 p, float px) {
             const Vec2 q = Rotate(p, {0, 0}, 20);
             const float deck = Box(q, {0, 0}, {0.92f, 0.24f}, 0.24f);
-            return Compose({{deck - 0.07f, kOutline}, {deck, edge}, {Box(q, {0, 0.05f}, {0.8f, 0.12f}, 0.12f), top},
+            return Compose({{deck - 0.07f, kOutline},
+                            {deck, edge},
+                            {Box(q, {0, 0.05f}, {0.8f, 0.12f}, 0.12f), top},
                             {Circle(q, {-0.5f, -0.3f}, 0.13f), Color::Hex(0x7CF6FF)},
                             {Circle(q, {0.5f, -0.3f}, 0.13f), Color::Hex(0x7CF6FF)}},
                            px);
@@ -212,50 +240,68 @@ void RegisterStandardSprites(SpriteAtlas& atlas) {
         const float post = Segment(p, {0.45f, -0.3f}, {0.25f, 0.55f}, 0.08f);
         const float bar = Segment(p, {0.05f, 0.6f}, {0.5f, 0.6f}, 0.08f);
         const float all = std::min(deck, std::min(post, bar));
-        return Compose({{all - 0.07f, kOutline}, {std::min(post, bar), Color::Hex(0xB0BEC5)}, {deck, Color::Hex(0x26C6DA)},
+        return Compose({{all - 0.07f, kOutline},
+                        {std::min(post, bar), Color::Hex(0xB0BEC5)},
+                        {deck, Color::Hex(0x26C6DA)},
                         {Box(p, {0, -0.62f}, {0.6f, 0.06f}, 0.06f), Color::Hex(0x7CF6FF)}},
                        px);
     });
     atlas.Register("IconSneaker", 128, 128, [](Vec2 p, float px) {
-        const float upper = std::min(Box(p, {-0.2f, 0.05f}, {0.45f, 0.4f}, 0.2f), Box(p, {0.25f, -0.15f}, {0.6f, 0.22f}, 0.2f));
+        const float upper = std::min(Box(p, {-0.2f, 0.05f}, {0.45f, 0.4f}, 0.2f),
+                                     Box(p, {0.25f, -0.15f}, {0.6f, 0.22f}, 0.2f));
         const float sole = Box(p, {0.05f, -0.45f}, {0.88f, 0.12f}, 0.1f);
-        return Compose({{std::min(upper, sole) - 0.07f, kOutline}, {upper, Color::Hex(0x43D17A)}, {sole, kWhite},
+        return Compose({{std::min(upper, sole) - 0.07f, kOutline},
+                        {upper, Color::Hex(0x43D17A)},
+                        {sole, kWhite},
                         {Segment(p, {-0.3f, 0.1f}, {0.1f, -0.05f}, 0.05f), kWhite}},
                        px);
     });
     atlas.Register("IconMagnet", 128, 128, [](Vec2 p, float px) {
         const float arc = std::max(Ring(p, {0, 0.0f}, 0.55f, 0.34f), p.y);
-        const float legs = std::min(Box(p, {-0.55f, 0.4f}, {0.17f, 0.4f}), Box(p, {0.55f, 0.4f}, {0.17f, 0.4f}));
-        const float tips = std::min(Box(p, {-0.55f, 0.66f}, {0.17f, 0.14f}), Box(p, {0.55f, 0.66f}, {0.17f, 0.14f}));
+        const float legs =
+            std::min(Box(p, {-0.55f, 0.4f}, {0.17f, 0.4f}), Box(p, {0.55f, 0.4f}, {0.17f, 0.4f}));
+        const float tips =
+            std::min(Box(p, {-0.55f, 0.66f}, {0.17f, 0.14f}), Box(p, {0.55f, 0.66f}, {0.17f, 0.14f}));
         const float all = std::min(arc, legs);
-        return Compose({{all - 0.07f, kOutline}, {all, Color::Hex(0xE53935)}, {tips, Color::Hex(0xE0E6EE)}}, px);
+        return Compose({{all - 0.07f, kOutline}, {all, Color::Hex(0xE53935)}, {tips, Color::Hex(0xE0E6EE)}},
+                       px);
     });
     atlas.Register("IconJetpack", 128, 128, [](Vec2 p, float px) {
-        const float tanks = std::min(Box(p, {-0.3f, 0.1f}, {0.24f, 0.55f}, 0.22f), Box(p, {0.3f, 0.1f}, {0.24f, 0.55f}, 0.22f));
+        const float tanks = std::min(Box(p, {-0.3f, 0.1f}, {0.24f, 0.55f}, 0.22f),
+                                     Box(p, {0.3f, 0.1f}, {0.24f, 0.55f}, 0.22f));
         const float flames = std::min(Polygon(p, {{-0.45f, -0.45f}, {-0.3f, -0.95f}, {-0.15f, -0.45f}}),
                                       Polygon(p, {{0.15f, -0.45f}, {0.3f, -0.95f}, {0.45f, -0.45f}}));
-        return Compose({{tanks - 0.07f, kOutline}, {flames, Color::Hex(0xFF8A1F)}, {tanks, Color::Hex(0x90A4AE)},
+        return Compose({{tanks - 0.07f, kOutline},
+                        {flames, Color::Hex(0xFF8A1F)},
+                        {tanks, Color::Hex(0x90A4AE)},
                         {Box(p, {0, 0.15f}, {0.5f, 0.08f}), Color::Hex(0xFFC93C)}},
                        px);
     });
     atlas.Register("IconMultiplier", 128, 128, [](Vec2 p, float px) {
         const float star = Star(p, {0, 0}, 0.96f, 0.62f, 8);
-        const float cross = std::min(Segment(p, {-0.3f, -0.3f}, {0.3f, 0.3f}, 0.1f), Segment(p, {-0.3f, 0.3f}, {0.3f, -0.3f}, 0.1f));
+        const float cross = std::min(Segment(p, {-0.3f, -0.3f}, {0.3f, 0.3f}, 0.1f),
+                                     Segment(p, {-0.3f, 0.3f}, {0.3f, -0.3f}, 0.1f));
         return Compose({{star - 0.05f, kOutline}, {star, Color::Hex(0x7ED321)}, {cross, kWhite}}, px);
     });
     atlas.Register("IconSetting", 128, 128, [](Vec2 p, float px) {
         float teeth = 1e9f;
-        for (int i = 0; i < 8; ++i) teeth = std::min(teeth, Box(Rotate(p, {0, 0}, 45.0f * i), {0, 0.72f}, {0.15f, 0.2f}, 0.04f));
+        for (int i = 0; i < 8; ++i)
+            teeth = std::min(teeth, Box(Rotate(p, {0, 0}, 45.0f * i), {0, 0.72f}, {0.15f, 0.2f}, 0.04f));
         const float gear = std::max(std::min(Circle(p, {0, 0}, 0.62f), teeth), -Circle(p, {0, 0}, 0.26f));
         return Mask(gear, px);
     });
     atlas.Register("IconClose", 128, 128, [](Vec2 p, float px) {
-        return Mask(std::min(Segment(p, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.14f), Segment(p, {-0.55f, 0.55f}, {0.55f, -0.55f}, 0.14f)), px);
+        return Mask(std::min(Segment(p, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.14f),
+                             Segment(p, {-0.55f, 0.55f}, {0.55f, -0.55f}, 0.14f)),
+                    px);
     });
-    atlas.Register("IconPlay", 128, 128, [](Vec2 p, float px) { return Mask(Polygon(p, {{-0.4f, -0.65f}, {0.7f, 0}, {-0.4f, 0.65f}}) - 0.05f, px); });
+    atlas.Register("IconPlay", 128, 128, [](Vec2 p, float px) {
+        return Mask(Polygon(p, {{-0.4f, -0.65f}, {0.7f, 0}, {-0.4f, 0.65f}}) - 0.05f, px);
+    });
     atlas.Register("IconHome", 128, 128, [](Vec2 p, float px) {
         const float roof = Polygon(p, {{-0.85f, 0.05f}, {0.85f, 0.05f}, {0, 0.8f}});
-        const float house = std::max(Box(p, {0, -0.35f}, {0.55f, 0.45f}), -Box(p, {0, -0.55f}, {0.16f, 0.26f}));
+        const float house =
+            std::max(Box(p, {0, -0.35f}, {0.55f, 0.45f}), -Box(p, {0, -0.55f}, {0.16f, 0.26f}));
         return Mask(std::min(roof, house), px);
     });
     atlas.Register("IconStar", 128, 128, [](Vec2 p, float px) {
@@ -265,7 +311,8 @@ void RegisterStandardSprites(SpriteAtlas& atlas) {
     atlas.Register("IconTrophy", 128, 128, [](Vec2 p, float px) {
         const float cup = std::max(Circle(p, {0, 0.35f}, 0.55f), p.y - 0.6f);
         const float handles = std::max(Ring(p, {0, 0.35f}, 0.62f, 0.1f), p.y - 0.5f);
-        const float stem = std::min(Box(p, {0, -0.35f}, {0.1f, 0.25f}), Box(p, {0, -0.72f}, {0.42f, 0.12f}, 0.04f));
+        const float stem =
+            std::min(Box(p, {0, -0.35f}, {0.1f, 0.25f}), Box(p, {0, -0.72f}, {0.42f, 0.12f}, 0.04f));
         return Mask(std::min(std::min(cup, handles), stem), px);
     });
     atlas.Register("IconShop", 128, 128, [](Vec2 p, float px) {
@@ -274,18 +321,24 @@ void RegisterStandardSprites(SpriteAtlas& atlas) {
         return Mask(std::min(std::max(bag, -Circle(p, {0, 0.1f}, 0.08f)), handle), px);
     });
     atlas.Register("IconHero", 128, 128, [](Vec2 p, float px) {
-        return Mask(std::min(Circle(p, {0, 0.45f}, 0.3f), std::max(Circle(p, {0, -0.75f}, 0.7f), p.y + 0.05f - 0.1f)), px);
+        return Mask(
+            std::min(Circle(p, {0, 0.45f}, 0.3f), std::max(Circle(p, {0, -0.75f}, 0.7f), p.y + 0.05f - 0.1f)),
+            px);
     });
     atlas.Register("IconOnline", 128, 128, [](Vec2 p, float px) {
-        const float a = std::min(Circle(p, {-0.38f, 0.35f}, 0.22f), std::max(Circle(p, {-0.38f, -0.55f}, 0.48f), p.y + 0.0f - 0.02f));
-        const float b = std::min(Circle(p, {0.38f, 0.35f}, 0.22f), std::max(Circle(p, {0.38f, -0.55f}, 0.48f), p.y + 0.0f - 0.02f));
+        const float a = std::min(Circle(p, {-0.38f, 0.35f}, 0.22f),
+                                 std::max(Circle(p, {-0.38f, -0.55f}, 0.48f), p.y + 0.0f - 0.02f));
+        const float b = std::min(Circle(p, {0.38f, 0.35f}, 0.22f),
+                                 std::max(Circle(p, {0.38f, -0.55f}, 0.48f), p.y + 0.0f - 0.02f));
         return Mask(std::min(a, b), px);
     });
     atlas.Register("IconMissions", 128, 128, [](Vec2 p, float px) {
         float d = Box(p, {0, 0}, {0.7f, 0.85f}, 0.12f);
         d = std::max(d, -Box(p, {0, 0}, {0.55f, 0.7f}, 0.05f));
-        for (int i = 0; i < 3; ++i) d = std::min(d, Box(p, {0.12f, 0.4f - 0.4f * i}, {0.28f, 0.06f}));
-        for (int i = 0; i < 3; ++i) d = std::min(d, Circle(p, {-0.32f, 0.4f - 0.4f * i}, 0.08f));
+        for (int i = 0; i < 3; ++i)
+            d = std::min(d, Box(p, {0.12f, 0.4f - 0.4f * i}, {0.28f, 0.06f}));
+        for (int i = 0; i < 3; ++i)
+            d = std::min(d, Circle(p, {-0.32f, 0.4f - 0.4f * i}, 0.08f));
         return Mask(d, px);
     });
     atlas.Register("IconChallenge", 128, 128, [](Vec2 p, float px) {
@@ -294,13 +347,18 @@ void RegisterStandardSprites(SpriteAtlas& atlas) {
         return Mask(std::min(pole, flag), px);
     });
     atlas.Register("IconVideo", 128, 128, [](Vec2 p, float px) {
-        return Mask(std::min(Box(p, {-0.2f, 0}, {0.55f, 0.42f}, 0.12f), Polygon(p, {{0.3f, 0}, {0.9f, -0.4f}, {0.9f, 0.4f}})), px);
+        return Mask(std::min(Box(p, {-0.2f, 0}, {0.55f, 0.42f}, 0.12f),
+                             Polygon(p, {{0.3f, 0}, {0.9f, -0.4f}, {0.9f, 0.4f}})),
+                    px);
     });
     atlas.Register("IconMysteryBox", 128, 128, [](Vec2 p, float px) {
         const float box = Box(p, {0, -0.15f}, {0.7f, 0.6f}, 0.08f);
         const float lid = Box(p, {0, 0.5f}, {0.8f, 0.18f}, 0.06f);
         const float ribbon = std::min(Box(p, {0, 0}, {0.12f, 0.8f}), Box(p, {0, 0.5f}, {0.8f, 0.06f}));
-        return Compose({{std::min(box, lid) - 0.07f, kOutline}, {std::min(box, lid), Color::Hex(0x8E44FF)}, {ribbon, kGold}}, px);
+        return Compose({{std::min(box, lid) - 0.07f, kOutline},
+                        {std::min(box, lid), Color::Hex(0x8E44FF)},
+                        {ribbon, kGold}},
+                       px);
     });
     // The cracked screen after a crash: lines from a point of impact and two broken rings around it.
     atlas.Register("CrackGlass", 256, 256, [](Vec2 p, float px) {
@@ -310,7 +368,8 @@ void RegisterStandardSprites(SpriteAtlas& atlas) {
         const float lengths[] = {1.3f, 0.9f, 1.2f, 1.0f, 1.4f, 0.8f, 1.2f, 1.0f};
         for (int i = 0; i < 8; ++i) {
             const float a = angles[i] * 3.14159265f / 180.0f;
-            const Vec2 mid{c.x + std::cos(a + 0.12f) * lengths[i] * 0.45f, c.y + std::sin(a + 0.12f) * lengths[i] * 0.45f};
+            const Vec2 mid{c.x + std::cos(a + 0.12f) * lengths[i] * 0.45f,
+                           c.y + std::sin(a + 0.12f) * lengths[i] * 0.45f};
             const Vec2 end{c.x + std::cos(a) * lengths[i], c.y + std::sin(a) * lengths[i]};
             d = std::min(d, std::min(Segment(p, c, mid, 0.008f), Segment(p, mid, end, 0.005f)));
         }
@@ -325,6 +384,9 @@ void RegisterStandardSprites(SpriteAtlas& atlas) {
     atlas.Alias("ButtonItemBuy", "RoundedRect");
     atlas.Alias("ProgressBar", "Pill");
     atlas.Alias("RunTime", "Ring");
+    atlas.Alias("IconCooldown", "Ring");
+    atlas.Alias("BannerGlow", "RadialGlow");
+    atlas.Alias("PanelBonus", "RoundedRect");
     atlas.Alias("ButtonPause", "IconPause");
     atlas.Alias("ButtonSetting", "IconSetting");
     atlas.Alias("ButtonClose", "IconClose");

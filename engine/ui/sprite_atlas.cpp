@@ -39,8 +39,10 @@ const Sprite* SpriteAtlas::Find(std::string_view name) const {
 
 std::vector<std::string> SpriteAtlas::Names() const {
     std::vector<std::string> names;
-    for (const auto& [n, e] : entries_) names.push_back(n);
-    for (const auto& [n, t] : aliases_) names.push_back(n);
+    for (const auto& [n, e] : entries_)
+        names.push_back(n);
+    for (const auto& [n, t] : aliases_)
+        names.push_back(n);
     return names;
 }
 
@@ -50,9 +52,11 @@ const qr::Image& SpriteAtlas::Pack(int minWidth) {
     constexpr int kPad = 2;
     // Shelf packing, tallest first so the shelves stay tight.
     std::vector<std::size_t> order(entries_.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return entries_[a].second.height > entries_[b].second.height; });
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return entries_[a].second.height > entries_[b].second.height;
+    });
     std::vector<std::pair<int, int>> at(entries_.size());
     int x = 8 + kPad, y = kPad, shelf = 8;  // the white patch sits in the top-left corner
     for (std::size_t i : order) {
@@ -72,7 +76,8 @@ const qr::Image& SpriteAtlas::Pack(int minWidth) {
     image_.channels = 4;
     image_.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
     for (int py = 0; py < 8; ++py)
-        for (int px = 0; px < 8; ++px) std::fill_n(image_.pixels.data() + (py * width + px) * 4, 4, 255);
+        for (int px = 0; px < 8; ++px)
+            std::fill_n(image_.pixels.data() + (py * width + px) * 4, 4, 255);
     white_ = {2, 2, 4, 4};
     white_.pixelsPerUnit = 1;
 
@@ -87,8 +92,9 @@ const qr::Image& SpriteAtlas::Pack(int minWidth) {
                 const Vec2 p{((static_cast<float>(px) + 0.5f) - e.width * 0.5f) * pixel,
                              (e.height * 0.5f - (static_cast<float>(py) + 0.5f)) * pixel};
                 const Color c = e.painter(p, pixel);
-                std::uint8_t* out = image_.pixels.data() +
-                                    (static_cast<std::size_t>(sy + py) * width + static_cast<std::size_t>(sx + px)) * 4;
+                std::uint8_t* out =
+                    image_.pixels.data() +
+                    (static_cast<std::size_t>(sy + py) * width + static_cast<std::size_t>(sx + px)) * 4;
                 out[0] = static_cast<std::uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255));
                 out[1] = static_cast<std::uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255));
                 out[2] = static_cast<std::uint8_t>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255));

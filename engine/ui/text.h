@@ -11,13 +11,23 @@
 
 namespace qr::ui {
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // The canvas's laid-out copy of a text (glyph quads), rebuilt when the text or its look changes.
 struct TextRenderCache;
 
 class Text : public Component {
-public:
+  public:
     const std::string& text() const { return text_; }
     void SetText(std::string value) {
         if (value == text_) return;
@@ -42,7 +52,7 @@ public:
     // Owned by the canvas renderer.
     std::shared_ptr<TextRenderCache> renderCache;
 
-private:
+  private:
     std::string text_;
     std::uint32_t version_ = 0;
 };

@@ -47,7 +47,8 @@ qr::TextAlign Horizontal(ui::TextAlign a, int& vertical) {
 }
 
 void Identity(float* m) {
-    for (int i = 0; i < 16; ++i) m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+    for (int i = 0; i < 16; ++i)
+        m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
 }
 
 }  // namespace
@@ -120,7 +121,8 @@ void UiSystem::Layout() {
     }
     scale_ = std::max(1e-4f, std::min(static_cast<float>(content_.width) / static_cast<float>(refW),
                                       static_cast<float>(content_.height) / static_cast<float>(refH)));
-    canvasRect_ = {0, 0, static_cast<float>(content_.width) / scale_, static_cast<float>(content_.height) / scale_};
+    canvasRect_ = {0, 0, static_cast<float>(content_.width) / scale_,
+                   static_cast<float>(content_.height) / scale_};
     hits_.clear();
     laidOut_.clear();
 
@@ -172,7 +174,8 @@ void UiSystem::LayoutNode(GameObject& object, const Visit& parent, bool build, i
     }
     // Bounds of the corners on the canvas.
     const Vec2 corners[4] = {v.matrix.Apply({v.rect.x, v.rect.y}), v.matrix.Apply({v.rect.xMax(), v.rect.y}),
-                             v.matrix.Apply({v.rect.xMax(), v.rect.yMax()}), v.matrix.Apply({v.rect.x, v.rect.yMax()})};
+                             v.matrix.Apply({v.rect.xMax(), v.rect.yMax()}),
+                             v.matrix.Apply({v.rect.x, v.rect.yMax()})};
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
     for (const Vec2& c : corners) {
         x0 = std::min(x0, c.x);
@@ -198,7 +201,8 @@ void UiSystem::LayoutNode(GameObject& object, const Visit& parent, bool build, i
             if (auto* l = dynamic_cast<ScrollList*>(s)) scroll = l;
             if (auto* f = dynamic_cast<InputField*>(s)) field = f;
             if (auto* sl = dynamic_cast<Slider*>(s)) sl->UpdateVisuals();
-            if (s->interactable && bounds.width > 0 && bounds.height > 0) hits_.push_back({s, bounds, v.clip});
+            if (s->interactable && bounds.width > 0 && bounds.height > 0)
+                hits_.push_back({s, bounds, v.clip});
         } else if (auto* i = dynamic_cast<Image*>(c)) {
             if (!image) image = i;
         } else if (auto* tx = dynamic_cast<Text*>(c)) {
@@ -215,7 +219,8 @@ void UiSystem::LayoutNode(GameObject& object, const Visit& parent, bool build, i
             for (const auto& owned : object.components()) {
                 if (!owned->enabled()) continue;
                 if (auto* m = dynamic_cast<MeshModifier*>(owned.get()); m && m->ModifierActive())
-                    m->ModifyMesh(std::span<UiVertex>(vertices_.data() + firstVertex, vertices_.size() - firstVertex));
+                    m->ModifyMesh(
+                        std::span<UiVertex>(vertices_.data() + firstVertex, vertices_.size() - firstVertex));
             }
         }
         if (image || text) ++stats_.widgets;
@@ -274,7 +279,8 @@ void UiSystem::EmitQuad(const Visit& at, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, C
     }
     BeginPrimitive(texture, 6);
     const auto base = static_cast<std::uint32_t>(vertices_.size());
-    for (int i = 0; i < 4; ++i) vertices_.push_back({q[i], uv[i], color});
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back({q[i], uv[i], color});
     const std::uint32_t idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
     indices_.insert(indices_.end(), idx, idx + 6);
     ++stats_.quads;
@@ -285,7 +291,8 @@ void UiSystem::EmitTriangleFan(const Visit& at, const Vec2* points, const Vec2* 
     if (count < 3 || color.a <= 0) return;
     BeginPrimitive(texture, static_cast<std::uint32_t>((count - 2) * 3));
     const auto base = static_cast<std::uint32_t>(vertices_.size());
-    for (int i = 0; i < count; ++i) vertices_.push_back({at.matrix.Apply(points[i]), uvs[i], color});
+    for (int i = 0; i < count; ++i)
+        vertices_.push_back({at.matrix.Apply(points[i]), uvs[i], color});
     for (int i = 1; i + 1 < count; ++i) {
         indices_.push_back(base);
         indices_.push_back(base + static_cast<std::uint32_t>(i));
@@ -312,8 +319,8 @@ void UiSystem::EmitSliced(const Visit& at, const Sprite& s, const Rect& r, Color
     const float vs[4] = {0, s.borderBottom / h, 1 - s.borderTop / h, 1};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
-            EmitQuad(at, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, SpriteUv(s, us[i], vs[j]), SpriteUv(s, us[i + 1], vs[j + 1]),
-                     color, 0);
+            EmitQuad(at, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, SpriteUv(s, us[i], vs[j]),
+                     SpriteUv(s, us[i + 1], vs[j + 1]), color, 0);
 }
 
 void UiSystem::BuildImage(const Image& image, const Visit& at, Color tint) {
@@ -338,7 +345,8 @@ void UiSystem::BuildImage(const Image& image, const Visit& at, Color tint) {
         if (sprite->sliced())
             EmitSliced(at, *sprite, r, color);
         else
-            EmitQuad(at, {r.x, r.y}, {r.xMax(), r.yMax()}, SpriteUv(*sprite, 0, 0), SpriteUv(*sprite, 1, 1), color, 0);
+            EmitQuad(at, {r.x, r.y}, {r.xMax(), r.yMax()}, SpriteUv(*sprite, 0, 0), SpriteUv(*sprite, 1, 1),
+                     color, 0);
         return;
     }
     if (image.fillMethod == FillMethod::Horizontal || image.fillMethod == FillMethod::Vertical) {
@@ -364,8 +372,8 @@ void UiSystem::BuildImage(const Image& image, const Visit& at, Color tint) {
             cut.clipped = true;
             EmitSliced(cut, *sprite, r, color);
         } else {
-            EmitQuad(at, {part.x, part.y}, {part.xMax(), part.yMax()}, SpriteUv(*sprite, u0, v0), SpriteUv(*sprite, u1, v1),
-                     color, 0);
+            EmitQuad(at, {part.x, part.y}, {part.xMax(), part.yMax()}, SpriteUv(*sprite, u0, v0),
+                     SpriteUv(*sprite, u1, v1), color, 0);
         }
         return;
     }
@@ -380,7 +388,8 @@ void UiSystem::BuildImage(const Image& image, const Visit& at, Color tint) {
     auto edge = [&](float degrees) {
         const float a = degrees * kPi / 180.0f;
         const float cx = std::cos(a), sy = std::sin(a);
-        const float t = std::min(std::fabs(cx) > 1e-6f ? hw / std::fabs(cx) : 1e9f, std::fabs(sy) > 1e-6f ? hh / std::fabs(sy) : 1e9f);
+        const float t = std::min(std::fabs(cx) > 1e-6f ? hw / std::fabs(cx) : 1e9f,
+                                 std::fabs(sy) > 1e-6f ? hh / std::fabs(sy) : 1e9f);
         return Vec2{c.x + cx * t, c.y + sy * t};
     };
     const float corner = std::atan2(hh, hw) * 180.0f / kPi;
@@ -405,7 +414,8 @@ void UiSystem::BuildImage(const Image& image, const Visit& at, Color tint) {
     for (int i = 0; i < n; ++i) {
         const Vec2 p = edge(start + dir * steps[i]);
         points[i + 1] = p;
-        uvs[i + 1] = SpriteUv(*sprite, r.width > 0 ? (p.x - r.x) / r.width : 0, r.height > 0 ? (p.y - r.y) / r.height : 0);
+        uvs[i + 1] = SpriteUv(*sprite, r.width > 0 ? (p.x - r.x) / r.width : 0,
+                              r.height > 0 ? (p.y - r.y) / r.height : 0);
     }
     EmitTriangleFan(at, points, uvs, n + 1, color, 0);
 }
@@ -414,15 +424,18 @@ void UiSystem::BuildText(Text& text, const Visit& at) {
     if (text.text().empty() || text.color.a <= 0 || !EnsureText()) return;
     if (!text.renderCache) text.renderCache = std::make_shared<TextRenderCache>();
     TextRenderCache& cache = *text.renderCache;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale_)));
+    const int pixelSize =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale_)));
     const float wrapWidth = text.wrap ? std::max(1.0f, std::floor(at.rect.width * scale_)) : 0.0f;
     int vertical = 0;
     const qr::TextAlign align = Horizontal(text.alignment, vertical);
     if (cache.version != text.version() || cache.pixelSize != pixelSize || cache.fontRole != text.fontRole ||
-        cache.alignment != text.alignment || cache.richText != text.richText || cache.wrapWidth != wrapWidth ||
-        !(cache.color == text.color) || cache.languageGeneration != languageGeneration_ || cache.owner != this) {
+        cache.alignment != text.alignment || cache.richText != text.richText ||
+        cache.wrapWidth != wrapWidth || !(cache.color == text.color) ||
+        cache.languageGeneration != languageGeneration_ || cache.owner != this) {
         TextStyle style;
-        style.font = text.fontRole == 'B' && fontB_ != kNoFont ? fontB_ : (fontA_ != kNoFont ? fontA_ : fontB_);
+        style.font =
+            text.fontRole == 'B' && fontB_ != kNoFont ? fontB_ : (fontA_ != kNoFont ? fontA_ : fontB_);
         style.pixelSize = pixelSize;
         style.color = text.color;
         style.language = language_;
@@ -435,8 +448,9 @@ void UiSystem::BuildText(Text& text, const Visit& at) {
             const AtlasGlyph* a = glyphs_->Find(g.font, g.glyphId, pixelSize);
             if (!a || a->page < 0 || a->width <= 0 || a->height <= 0) continue;
             const float x0 = g.x + static_cast<float>(a->left), y0 = g.y - static_cast<float>(a->top);
-            cache.quads.push_back({x0, y0, x0 + static_cast<float>(a->width), y0 + static_cast<float>(a->height), a->page,
-                                   a->x, a->y, a->width, a->height, g.color});
+            cache.quads.push_back({x0, y0, x0 + static_cast<float>(a->width),
+                                   y0 + static_cast<float>(a->height), a->page, a->x, a->y, a->width,
+                                   a->height, g.color});
         }
         cache.version = text.version();
         cache.pixelSize = pixelSize;
@@ -451,12 +465,15 @@ void UiSystem::BuildText(Text& text, const Visit& at) {
     }
     const Rect& r = at.rect;
     const float bw = cache.layout.width / scale_, bh = cache.layout.height / scale_;
-    float left = align == qr::TextAlign::Left ? r.x : (align == qr::TextAlign::Center ? r.x + (r.width - bw) * 0.5f : r.xMax() - bw);
+    float left = align == qr::TextAlign::Left
+                     ? r.x
+                     : (align == qr::TextAlign::Center ? r.x + (r.width - bw) * 0.5f : r.xMax() - bw);
     if (text.wrap) left = r.x;
     float top = vertical == 0 ? r.yMax() : (vertical == 1 ? r.y + (r.height + bh) * 0.5f : r.y + bh);
     // Glyphs land on whole screen pixels when nothing turns or scales the text.
     const Affine2& m = at.matrix;
-    if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && std::fabs(m.a - 1) < 1e-6f && std::fabs(m.d - 1) < 1e-6f) {
+    if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && std::fabs(m.a - 1) < 1e-6f &&
+        std::fabs(m.d - 1) < 1e-6f) {
         left = std::round((left + m.tx) * scale_) / scale_ - m.tx;
         top = std::round((top + m.ty) * scale_) / scale_ - m.ty;
     }
@@ -467,13 +484,18 @@ void UiSystem::BuildText(Text& text, const Visit& at) {
             Vec2 uv0, uv1;
             int texture = 0;
             if (q.page == 0) {
-                const float w = static_cast<float>(std::max(sharedImage_.width, 1)), h = static_cast<float>(std::max(sharedImage_.height, 1));
-                uv0 = {static_cast<float>(q.atlasX) / w, 1.0f - static_cast<float>(spriteRows_ + q.atlasY + q.atlasHeight) / h};
-                uv1 = {static_cast<float>(q.atlasX + q.atlasWidth) / w, 1.0f - static_cast<float>(spriteRows_ + q.atlasY) / h};
+                const float w = static_cast<float>(std::max(sharedImage_.width, 1)),
+                            h = static_cast<float>(std::max(sharedImage_.height, 1));
+                uv0 = {static_cast<float>(q.atlasX) / w,
+                       1.0f - static_cast<float>(spriteRows_ + q.atlasY + q.atlasHeight) / h};
+                uv1 = {static_cast<float>(q.atlasX + q.atlasWidth) / w,
+                       1.0f - static_cast<float>(spriteRows_ + q.atlasY) / h};
             } else {
                 texture = q.page;
-                uv0 = {static_cast<float>(q.atlasX) / pageW, 1.0f - static_cast<float>(q.atlasY + q.atlasHeight) / pageW};
-                uv1 = {static_cast<float>(q.atlasX + q.atlasWidth) / pageW, 1.0f - static_cast<float>(q.atlasY) / pageW};
+                uv0 = {static_cast<float>(q.atlasX) / pageW,
+                       1.0f - static_cast<float>(q.atlasY + q.atlasHeight) / pageW};
+                uv1 = {static_cast<float>(q.atlasX + q.atlasWidth) / pageW,
+                       1.0f - static_cast<float>(q.atlasY) / pageW};
             }
             Color c = override ? *override : q.color;
             if (override) c.a *= q.color.a;
@@ -490,7 +512,8 @@ void UiSystem::BuildCaret(const InputField& field, const Visit& at) {
     if (std::fmod(world_.time().unscaledTime(), 1.0f) > 0.5f) return;
     const Text* text = field.textComponent.Get();
     Visit v = at;
-    float x = at.rect.x + 4, y0 = at.rect.y + at.rect.height * 0.2f, y1 = at.rect.yMax() - at.rect.height * 0.2f;
+    float x = at.rect.x + 4, y0 = at.rect.y + at.rect.height * 0.2f,
+          y1 = at.rect.yMax() - at.rect.height * 0.2f;
     if (text && text->renderCache) {
         Rect tr;
         const TextRenderCache& cache = *text->renderCache;
@@ -499,7 +522,10 @@ void UiSystem::BuildCaret(const InputField& field, const Visit& at) {
             int vertical = 0;
             const qr::TextAlign align = Horizontal(text->alignment, vertical);
             const float bw = cache.layout.width / scale_;
-            const float left = align == qr::TextAlign::Left ? tr.x : (align == qr::TextAlign::Center ? tr.x + (tr.width - bw) * 0.5f : tr.xMax() - bw);
+            const float left =
+                align == qr::TextAlign::Left
+                    ? tr.x
+                    : (align == qr::TextAlign::Center ? tr.x + (tr.width - bw) * 0.5f : tr.xMax() - bw);
             float caretX = cache.layout.lines.empty() ? 0 : cache.layout.lines.front().width;
             for (const PositionedGlyph& g : cache.layout.glyphs)
                 if (g.cluster >= field.caretPosition()) {
@@ -513,7 +539,8 @@ void UiSystem::BuildCaret(const InputField& field, const Visit& at) {
         }
     }
     const Sprite& white = sprites_.White();
-    EmitQuad(v, {x, y0}, {x + 2, y1}, SpriteUv(white, 0.5f, 0.5f), SpriteUv(white, 0.5f, 0.5f), field.caretColor, 0);
+    EmitQuad(v, {x, y0}, {x + 2, y1}, SpriteUv(white, 0.5f, 0.5f), SpriteUv(white, 0.5f, 0.5f),
+             field.caretColor, 0);
 }
 
 // ---- drawing ----
@@ -534,14 +561,17 @@ void UiSystem::RefreshSharedTexture() {
     spriteRows_ = sprites.height;
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < sprites.height; ++y)
-        std::copy_n(sprites.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(sprites.width) * 4,
-                    static_cast<std::size_t>(sprites.width) * 4, sharedImage_.pixels.data() + static_cast<std::size_t>(y) * rowBytes);
+        std::copy_n(
+            sprites.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(sprites.width) * 4,
+            static_cast<std::size_t>(sprites.width) * 4,
+            sharedImage_.pixels.data() + static_cast<std::size_t>(y) * rowBytes);
     if (glyphs_ && glyphs_->PageCount() > 0) {
         const qr::Image& page = glyphs_->PageImage(0);
         for (int y = 0; y < std::min(page.height, kGlyphPageSize); ++y)
-            std::copy_n(page.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(page.width) * 4,
-                        static_cast<std::size_t>(std::min(page.width, width)) * 4,
-                        sharedImage_.pixels.data() + static_cast<std::size_t>(sprites.height + y) * rowBytes);
+            std::copy_n(
+                page.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(page.width) * 4,
+                static_cast<std::size_t>(std::min(page.width, width)) * 4,
+                sharedImage_.pixels.data() + static_cast<std::size_t>(sprites.height + y) * rowBytes);
     }
     if (!shared_)
         shared_ = Texture::FromImage(sharedImage_);
@@ -597,7 +627,8 @@ void UiSystem::Submit(RenderSystem& render) {
             mesh.uvs[i] = v.uv;
         }
         mesh.indices.resize(b.indexCount);
-        for (std::uint32_t i = 0; i < b.indexCount; ++i) mesh.indices[i] = indices_[b.firstIndex + i] - first;
+        for (std::uint32_t i = 0; i < b.indexCount; ++i)
+            mesh.indices[i] = indices_[b.firstIndex + i] - first;
         mesh.MarkChanged();
 
         const std::size_t slot = static_cast<std::size_t>(b.texture);
@@ -610,7 +641,8 @@ void UiSystem::Submit(RenderSystem& render) {
             m->doubleSided = true;
             materials_[slot] = m;
         }
-        materials_[slot]->texture = slot == 0 ? shared_ : (glyphs_ ? glyphs_->PageTexture(b.texture) : nullptr);
+        materials_[slot]->texture =
+            slot == 0 ? shared_ : (glyphs_ ? glyphs_->PageTexture(b.texture) : nullptr);
         InstanceData& instance = instances_.emplace_back();
         Identity(instance.model);
         instance.color = Color::White();

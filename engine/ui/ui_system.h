@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,7 @@ struct UiStats {
     std::uint32_t widgets = 0;  // images and texts drawn
     std::uint32_t quads = 0;
     std::uint32_t vertices = 0;
-    std::uint32_t batches = 0;   // draw calls of the overlay
+    std::uint32_t batches = 0;      // draw calls of the overlay
     std::uint32_t textLayouts = 0;  // texts laid out again this frame
 };
 
@@ -48,8 +49,8 @@ struct Affine2 {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Affine2 operator*(const Affine2& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
 };
 
@@ -101,6 +102,8 @@ class UiSystem : public WorldSystem, public RenderOverlay {
     void KeySubmit();
 
     const UiStats& stats() const { return stats_; }
+    // The canvas vertices built by the last frame drawn (canvas units), for tools and tests.
+    std::span<const UiVertex> lastVertices() const { return vertices_; }
 
     void DrawOverlay(RenderSystem& render) override;
 
@@ -131,7 +134,8 @@ class UiSystem : public WorldSystem, public RenderOverlay {
     void BuildText(Text& text, const Visit& at);
     void BuildCaret(const InputField& field, const Visit& at);
     void EmitQuad(const Visit& at, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, int texture);
-    void EmitTriangleFan(const Visit& at, const Vec2* points, const Vec2* uvs, int count, Color color, int texture);
+    void EmitTriangleFan(const Visit& at, const Vec2* points, const Vec2* uvs, int count, Color color,
+                         int texture);
     void EmitSliced(const Visit& at, const Sprite& sprite, const Rect& r, Color color);
     void BeginPrimitive(int texture, std::uint32_t indices);
     Vec2 SpriteUv(const Sprite& s, float fx, float fy) const;

@@ -7,7 +7,8 @@ namespace qr {
 void AutoScaleUILabel::Start() {
     myText = GetComponent<ui::Text>();
     const auto* own = GetComponent<ui::RectTransform>();
-    if (const ui::RectTransform* back = background.Get(); back && own) deltaWidth = back->rect().width - own->rect().width;
+    if (const ui::RectTransform* back = background.Get(); back && own)
+        deltaWidth = back->rect().width - own->rect().width;
 }
 
 void AutoScaleUILabel::Update() {
@@ -16,7 +17,8 @@ void AutoScaleUILabel::Update() {
     if (!back || !text) return;
     const float width = widthStart + static_cast<float>(ui::CountCharacters(text->text())) * widthPerUnit;
     back->SetSizeWithCurrentAnchors(ui::Axis::Horizontal, width);
-    if (auto* own = GetComponent<ui::RectTransform>()) own->SetSizeWithCurrentAnchors(ui::Axis::Horizontal, width - deltaWidth);
+    if (auto* own = GetComponent<ui::RectTransform>())
+        own->SetSizeWithCurrentAnchors(ui::Axis::Horizontal, width - deltaWidth);
 }
 
 }  // namespace qr

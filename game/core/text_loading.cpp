@@ -13,7 +13,8 @@ void TextLoading::CallStart() {
 
 void TextLoading::StepDots() {
     numDots = numDots + 1 > 3 ? 0 : numDots + 1;
-    if (ui::Text* text = textLoading.Get()) text->SetText(originText + std::string(static_cast<std::size_t>(numDots), '.'));
+    if (ui::Text* text = textLoading.Get())
+        text->SetText(originText + std::string(static_cast<std::size_t>(numDots), '.'));
     Invoke(&TextLoading::StepDots, 1.0f);
 }
 

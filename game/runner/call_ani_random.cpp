@@ -19,8 +19,9 @@ void CallAniRandom::PlayAnimation() {
     const Transform* parent = transform()->parent();
     const GameObject* containMainGame = Modules::containMainGame.Get();
     // A missing parent or container counts as hidden: nothing to show the fidget to.
-    const bool shown = gameObject()->activeInHierarchy() && parent && parent->gameObject()->activeInHierarchy() &&
-                       containMainGame && containMainGame->activeInHierarchy();
+    const bool shown = gameObject()->activeInHierarchy() && parent &&
+                       parent->gameObject()->activeInHierarchy() && containMainGame &&
+                       containMainGame->activeInHierarchy();
     if (shown)
         if (Animator* animator = myAnimator.Get()) animator->SetTrigger(nameTrigger);
     ScheduleNext();

@@ -79,21 +79,32 @@ const ClipPtr& Draw(const std::vector<ClipPtr>& list, Random& random) {
 
 const ClipPtr& HeroController::RunClipOf(TypeAniRun mode) const {
     switch (mode) {
-        case TypeAniRun::runNormal: return aniRunNormal;
-        case TypeAniRun::runMagnet: return aniRunMagnet;
-        case TypeAniRun::runSkis: return aniRunSkis;
-        case TypeAniRun::runSkisMagnet: return aniRunSkisMagnet;
-        case TypeAniRun::runRocket: return aniRunRocket;
-        case TypeAniRun::runRocketMagnet: return aniRunRocketMagnet;
-        case TypeAniRun::runCable: return aniRunCable;
-        case TypeAniRun::runCableMagnet: return aniRunCableMagnet;
-        case TypeAniRun::runJumper: return aniRunJumper;
-        default: return kNoClip;  // runBonus has no loop
+        case TypeAniRun::runNormal:
+            return aniRunNormal;
+        case TypeAniRun::runMagnet:
+            return aniRunMagnet;
+        case TypeAniRun::runSkis:
+            return aniRunSkis;
+        case TypeAniRun::runSkisMagnet:
+            return aniRunSkisMagnet;
+        case TypeAniRun::runRocket:
+            return aniRunRocket;
+        case TypeAniRun::runRocketMagnet:
+            return aniRunRocketMagnet;
+        case TypeAniRun::runCable:
+            return aniRunCable;
+        case TypeAniRun::runCableMagnet:
+            return aniRunCableMagnet;
+        case TypeAniRun::runJumper:
+            return aniRunJumper;
+        default:
+            return kNoClip;  // runBonus has no loop
     }
 }
 
 void HeroController::PlayAniRun() {
-    CallAniNew(RunClipOf(typeAniRun), typeAniRun, true, kSpeedRun, Modules::moreSpeedAni, Modules::maxSpeedAni);
+    CallAniNew(RunClipOf(typeAniRun), typeAniRun, true, kSpeedRun, Modules::moreSpeedAni,
+               Modules::maxSpeedAni);
 }
 
 void HeroController::PlayAniJump() {
@@ -103,31 +114,35 @@ void HeroController::PlayAniJump() {
         case TypeAniRun::runNormal:
             // The super jump loops its clip (a somersault that repeats until the landing).
             if (power)
-                CallAniNew(Draw(aniJumpPower, rng), TypeAniRun::jumpPower, true, kSpeedSuperJumpLoop, 0, kNoCap);
+                CallAniNew(Draw(aniJumpPower, rng), TypeAniRun::jumpPower, true, kSpeedSuperJumpLoop, 0,
+                           kNoCap);
             else
                 CallAniNew(Draw(aniJumpNormal, rng), TypeAniRun::jumpNormal, false, kSpeedJump, 0, kNoCap);
             break;
         case TypeAniRun::runMagnet:
             if (power)
-                CallAniNew(Draw(aniJumpMagnetPower, rng), TypeAniRun::jumpMagnetPower, true, kSpeedSuperJumpLoop, 0,
-                           kNoCap);
+                CallAniNew(Draw(aniJumpMagnetPower, rng), TypeAniRun::jumpMagnetPower, true,
+                           kSpeedSuperJumpLoop, 0, kNoCap);
             else
                 CallAniNew(Draw(aniJumpMagnet, rng), TypeAniRun::jumpMagnet, false, kSpeedJump, 0, kNoCap);
             break;
         case TypeAniRun::runSkis:
             if (power)
-                CallAniNew(Draw(aniJumpSkisPower, rng), TypeAniRun::jumpSkisPower, false, kSpeedJump, 0, kNoCap);
+                CallAniNew(Draw(aniJumpSkisPower, rng), TypeAniRun::jumpSkisPower, false, kSpeedJump, 0,
+                           kNoCap);
             else
                 CallAniNew(Draw(aniJumpSkis, rng), TypeAniRun::jumpSkis, false, kSpeedJump, 0, kNoCap);
             break;
         case TypeAniRun::runSkisMagnet:
             if (power)
-                CallAniNew(Draw(aniJumpSkisMagnetPower, rng), TypeAniRun::jumpSkisMagnetPower, false, kSpeedJump, 0,
-                           kNoCap);
+                CallAniNew(Draw(aniJumpSkisMagnetPower, rng), TypeAniRun::jumpSkisMagnetPower, false,
+                           kSpeedJump, 0, kNoCap);
             else
-                CallAniNew(Draw(aniJumpSkisMagnet, rng), TypeAniRun::jumpSkisMagnet, false, kSpeedJump, 0, kNoCap);
+                CallAniNew(Draw(aniJumpSkisMagnet, rng), TypeAniRun::jumpSkisMagnet, false, kSpeedJump, 0,
+                           kNoCap);
             break;
-        default: break;  // no jumps while flying
+        default:
+            break;  // no jumps while flying
     }
 }
 
@@ -144,9 +159,11 @@ void HeroController::PlayAniDown() {
             CallAniNew(Draw(aniDownSkis, rng), TypeAniRun::downSkis, false, kSpeedOnce, 0, kNoCap);
             break;
         case TypeAniRun::runSkisMagnet:
-            CallAniNew(Draw(aniDownSkisMagnet, rng), TypeAniRun::downSkisMagnet, false, kSpeedOnce, 0, kNoCap);
+            CallAniNew(Draw(aniDownSkisMagnet, rng), TypeAniRun::downSkisMagnet, false, kSpeedOnce, 0,
+                       kNoCap);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -187,7 +204,8 @@ void HeroController::PlayAniSide(bool left) {
             clip = &Draw(left ? aniLeftCableMagnet : aniRightCableMagnet, rng);
             kind = left ? TypeAniRun::moveCableMagnetLeft : TypeAniRun::moveCableMagnetRight;
             break;
-        default: return;  // trampoline flight and bonus start: no side clip
+        default:
+            return;  // trampoline flight and bonus start: no side clip
     }
     CallAniNew(*clip, kind, false, kSpeedSide, 0, kNoCap);
 }
@@ -195,8 +213,8 @@ void HeroController::PlayAniSide(bool left) {
 void HeroController::PlayAniSkisWall(bool left) {
     if (Modules::useMagnet)
         CallAniNew(left ? aniLeftSkisWallMagnet : aniRightSkisWallMagnet,
-                   left ? TypeAniRun::wallLeftSkisMagnet : TypeAniRun::wallRightSkisMagnet, false, kSpeedOnce, 0,
-                   kNoCap);
+                   left ? TypeAniRun::wallLeftSkisMagnet : TypeAniRun::wallRightSkisMagnet, false, kSpeedOnce,
+                   0, kNoCap);
     else
         CallAniNew(left ? aniLeftSkisWall : aniRightSkisWall,
                    left ? TypeAniRun::wallLeftSkis : TypeAniRun::wallRightSkis, false, kSpeedOnce, 0, kNoCap);
@@ -204,8 +222,12 @@ void HeroController::PlayAniSkisWall(bool left) {
 
 void HeroController::PlayAniDie(TypeFalling typeDie) {
     switch (typeDie) {
-        case TypeFalling::front: CallAniNew(aniDieFront, TypeAniRun::dieFront, false, kSpeedOnce, 0, kNoCap); break;
-        case TypeFalling::back: CallAniNew(aniDieBack, TypeAniRun::dieBack, false, kSpeedOnce, 0, kNoCap); break;
+        case TypeFalling::front:
+            CallAniNew(aniDieFront, TypeAniRun::dieFront, false, kSpeedOnce, 0, kNoCap);
+            break;
+        case TypeFalling::back:
+            CallAniNew(aniDieBack, TypeAniRun::dieBack, false, kSpeedOnce, 0, kNoCap);
+            break;
         case TypeFalling::backScene:
             CallAniNew(aniDieBackScene, TypeAniRun::dieBackScene, false, kSpeedOnce, 0, kNoCap);
             break;
@@ -230,11 +252,14 @@ void HeroController::SetAniFalling() {
         case TypeAniRun::runMagnet:
             CallAniNew(aniFallMagnet, TypeAniRun::fallMagnet, false, kSpeedOnce, 0, kNoCap);
             break;
-        case TypeAniRun::runSkis: CallAniNew(aniFallSkis, TypeAniRun::fallSkis, false, kSpeedOnce, 0, kNoCap); break;
+        case TypeAniRun::runSkis:
+            CallAniNew(aniFallSkis, TypeAniRun::fallSkis, false, kSpeedOnce, 0, kNoCap);
+            break;
         case TypeAniRun::runSkisMagnet:
             CallAniNew(aniFallSkisMagnet, TypeAniRun::fallSkisMagnet, false, kSpeedOnce, 0, kNoCap);
             break;
-        default: break;
+        default:
+            break;
     }
     statusHero = StatusHero::fall;
 }
@@ -284,7 +309,8 @@ void HeroController::ReturnRunBasic() {
         case StatusGame::play:
             if (!IsRunLoop(mesAniRunNow) && !playing) SetReturnRunBasic(true);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -316,11 +342,20 @@ TypeAniRun HeroController::BaseAniRun() {
 void HeroController::SetAniAddMagnet() {
     const TypeAniRun old = typeAniRun;
     switch (old) {
-        case TypeAniRun::runNormal: typeAniRun = TypeAniRun::runMagnet; break;
-        case TypeAniRun::runSkis: typeAniRun = TypeAniRun::runSkisMagnet; break;
-        case TypeAniRun::runRocket: typeAniRun = TypeAniRun::runRocketMagnet; break;
-        case TypeAniRun::runCable: typeAniRun = TypeAniRun::runCableMagnet; break;
-        default: break;
+        case TypeAniRun::runNormal:
+            typeAniRun = TypeAniRun::runMagnet;
+            break;
+        case TypeAniRun::runSkis:
+            typeAniRun = TypeAniRun::runSkisMagnet;
+            break;
+        case TypeAniRun::runRocket:
+            typeAniRun = TypeAniRun::runRocketMagnet;
+            break;
+        case TypeAniRun::runCable:
+            typeAniRun = TypeAniRun::runCableMagnet;
+            break;
+        default:
+            break;
     }
     if (typeAniRun != old) PlayAniRun();
     ResetDown(false, false);
@@ -329,11 +364,20 @@ void HeroController::SetAniAddMagnet() {
 void HeroController::SetAniRemoveMagnet() {
     const TypeAniRun old = typeAniRun;
     switch (old) {
-        case TypeAniRun::runMagnet: typeAniRun = TypeAniRun::runNormal; break;
-        case TypeAniRun::runSkisMagnet: typeAniRun = TypeAniRun::runSkis; break;
-        case TypeAniRun::runRocketMagnet: typeAniRun = TypeAniRun::runRocket; break;
-        case TypeAniRun::runCableMagnet: typeAniRun = TypeAniRun::runCable; break;
-        default: break;
+        case TypeAniRun::runMagnet:
+            typeAniRun = TypeAniRun::runNormal;
+            break;
+        case TypeAniRun::runSkisMagnet:
+            typeAniRun = TypeAniRun::runSkis;
+            break;
+        case TypeAniRun::runRocketMagnet:
+            typeAniRun = TypeAniRun::runRocket;
+            break;
+        case TypeAniRun::runCableMagnet:
+            typeAniRun = TypeAniRun::runCable;
+            break;
+        default:
+            break;
     }
     if (typeAniRun != old) PlayAniRun();
     ResetDown(false, false);
@@ -403,7 +447,8 @@ void HeroController::SetAniRemoveJumperRocketCable() {
         case TypeAniRun::runJumper:
             CallAniNew(aniFallJumper, TypeAniRun::fallJumper, false, kSpeedOnce, 0, kNoCap);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

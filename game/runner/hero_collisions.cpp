@@ -22,7 +22,9 @@
 namespace qr {
 namespace {
 
-bool Flying() { return Modules::useJumper || Modules::useRocket || Modules::useCable; }
+bool Flying() {
+    return Modules::useJumper || Modules::useRocket || Modules::useCable;
+}
 
 // The chaser of this hero (rare calls only: it walks the objects).
 EnemyController* FindChaser(World& world, const HeroController& hero) {
@@ -53,7 +55,8 @@ TypeCollider HeroController::ClassifyContact(const Collision& collision, GameObj
     if (collision.contactCount > 0) {
         const Vec3 p = collision.GetContact(collision.contactCount - 1).point;
         Collider* own = collision.thisCollider.Get();
-        Transform* frame = own ? own->transform() : (myCollider.Get() ? myCollider->transform() : transform());
+        Transform* frame =
+            own ? own->transform() : (myCollider.Get() ? myCollider->transform() : transform());
         const Vec3 q = frame->InverseTransformPoint(p);
         if (q.y < (isDown ? -0.1f : -0.4f)) {
             side = TypeCollider::bottom;
@@ -87,7 +90,9 @@ TypeCollider HeroController::ClassifyContact(const Collision& collision, GameObj
     };
     if (barrier) {
         switch (barrier->typeBarrier) {
-            case TypeBarrier::slowSpeed: side = TypeCollider::slower; break;
+            case TypeBarrier::slowSpeed:
+                side = TypeCollider::slower;
+                break;
             case TypeBarrier::alwaysFall:
                 side = TypeCollider::front;
                 applyWallFlags();
@@ -181,19 +186,21 @@ void HeroController::OnCollisionEnter(const Collision& collision) {
                 ColliderWithBarrier(barrier->typeFalling);
             }
             return;
-        case TypeCollider::slower: ColliderObjectSlowSpeed(); return;
-        case TypeCollider::top: return;
+        case TypeCollider::slower:
+            ColliderObjectSlowSpeed();
+            return;
+        case TypeCollider::top:
+            return;
     }
 }
 
 void HeroController::OnCollisionExit(const Collision& collision) {
     if (onlyShowMenu > 0 || Modules::statusGame != StatusGame::play) return;
-    if (collision.otherId.IsNull() || !(collision.otherId == checkEnterExitCol)) {
-        // The id of the object stood on is the collider's object; the contact reports the body's object,
-        // which is the same for every static part of the track.
-        Collider* touched = collision.collider.Get();
-        if (!touched || !(touched->gameObject()->Id() == checkEnterExitCol)) return;
-    }
+    // The contact names the object stood on by its id, which stays valid after the object is gone.
+    Collider* touched = collision.collider.Get();
+    const bool stoodOn = collision.otherId == checkEnterExitCol ||
+                         (touched && touched->gameObject()->Id() == checkEnterExitCol);
+    if (!stoodOn) return;
     if (mesStartMove || mesStartJump || mesStartBack) return;
     // Ran off the end of what the hero stood on.
     SetRigibodyNormal();
@@ -331,7 +338,8 @@ void HeroController::RebornSkis() {
             if (auto* barrier = object->GetComponent<BarrierInformation>()) {
                 GameObject* parent = barrier->parentBarrier.Get();
                 if (parent && !barrier->neverDestroy) {
-                    if (auto* controller = parent->GetComponent<BarrierController>()) controller->ResetBarrier();
+                    if (auto* controller = parent->GetComponent<BarrierController>())
+                        controller->ResetBarrier();
                     parent->SetActive(false);
                 }
             }

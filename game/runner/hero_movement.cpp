@@ -33,20 +33,26 @@ LayerMask RayMask() {
     return hero >= 0 ? ~LayerMask::Of(hero) : LayerMask::All();
 }
 
-bool Flying() { return Modules::useJumper || Modules::useRocket || Modules::useCable; }
+bool Flying() {
+    return Modules::useJumper || Modules::useRocket || Modules::useCable;
+}
 
 HeroController* Runner() {
     GameObject* hero = Modules::mainCharacter.Get();
     return hero ? hero->GetComponent<HeroController>() : nullptr;
 }
 
-PhysicsWorld* Physics(World& world) { return world.FindSystem<PhysicsWorld>(); }
+PhysicsWorld* Physics(World& world) {
+    return world.FindSystem<PhysicsWorld>();
+}
 
 }  // namespace
 
 // ---- set-up -------------------------------------------------------------------------------------------
 
-void HeroController::Awake() { TakeOriginCollider(); }
+void HeroController::Awake() {
+    TakeOriginCollider();
+}
 
 void HeroController::TakeOriginCollider() {
     if (originTaken_) return;
@@ -58,18 +64,26 @@ void HeroController::TakeOriginCollider() {
     originTaken_ = true;
 }
 
-Rigidbody* HeroController::body() const { return GetComponent<Rigidbody>(); }
+Rigidbody* HeroController::body() const {
+    return GetComponent<Rigidbody>();
+}
 
-Vec3 HeroController::HeroPosition() const { return transform()->position(); }
+Vec3 HeroController::HeroPosition() const {
+    return transform()->position();
+}
 
-void HeroController::SetHeroPosition(Vec3 position) { transform()->SetPosition({position.x, position.y, 0}); }
+void HeroController::SetHeroPosition(Vec3 position) {
+    transform()->SetPosition({position.x, position.y, 0});
+}
 
 Vec3 HeroController::FeetPosition() const {
     GameObject* point = pointCheckRay.Get();
     return point ? point->transform()->position() : HeroPosition();
 }
 
-bool HeroController::IsFlying() const { return Flying(); }
+bool HeroController::IsFlying() const {
+    return Flying();
+}
 
 void HeroController::InstallRunnerApi() {
     HeroApi::getGroundNear = [] {
@@ -208,9 +222,11 @@ void HeroController::ShowGuide(int stepFrom, int textKind, float arrowAngle, boo
     Modules::stepGuide = stepFrom + 1;
     GameObject* panel = Modules::panelGameGuide.Get();
     if (!panel) return;
-    static constexpr const char* kTexts[] = {"playSwipeRight", "playSwipeUp", "playSwipeDown", "playUseHoverboard"};
+    static constexpr const char* kTexts[] = {"playSwipeRight", "playSwipeUp", "playSwipeDown",
+                                             "playUseHoverboard"};
     if (Transform* text = panel->transform()->Find("TextGuide"))
-        if (auto* label = text->gameObject()->GetComponent<ui::Text>()) label->SetText(TextApi::Get(kTexts[textKind]));
+        if (auto* label = text->gameObject()->GetComponent<ui::Text>())
+            label->SetText(TextApi::Get(kTexts[textKind]));
     if (Transform* arrow = panel->transform()->Find("ArrowGuide")) {
         if (hideArrow)
             arrow->gameObject()->SetActive(false);
@@ -221,9 +237,13 @@ void HeroController::ShowGuide(int stepFrom, int textKind, float arrowAngle, boo
 
 // ---- lane change --------------------------------------------------------------------------------------
 
-void HeroController::MoveLeft(bool checkMoreMove) { MoveSide(true, checkMoreMove); }
+void HeroController::MoveLeft(bool checkMoreMove) {
+    MoveSide(true, checkMoreMove);
+}
 
-void HeroController::MoveRight(bool checkMoreMove) { MoveSide(false, checkMoreMove); }
+void HeroController::MoveRight(bool checkMoreMove) {
+    MoveSide(false, checkMoreMove);
+}
 
 void HeroController::MoveSide(bool left, bool checkMoreMove) {
     if (onlyShowMenu > 0 || !body() || Modules::statusGame != StatusGame::play) return;
@@ -385,7 +405,8 @@ void HeroController::RunJumpHero() {
     timeBeginJump = std::min(timeBeginJump + 0.01f, 1.5f);
     const Vec3 p = HeroPosition();
     const Vec3 target{p.x, maxHeightJump, 0};
-    const Vec3 next = Vec3::MoveTowards({p.x, p.y, 0}, target, (speedJump / timeBeginJump) * time().deltaTime());
+    const Vec3 next =
+        Vec3::MoveTowards({p.x, p.y, 0}, target, (speedJump / timeBeginJump) * time().deltaTime());
     SetHeroPosition(next);
     if (target.y - next.y <= 0) {
         SetFallJumpHero();
@@ -498,7 +519,8 @@ bool HeroController::ResetDown(bool addFore, bool checkDown) {
 }
 
 bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
-    if (Modules::statusGame == StatusGame::flyScene || Modules::statusGame == StatusGame::bonusEffect) return false;
+    if (Modules::statusGame == StatusGame::flyScene || Modules::statusGame == StatusGame::bonusEffect)
+        return false;
     if (Flying() || !doneJumpHero) return false;
     SetRigibodyNormal();
     if (addFore) AddForceHero(7);
@@ -529,7 +551,8 @@ void HeroController::GetCollWhenBack() {
     const int barrier = Layers::NameToLayer("TPW-Barrier");
     if (!physics || barrier < 0) return;
     physics->OverlapSphere(HeroPosition(), 15, LayerMask::Of(barrier), queryScratch_);
-    for (Collider* c : queryScratch_) listCollCheck.emplace_back(c);
+    for (Collider* c : queryScratch_)
+        listCollCheck.emplace_back(c);
 }
 
 void HeroController::RunBackHero() {
@@ -564,7 +587,8 @@ void HeroController::SetDoneBackHero() {
     handleJumpSkisWall = 0;
     mesStartBack = false;
     doneBackHero = true;
-    if (Modules::statusGame == StatusGame::flyScene || Modules::statusGame == StatusGame::bonusEffect || Flying())
+    if (Modules::statusGame == StatusGame::flyScene || Modules::statusGame == StatusGame::bonusEffect ||
+        Flying())
         return;
     SetHeroPosition({oldPointBefore.x, HeroPosition().y, 0});
     SetRigibodyNormal();
@@ -603,7 +627,8 @@ float HeroController::GetGroundNear() {
         if (!hit || !hit->collider) return 0;
         GameObject* object = hit->collider->gameObject();
         auto* barrier = object->GetComponent<BarrierInformation>();
-        if ((!barrier && object->layer() == terrain) || (barrier && barrier->neverDestroy)) return hit->point.y;
+        if ((!barrier && object->layer() == terrain) || (barrier && barrier->neverDestroy))
+            return hit->point.y;
         origin.y = hit->point.y - 0.1f;  // start inside what was hit, so the next cast passes it
     }
     return 0;
@@ -620,9 +645,14 @@ void HeroController::AutoControlLast() {
         case 2:
             if (numberLaneOld != 1) MoveRight(true);
             break;
-        case 3: MoveUp(true); break;
-        case 4: MoveDown(true); break;
-        default: break;
+        case 3:
+            MoveUp(true);
+            break;
+        case 4:
+            MoveDown(true);
+            break;
+        default:
+            break;
     }
 }
 

@@ -370,8 +370,9 @@ ClipPtr RollSlide(const char* name, bool magnet) {
     slide.kneeL = {5, 0, 0};
     slide.legR = {10, 0, 0};
     slide.kneeR = {110, 0, 0};
-    return PoseClip(name, W::Once, l,
-                    {{0, m(RunContact())}, {l * 0.15f, m(slide)}, {l * 0.8f, m(slide)}, {l, m(RunContact())}});
+    return PoseClip(
+        name, W::Once, l,
+        {{0, m(RunContact())}, {l * 0.15f, m(slide)}, {l * 0.8f, m(slide)}, {l, m(RunContact())}});
 }
 
 ClipPtr RollSkis(const char* name, bool magnet) {
@@ -470,8 +471,13 @@ ClipPtr DieClip(const char* name, float turn, float spin) {
     RigPose bounce = flat;
     bounce.body = {flat.body.x, -1.0f, flat.body.z};
     return PoseClip(name, W::Once, l,
-                    {{0, RunContact()}, {l * 0.12f, hit}, {l * 0.4f, falling}, {l * 0.55f, flat},
-                     {l * 0.68f, bounce}, {l * 0.8f, flat}, {l, flat}});
+                    {{0, RunContact()},
+                     {l * 0.12f, hit},
+                     {l * 0.4f, falling},
+                     {l * 0.55f, flat},
+                     {l * 0.68f, bounce},
+                     {l * 0.8f, flat},
+                     {l, flat}});
 }
 
 ClipPtr CaughtClip(const char* name) {
@@ -492,28 +498,63 @@ ClipPtr CaughtClip(const char* name) {
     kneel.kneeL = {90, 0, 0};
     kneel.legR = {0, 0, 0};
     kneel.kneeR = {92, 0, 0};
-    return PoseClip(name, W::Once, l, {{0, RunContact()}, {l * 0.25f, stumble}, {l * 0.55f, kneel}, {l, kneel}});
+    return PoseClip(name, W::Once, l,
+                    {{0, RunContact()}, {l * 0.25f, stumble}, {l * 0.55f, kneel}, {l, kneel}});
 }
 
 }  // namespace
 
 std::vector<ClipPtr> HeroClipSet::All() const {
-    std::vector<ClipPtr> all = {aniRunNormal,   aniRunMagnet,     aniRunSkis,      aniRunSkisMagnet,
-                                aniRunRocket,   aniRunRocketMagnet, aniRunJumper,  aniRunCable,
-                                aniRunCableMagnet, aniRunBonus,   aniLeftNormal,   aniRightNormal,
-                                aniLeftMagnet,  aniRightMagnet,   aniLeftRocket,   aniRightRocket,
-                                aniLeftRocketMagnet, aniRightRocketMagnet, aniLeftSkis, aniRightSkis,
-                                aniLeftSkisMagnet, aniRightSkisMagnet, aniLeftSkisWall, aniRightSkisWall,
-                                aniLeftSkisWallMagnet, aniRightSkisWallMagnet, aniFallNormal, aniFallMagnet,
-                                aniFallSkis,    aniFallSkisMagnet, aniFallRocket,  aniFallJumper,
-                                aniFallCable,   aniDieFront,      aniDieBack,      aniDieBackScene,
-                                aniDieCatch,    aniMoveUp,        aniMoveDown,     aniDriver,
-                                aniIdleMenu,    aniActionMenu,    aniOhNoMenu,     aniSideLeft,
-                                aniSideRight,   aniCallSkis};
-    for (const auto* list : {&aniJumpPower, &aniJumpMagnetPower, &aniJumpSkisPower, &aniJumpSkisMagnetPower,
-                             &aniJumpNormal, &aniJumpMagnet, &aniJumpSkis, &aniJumpSkisMagnet, &aniDownNormal,
-                             &aniDownMagnet, &aniDownSkis, &aniDownSkisMagnet, &aniLeftCable, &aniRightCable,
-                             &aniLeftCableMagnet, &aniRightCableMagnet})
+    std::vector<ClipPtr> all = {aniRunNormal,
+                                aniRunMagnet,
+                                aniRunSkis,
+                                aniRunSkisMagnet,
+                                aniRunRocket,
+                                aniRunRocketMagnet,
+                                aniRunJumper,
+                                aniRunCable,
+                                aniRunCableMagnet,
+                                aniRunBonus,
+                                aniLeftNormal,
+                                aniRightNormal,
+                                aniLeftMagnet,
+                                aniRightMagnet,
+                                aniLeftRocket,
+                                aniRightRocket,
+                                aniLeftRocketMagnet,
+                                aniRightRocketMagnet,
+                                aniLeftSkis,
+                                aniRightSkis,
+                                aniLeftSkisMagnet,
+                                aniRightSkisMagnet,
+                                aniLeftSkisWall,
+                                aniRightSkisWall,
+                                aniLeftSkisWallMagnet,
+                                aniRightSkisWallMagnet,
+                                aniFallNormal,
+                                aniFallMagnet,
+                                aniFallSkis,
+                                aniFallSkisMagnet,
+                                aniFallRocket,
+                                aniFallJumper,
+                                aniFallCable,
+                                aniDieFront,
+                                aniDieBack,
+                                aniDieBackScene,
+                                aniDieCatch,
+                                aniMoveUp,
+                                aniMoveDown,
+                                aniDriver,
+                                aniIdleMenu,
+                                aniActionMenu,
+                                aniOhNoMenu,
+                                aniSideLeft,
+                                aniSideRight,
+                                aniCallSkis};
+    for (const auto* list :
+         {&aniJumpPower, &aniJumpMagnetPower, &aniJumpSkisPower, &aniJumpSkisMagnetPower, &aniJumpNormal,
+          &aniJumpMagnet, &aniJumpSkis, &aniJumpSkisMagnet, &aniDownNormal, &aniDownMagnet, &aniDownSkis,
+          &aniDownSkisMagnet, &aniLeftCable, &aniRightCable, &aniLeftCableMagnet, &aniRightCableMagnet})
         all.insert(all.end(), list->begin(), list->end());
     return all;
 }
@@ -526,9 +567,11 @@ const HeroClipSet& HeroClips() {
         s.aniRunNormal = RunLoop("RunNormal", false);
         s.aniRunMagnet = RunLoop("RunMagnet", true);
         s.aniRunSkis = SwayLoop("RunSkis", len::runSkis, [](float t) { return Surf(t); });
-        s.aniRunSkisMagnet = SwayLoop("RunSkisMagnet", len::runSkis, [](float t) { return HoldMagnet(Surf(t)); });
+        s.aniRunSkisMagnet =
+            SwayLoop("RunSkisMagnet", len::runSkis, [](float t) { return HoldMagnet(Surf(t)); });
         s.aniRunRocket = SwayLoop("RunRocket", len::runFly, [](float t) { return Fly(t); });
-        s.aniRunRocketMagnet = SwayLoop("RunRocketMagnet", len::runFly, [](float t) { return HoldMagnet(Fly(t)); });
+        s.aniRunRocketMagnet =
+            SwayLoop("RunRocketMagnet", len::runFly, [](float t) { return HoldMagnet(Fly(t)); });
         s.aniRunCable = SwayLoop("RunCable", len::runFly, [](float t) { return Ride(t); });
         s.aniRunCableMagnet = SwayLoop("RunCableMagnet", len::runFly, [](float t) {
             RigPose p = Ride(t);
@@ -543,13 +586,18 @@ const HeroClipSet& HeroClips() {
             t2.bodyTurn = {180, 0, 0};
             t3.bodyTurn = {360, 0, 0};
             s.aniRunJumper = PoseClip("RunJumper", W::Once, l,
-                                      {{0, crouch}, {l * 0.12f, TakeOff()}, {l * 0.3f, t1}, {l * 0.55f, t2},
-                                       {l * 0.8f, t3}, {l, Star()}});
+                                      {{0, crouch},
+                                       {l * 0.12f, TakeOff()},
+                                       {l * 0.3f, t1},
+                                       {l * 0.55f, t2},
+                                       {l * 0.8f, t3},
+                                       {l, Star()}});
         }
         {
             const float l = len::runBonus;
-            s.aniRunBonus = PoseClip("RunBonus", W::Once, l,
-                                     {{0, RunContact()}, {l * 0.3f, Crouch(0.7f)}, {l * 0.6f, TakeOff()}, {l, Star()}});
+            s.aniRunBonus =
+                PoseClip("RunBonus", W::Once, l,
+                         {{0, RunContact()}, {l * 0.3f, Crouch(0.7f)}, {l * 0.6f, TakeOff()}, {l, Star()}});
         }
         // Jumps: two alternatives each.
         s.aniJumpNormal = {JumpTuck("JumpNormalTuck", false), JumpSplit("JumpNormalSplit", false)};
@@ -557,7 +605,8 @@ const HeroClipSet& HeroClips() {
         s.aniJumpPower = {JumpFlip("JumpPowerFlip", false)};
         s.aniJumpMagnetPower = {JumpFlip("JumpMagnetPowerFlip", true)};
         s.aniJumpSkis = {JumpSkisGrab("JumpSkisGrab", false), JumpSkisAir("JumpSkisAir", false)};
-        s.aniJumpSkisMagnet = {JumpSkisGrab("JumpSkisMagnetGrab", true), JumpSkisAir("JumpSkisMagnetAir", true)};
+        s.aniJumpSkisMagnet = {JumpSkisGrab("JumpSkisMagnetGrab", true),
+                               JumpSkisAir("JumpSkisMagnetAir", true)};
         s.aniJumpSkisPower = {JumpSkisSpin("JumpSkisPowerSpin", false, false),
                               JumpSkisSpin("JumpSkisPowerSpinGrab", false, true)};
         s.aniJumpSkisMagnetPower = {JumpSkisSpin("JumpSkisMagnetPowerSpin", true, false)};
@@ -574,7 +623,8 @@ const HeroClipSet& HeroClips() {
         s.aniRightMagnet = SideClip("RightMagnet", side, HoldMagnet(RunContact()), 16, false, StepPush(true));
         s.aniLeftRocket = SideClip("LeftRocket", side, Fly(0), 30, true, Fly(1));
         s.aniRightRocket = SideClip("RightRocket", side, Fly(0), 30, false, Fly(1));
-        s.aniLeftRocketMagnet = SideClip("LeftRocketMagnet", side, HoldMagnet(Fly(0)), 30, true, HoldMagnet(Fly(1)));
+        s.aniLeftRocketMagnet =
+            SideClip("LeftRocketMagnet", side, HoldMagnet(Fly(0)), 30, true, HoldMagnet(Fly(1)));
         s.aniRightRocketMagnet =
             SideClip("RightRocketMagnet", side, HoldMagnet(Fly(0)), 30, false, HoldMagnet(Fly(1)));
         RigPose wave = Ride(1);
@@ -594,7 +644,8 @@ const HeroClipSet& HeroClips() {
                                  SideClip("RightCableMagnetWave", side, rideMagnet, 25, false, waveMagnet)};
         s.aniLeftSkis = SideClip("LeftSkis", side, Surf(0), 25, true, Surf(1));
         s.aniRightSkis = SideClip("RightSkis", side, Surf(0), 25, false, Surf(1));
-        s.aniLeftSkisMagnet = SideClip("LeftSkisMagnet", side, HoldMagnet(Surf(0)), 25, true, HoldMagnet(Surf(1)));
+        s.aniLeftSkisMagnet =
+            SideClip("LeftSkisMagnet", side, HoldMagnet(Surf(0)), 25, true, HoldMagnet(Surf(1)));
         s.aniRightSkisMagnet =
             SideClip("RightSkisMagnet", side, HoldMagnet(Surf(0)), 25, false, HoldMagnet(Surf(1)));
         // Wall rides: leaning hard away from the wall for the whole ride.
@@ -607,7 +658,8 @@ const HeroClipSet& HeroClips() {
                 start = HoldMagnet(start);
             }
             if (left) ride = Mirror(ride);
-            return PoseClip(name, W::Once, wall, {{0, start}, {wall * 0.2f, ride}, {wall * 0.8f, ride}, {wall, start}});
+            return PoseClip(name, W::Once, wall,
+                            {{0, start}, {wall * 0.2f, ride}, {wall * 0.8f, ride}, {wall, start}});
         };
         s.aniLeftSkisWall = wallClip("LeftSkisWall", false, false);  // a left wall pushes the lean right
         s.aniRightSkisWall = wallClip("RightSkisWall", true, false);
@@ -622,22 +674,25 @@ const HeroClipSet& HeroClips() {
         s.aniFallCable = FallClip("FallCable", Ride(0), false);
         {
             const float l = len::fall;
-            s.aniFallJumper = PoseClip("FallJumper", W::Once, l, {{0, Star()}, {l * 0.5f, Flail(1)}, {l, Landing()}});
+            s.aniFallJumper =
+                PoseClip("FallJumper", W::Once, l, {{0, Star()}, {l * 0.5f, Flail(1)}, {l, Landing()}});
         }
         // Crashes.
-        s.aniDieFront = DieClip("DieFront", -90, 0);       // thrown on the back
-        s.aniDieBack = DieClip("DieBack", 90, 0);          // face down
+        s.aniDieFront = DieClip("DieFront", -90, 0);            // thrown on the back
+        s.aniDieBack = DieClip("DieBack", 90, 0);               // face down
         s.aniDieBackScene = DieClip("DieBackScene", -90, 540);  // spun round and thrown back
         s.aniDieCatch = CaughtClip("DieCatch");
         // Balloon.
         {
             const float l = len::balloonLift;
-            s.aniMoveUp = PoseClip("MoveUp", W::Once, l,
-                                   {{0, RunContact()}, {l * 0.3f, Crouch(0.5f)}, {l * 0.6f, Hang(1)}, {l, Hang(0)}});
+            s.aniMoveUp =
+                PoseClip("MoveUp", W::Once, l,
+                         {{0, RunContact()}, {l * 0.3f, Crouch(0.5f)}, {l * 0.6f, Hang(1)}, {l, Hang(0)}});
             s.aniDriver = SwayLoop("Driver", len::balloonRide, [](float t) { return Hang(t); });
             const float d = len::balloonLand;
-            s.aniMoveDown = PoseClip("MoveDown", W::Once, d,
-                                     {{0, Hang(0)}, {d * 0.3f, Crouch(1)}, {d * 0.7f, Crouch(0.4f)}, {d, RunContact()}});
+            s.aniMoveDown =
+                PoseClip("MoveDown", W::Once, d,
+                         {{0, Hang(0)}, {d * 0.3f, Crouch(1)}, {d * 0.7f, Crouch(0.4f)}, {d, RunContact()}});
         }
         // Menu poses.
         {
@@ -664,8 +719,9 @@ const HeroClipSet& HeroClips() {
             dip.elbowR = {-110, 0, 0};
             dip.armL = {20, 0, -20};
             dip.head = {5, 0, 0};
-            s.aniActionMenu = PoseClip("ActionMenu", W::Loop, l,
-                                       {{0, up}, {l * 0.25f, dip}, {l * 0.5f, up}, {l * 0.75f, dip}, {l, up}});
+            s.aniActionMenu =
+                PoseClip("ActionMenu", W::Loop, l,
+                         {{0, up}, {l * 0.25f, dip}, {l * 0.5f, up}, {l * 0.75f, dip}, {l, up}});
         }
         {
             // Caught out: a start backwards, hands to the head, then off into the run.
@@ -681,8 +737,9 @@ const HeroClipSet& HeroClips() {
             shock.legL = {-25, 0, -6};
             shock.kneeL = {20, 0, 0};
             shock.legR = {10, 0, 6};
-            s.aniOhNoMenu = PoseClip("OhNoMenu", W::Once, l,
-                                     {{0, Stand()}, {l * 0.2f, shock}, {l * 0.65f, shock}, {l, RunContact()}});
+            s.aniOhNoMenu =
+                PoseClip("OhNoMenu", W::Once, l,
+                         {{0, Stand()}, {l * 0.2f, shock}, {l * 0.65f, shock}, {l, RunContact()}});
         }
         // Look-back: two strides with the chest and head turned over the shoulder.
         {
@@ -693,10 +750,14 @@ const HeroClipSet& HeroClips() {
                 return p;
             };
             s.aniSideLeft = PoseClip("SideLeft", W::Once, l,
-                                     {{0, RunContact()}, {l * 0.125f, look(RunPassing())},
-                                      {l * 0.25f, look(Mirror(RunContact()))}, {l * 0.375f, look(Mirror(RunPassing()))},
-                                      {l * 0.5f, look(RunContact())}, {l * 0.625f, look(RunPassing())},
-                                      {l * 0.75f, look(Mirror(RunContact()))}, {l * 0.875f, Mirror(RunPassing())},
+                                     {{0, RunContact()},
+                                      {l * 0.125f, look(RunPassing())},
+                                      {l * 0.25f, look(Mirror(RunContact()))},
+                                      {l * 0.375f, look(Mirror(RunPassing()))},
+                                      {l * 0.5f, look(RunContact())},
+                                      {l * 0.625f, look(RunPassing())},
+                                      {l * 0.75f, look(Mirror(RunContact()))},
+                                      {l * 0.875f, Mirror(RunPassing())},
                                       {l, RunContact()}});
             auto lookRight = [](RigPose p) {
                 p.chest = {p.chest.x, 30, 0};
@@ -704,11 +765,14 @@ const HeroClipSet& HeroClips() {
                 return p;
             };
             s.aniSideRight = PoseClip("SideRight", W::Once, l,
-                                      {{0, RunContact()}, {l * 0.125f, lookRight(RunPassing())},
+                                      {{0, RunContact()},
+                                       {l * 0.125f, lookRight(RunPassing())},
                                        {l * 0.25f, lookRight(Mirror(RunContact()))},
                                        {l * 0.375f, lookRight(Mirror(RunPassing()))},
-                                       {l * 0.5f, lookRight(RunContact())}, {l * 0.625f, lookRight(RunPassing())},
-                                       {l * 0.75f, lookRight(Mirror(RunContact()))}, {l * 0.875f, Mirror(RunPassing())},
+                                       {l * 0.5f, lookRight(RunContact())},
+                                       {l * 0.625f, lookRight(RunPassing())},
+                                       {l * 0.75f, lookRight(Mirror(RunContact()))},
+                                       {l * 0.875f, Mirror(RunPassing())},
                                        {l, RunContact()}});
         }
         {
@@ -719,7 +783,10 @@ const HeroClipSet& HeroClips() {
             hop.armL = {-20, 0, -100};
             hop.armR = {-20, 0, 100};
             s.aniCallSkis = PoseClip("CallSkis", W::Once, l,
-                                     {{0, RunContact()}, {l * 0.2f, Crouch(0.6f)}, {l * 0.5f, hop}, {l * 0.8f, Surf(1)},
+                                     {{0, RunContact()},
+                                      {l * 0.2f, Crouch(0.6f)},
+                                      {l * 0.5f, hop},
+                                      {l * 0.8f, Surf(1)},
                                       {l, Surf(0)}});
         }
         return s;

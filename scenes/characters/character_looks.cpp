@@ -12,7 +12,8 @@ const Color kPupil = Color::Hex(0x1B1B24);
 const Color kMouth = Color::Hex(0x7A2E2E);
 const Color kGold = Color::Hex(0xFFC928);
 
-MeshHandle Cached(const CharacterLook& look, const char* part, const std::function<void(art::ArtPen&)>& draw) {
+MeshHandle Cached(const CharacterLook& look, const char* part,
+                  const std::function<void(art::ArtPen&)>& draw) {
     std::string key = "character/" + look.idHero + "/" + part;
     return art::CachedMesh(key, [&](MeshBuilder& b) {
         art::ArtPen pen(b);
@@ -55,7 +56,8 @@ void DrawHair(art::ArtPen& pen, const CharacterLook& look) {
             pen.Ring(wear, {0, 0.45f, 0}, 0.62f, 0.08f, 0.14f, 12, 0.0f, 180.0f);
             for (float x : {-0.48f, 0.48f}) {
                 pen.Cylinder(wear, {x, 0.42f, 0}, 0.17f, 0.16f, 10, Quat::AngleAxis(90, Vec3::Forward()));
-                pen.Cylinder(kPupil, {x * 1.06f, 0.42f, 0}, 0.11f, 0.06f, 10, Quat::AngleAxis(90, Vec3::Forward()));
+                pen.Cylinder(kPupil, {x * 1.06f, 0.42f, 0}, 0.11f, 0.06f, 10,
+                             Quat::AngleAxis(90, Vec3::Forward()));
             }
             break;
         case HeadWear::beanie:
@@ -81,16 +83,16 @@ void DrawChest(art::ArtPen& pen, const CharacterLook& look) {
     pen.Bevel(look.top, {0, 0.48f, 0}, {1.0f * w, 0.96f, 0.6f}, 0.14f);
     pen.Cylinder(look.skin, {0, 0.98f, 0}, 0.15f, 0.14f, 8);
     if (look.wear == HeadWear::policeCap) {
-        pen.Box(kGold, {-0.24f, 0.68f, 0.31f}, {0.16f, 0.18f, 0.04f});   // badge
-        pen.Box(kPupil, {0, 0.62f, 0.305f}, {0.12f, 0.5f, 0.03f});       // tie
+        pen.Box(kGold, {-0.24f, 0.68f, 0.31f}, {0.16f, 0.18f, 0.04f});       // badge
+        pen.Box(kPupil, {0, 0.62f, 0.305f}, {0.12f, 0.5f, 0.03f});           // tie
         pen.Box(look.topTrim, {0.24f, 0.7f, 0.305f}, {0.2f, 0.12f, 0.03f});  // pocket
-        pen.Box(kPupil, {0, 0.06f, 0}, {1.02f * w, 0.12f, 0.62f});       // belt
+        pen.Box(kPupil, {0, 0.06f, 0}, {1.02f * w, 0.12f, 0.62f});           // belt
         pen.Box(kGold, {0, 0.06f, 0.315f}, {0.14f, 0.1f, 0.03f});
     } else {
-        pen.Box(look.topTrim, {0, 0.08f, 0}, {1.02f * w, 0.14f, 0.62f});  // hem
-        pen.Box(look.topTrim, {0, 0.52f, 0.305f}, {0.06f, 0.8f, 0.03f});   // zip
+        pen.Box(look.topTrim, {0, 0.08f, 0}, {1.02f * w, 0.14f, 0.62f});                // hem
+        pen.Box(look.topTrim, {0, 0.52f, 0.305f}, {0.06f, 0.8f, 0.03f});                // zip
         pen.Box(art::Shade(look.top, 0.85f), {0, 0.3f, 0.305f}, {0.6f, 0.26f, 0.03f});  // pocket
-        pen.Box(look.topTrim, {0, 0.92f, 0}, {0.5f, 0.1f, 0.5f});  // collar
+        pen.Box(look.topTrim, {0, 0.92f, 0}, {0.5f, 0.1f, 0.5f});                       // collar
     }
 }
 

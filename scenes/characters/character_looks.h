@@ -16,11 +16,11 @@ class GameObject;
 namespace qr::characters {
 
 enum class HeadWear : std::uint8_t {
-    capBackward,   // short hair under a cap worn backwards
-    ponytail,      // long hair tied up behind
-    afroPhones,    // round hair with headphones
-    beanie,        // knitted hat with a pom-pom
-    policeCap,     // the officer's peaked cap
+    capBackward,  // short hair under a cap worn backwards
+    ponytail,     // long hair tied up behind
+    afroPhones,   // round hair with headphones
+    beanie,       // knitted hat with a pom-pom
+    policeCap,    // the officer's peaked cap
 };
 
 struct CharacterLook {

@@ -63,7 +63,8 @@ GameObject* BuildRig(GameObject& root, const RigMeshes& m) {
 ClipPtr PoseClip(std::string name, WrapMode wrap, float length,
                  std::initializer_list<std::pair<float, RigPose>> keys) {
     auto clip = std::make_shared<AnimationClip>(std::move(name), wrap);
-    std::vector<Keyframe<Vec3>> body, bodyTurn, chest, head, armL, elbowL, armR, elbowR, legL, kneeL, legR, kneeR;
+    std::vector<Keyframe<Vec3>> body, bodyTurn, chest, head, armL, elbowL, armR, elbowR, legL, kneeL, legR,
+        kneeR;
     for (const auto& [time, pose] : keys) {
         body.emplace_back(time, kBodyRest + pose.body);
         bodyTurn.emplace_back(time, pose.bodyTurn);

@@ -37,15 +37,18 @@ void DressHero(GameObject& root, std::string_view idHero) {
     GameObject* show = world.CreateObject("PointShowHero", root.transform());
     show->transform()->SetLocalPosition({0, 0, 3});
     hero->pointShowHero = show;
-    if (Transform* bag = model->transform()->FindDeep(kBackPack)) hero->listObjectHide.push_back(bag->gameObject());
+    if (Transform* bag = model->transform()->FindDeep(kBackPack))
+        hero->listObjectHide.push_back(bag->gameObject());
     // The board in use when the character is made (the menu hero stands on it).
-    const std::string board = "Skis" + (Modules::codeSkisUse.empty() ? std::string("001") : Modules::codeSkisUse);
+    const std::string board =
+        "Skis" + (Modules::codeSkisUse.empty() ? std::string("001") : Modules::codeSkisUse);
     hero->mySkis = world.HasPrefab(board) ? board : std::string("Skis001");
 }
 
 void DressEnemy(GameObject& root) {
     GameObject* model = BuildPoliceModel(root);
-    if (auto* enemy = root.GetComponent<EnemyController>()) enemy->aniEnemy = model->GetComponent<Animation>();
+    if (auto* enemy = root.GetComponent<EnemyController>())
+        enemy->aniEnemy = model->GetComponent<Animation>();
 }
 
 void RegisterCharacterTemplates(World& world) {

@@ -93,7 +93,8 @@ const PoliceClipSet& PoliceClips() {
             up.kneeL = {70, 0, 0};
             up.legR = {10, 0, 0};
             up.kneeR = {60, 0, 0};
-            s.aniJump = PoseClip("Jump", W::Once, l, {{0, Stride(false)}, {l * 0.35f, up}, {l, Stride(true)}});
+            s.aniJump =
+                PoseClip("Jump", W::Once, l, {{0, Stride(false)}, {l * 0.35f, up}, {l, Stride(true)}});
         }
         {
             const float l = len::fall;
@@ -121,8 +122,9 @@ const PoliceClipSet& PoliceClips() {
             RigPose pant = bent;
             pant.chest = {45, 0, 0};
             pant.body = {0, -0.2f, 0};
-            s.aniStan = PoseClip("Stan", W::Once, l,
-                                 {{0, Stride(false)}, {l * 0.2f, trip}, {l * 0.45f, bent}, {l * 0.7f, pant}, {l, bent}});
+            s.aniStan = PoseClip(
+                "Stan", W::Once, l,
+                {{0, Stride(false)}, {l * 0.2f, trip}, {l * 0.45f, bent}, {l * 0.7f, pant}, {l, bent}});
         }
         {
             // The catch: a lunge with both arms reaching forward, then a firm grab.
@@ -135,7 +137,8 @@ const PoliceClipSet& PoliceClips() {
             lunge.kneeR = {20, 0, 0};
             RigPose grab = Arms(lunge, {-75, 0, -5}, {-75, 0, 5}, -60);
             grab.bodyTurn = {10, 0, 0};
-            s.aniAttack = PoseClip("Attack", W::Once, l, {{0, Stride(false)}, {l * 0.35f, lunge}, {l * 0.6f, grab}, {l, grab}});
+            s.aniAttack = PoseClip("Attack", W::Once, l,
+                                   {{0, Stride(false)}, {l * 0.35f, lunge}, {l * 0.6f, grab}, {l, grab}});
         }
         {
             // On the menu: feet apart, a hand on the belt, rocking on his heels.
@@ -169,25 +172,26 @@ GameObject* BuildPoliceModel(GameObject& root) {
 }
 
 GameObject* BuildPoliceCarModel(GameObject& root) {
-    static const Color white = Color::Hex(0xF5F7FA), black = Color::Hex(0x1E2026), glass = Color::Hex(0x35507A),
-                       tyre = Color::Hex(0x222222), rim = Color::Hex(0xB0BEC5);
+    static const Color white = Color::Hex(0xF5F7FA), black = Color::Hex(0x1E2026),
+                       glass = Color::Hex(0x35507A), tyre = Color::Hex(0x222222), rim = Color::Hex(0xB0BEC5);
     MeshHandle body = art::CachedMesh("police/car/body", [](MeshBuilder& b) {
         art::ArtPen pen(b);
         pen.Bevel(white, {0, 0.95f, 0}, {2.5f, 0.9f, 5.0f}, 0.18f);
-        pen.Box(black, {0, 0.95f, 0.3f}, {2.54f, 0.5f, 1.6f});  // doors
+        pen.Box(black, {0, 0.95f, 0.3f}, {2.54f, 0.5f, 1.6f});   // doors
         pen.Box(black, {0, 1.42f, 1.75f}, {2.3f, 0.06f, 1.3f});  // bonnet
         pen.Bevel(white, {0, 1.75f, -0.3f}, {2.2f, 0.75f, 2.6f}, 0.15f);
         pen.Box(glass, {0, 1.78f, 1.02f}, {2.0f, 0.55f, 0.06f}, Quat::AngleAxis(-25, Vec3::Right()));
         pen.Box(glass, {0, 1.78f, -1.62f}, {2.0f, 0.5f, 0.06f}, Quat::AngleAxis(25, Vec3::Right()));
         for (float x : {-1.11f, 1.11f})
             pen.Box(glass, {x, 1.8f, -0.3f}, {0.04f, 0.45f, 2.2f});
-        pen.Box(black, {0, 0.5f, 2.5f}, {2.4f, 0.25f, 0.12f});   // bumpers
+        pen.Box(black, {0, 0.5f, 2.5f}, {2.4f, 0.25f, 0.12f});  // bumpers
         pen.Box(black, {0, 0.5f, -2.5f}, {2.4f, 0.25f, 0.12f});
         pen.Box(Color::Hex(0xFFC928), {0, 1.0f, 0.3f}, {2.56f, 0.12f, 1.2f});  // stripe
         for (float x : {-0.95f, 0.95f})
             for (float z : {-1.6f, 1.6f}) {
                 pen.Cylinder(tyre, {x, 0.45f, z}, 0.45f, 0.4f, 12, Quat::AngleAxis(90, Vec3::Forward()));
-                pen.Cylinder(rim, {x * 1.1f, 0.45f, z}, 0.22f, 0.05f, 8, Quat::AngleAxis(90, Vec3::Forward()));
+                pen.Cylinder(rim, {x * 1.1f, 0.45f, z}, 0.22f, 0.05f, 8,
+                             Quat::AngleAxis(90, Vec3::Forward()));
             }
     });
     MeshHandle lights = art::CachedMesh("police/car/lights", [](MeshBuilder& b) {

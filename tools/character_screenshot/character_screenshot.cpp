@@ -39,7 +39,8 @@ bool WritePng(const Image& image, const std::filesystem::path& path) {
     auto png = EncodePng(image);
     if (!png) return false;
     std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(png.Value().data()), static_cast<std::streamsize>(png.Value().size()));
+    file.write(reinterpret_cast<const char*>(png.Value().data()),
+               static_cast<std::streamsize>(png.Value().size()));
     return static_cast<bool>(file);
 }
 
@@ -81,7 +82,8 @@ void Characters(World& world) {
     Ground(world, Color::Hex(0x9CC5A1), {40, 0.1f, 40});
     const auto& looks = ch::CharacterLooks();
     for (std::size_t i = 0; i < looks.size(); ++i) {
-        GameObject* root = Place(world, looks[i].idHero.c_str(), {-6.6f + 3.3f * static_cast<float>(i), 0, 0}, 180);
+        GameObject* root =
+            Place(world, looks[i].idHero.c_str(), {-6.6f + 3.3f * static_cast<float>(i), 0, 0}, 180);
         GameObject* model = ch::BuildCharacterModel(*root, looks[i]);
         Pose(model, i % 2 ? ch::HeroClips().aniActionMenu : ch::HeroClips().aniIdleMenu, 0.3f);
     }
@@ -103,7 +105,8 @@ void Riders(World& world) {
     Ground(world, Color::Hex(0x9CC5A1), {40, 0.1f, 40});
     const auto& looks = ch::CharacterLooks();
     for (std::size_t i = 0; i < looks.size(); ++i) {
-        GameObject* root = Place(world, looks[i].idHero.c_str(), {-6.3f + 4.2f * static_cast<float>(i), 0.3f, 0}, 150);
+        GameObject* root =
+            Place(world, looks[i].idHero.c_str(), {-6.3f + 4.2f * static_cast<float>(i), 0.3f, 0}, 150);
         GameObject* model = ch::BuildCharacterModel(*root, looks[i]);
         Pose(model, ch::HeroClips().aniRunSkis, 0.2f);
         if (Transform* bone = model->transform()->FindDeep(ch::kBoneSkis))
@@ -114,14 +117,15 @@ void Riders(World& world) {
 void Poses(World& world) {
     Ground(world, Color::Hex(0x9CC5A1), {60, 0.1f, 40});
     const ch::HeroClipSet& c = ch::HeroClips();
-    const std::pair<ClipPtr, float> poses[] = {{c.aniRunNormal, 0.0f},      {c.aniJumpNormal[0], 0.4f},
-                                               {c.aniJumpNormal[1], 0.4f},  {c.aniDownNormal[0], 0.3f},
-                                               {c.aniDownNormal[1], 0.5f},  {c.aniFallNormal, 1.0f},
-                                               {c.aniDieFront, 1.0f},       {c.aniDieCatch, 1.0f}};
+    const std::pair<ClipPtr, float> poses[] = {{c.aniRunNormal, 0.0f},     {c.aniJumpNormal[0], 0.4f},
+                                               {c.aniJumpNormal[1], 0.4f}, {c.aniDownNormal[0], 0.3f},
+                                               {c.aniDownNormal[1], 0.5f}, {c.aniFallNormal, 1.0f},
+                                               {c.aniDieFront, 1.0f},      {c.aniDieCatch, 1.0f}};
     int i = 0;
     for (const auto& [clip, at] : poses) {
         const float x = -8.4f + 2.4f * static_cast<float>(i);
-        GameObject* root = Place(world, clip->name().c_str(), {x, at > 0.2f && i >= 1 && i <= 2 ? 1.0f : 0.0f, 0}, 120);
+        GameObject* root =
+            Place(world, clip->name().c_str(), {x, at > 0.2f && i >= 1 && i <= 2 ? 1.0f : 0.0f, 0}, 120);
         Pose(ch::BuildCharacterModel(*root, "001"), clip, at);
         ++i;
     }

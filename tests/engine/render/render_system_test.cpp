@@ -56,6 +56,20 @@ TEST_F(RenderSystemTest, ManyRenderersOfOneMeshAndMaterialAreOneDrawCall) {
     EXPECT_EQ(null->lastFrame()[0].instanceCount, 50u);
 }
 
+// Pooled track objects are hidden and shown again all the time; each must draw again when shown,
+// including the one registered last.
+TEST_F(RenderSystemTest, HiddenThenShownRenderersDrawAgain) {
+    MeshRenderer* first = Add(box, red, {0, 0, 5});
+    MeshRenderer* last = Add(box, red, {0, 0, 6});
+    for (MeshRenderer* r : {last, first}) {
+        r->gameObject()->SetActive(false);
+        world.Step(1.0f / 60);
+        r->gameObject()->SetActive(true);
+        world.Step(1.0f / 60);
+        EXPECT_EQ(render.stats().instances, 2u);
+    }
+}
+
 TEST_F(RenderSystemTest, InterleavedMeshesAndMaterialsGroupIntoOneBatchPerPair) {
     for (int i = 0; i < 40; ++i)
         Add(i % 2 ? box : ball, (i / 2) % 2 ? red : blue, {0, 0, static_cast<float>(i)});

@@ -45,6 +45,7 @@ class MainScreenTest : public ::testing::Test {
         Modules::world = world.get();
         input().SetScreenSize(width, height);
         RegisterGameScenes(*world);
+        RegisterStandInHeroTemplate(*world);  // these tests check the main screen, not the runner
         ASSERT_TRUE(world->LoadSceneNow("MainGame"));
         Step();  // Start: the first reset
         page = world->Find("MainCamera")->GetComponent<PageMainGame>();

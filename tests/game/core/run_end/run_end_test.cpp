@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/gradient.h"
 #include "game/core/message_save_me.h"
 #include "game/core/modules.h"
 #include "game/core/page_main_game.h"
@@ -285,7 +286,9 @@ TEST_F(RunEndTest, BannersAndRewards) {
     ui::Text* upper = TextOf(road, "Texts/TextUpper");
     EXPECT_EQ(upper->text(), "playBonus");
     EXPECT_EQ(TextOf(road, "Texts/TextLower")->text(), "playRoad");
-    EXPECT_FLOAT_EQ(upper->color.g, 0.59f);
+    // The banner texts carry the gradient effect, whose end colour turns orange.
+    ASSERT_NE(upper->GetComponent<Gradient>(), nullptr);
+    EXPECT_EQ(upper->GetComponent<Gradient>()->EndColor, ui::Color32::From(Color(1, 0.59f, 0, 1)));
     Seconds(3.0f);
     EXPECT_FALSE(road->activeSelf()) << "the banner hides itself";
 

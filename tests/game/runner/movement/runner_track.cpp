@@ -102,7 +102,7 @@ GameObject* RunnerTrack::AddStatic(const std::string& name, Vec3 center, Vec3 si
 GameObject* RunnerTrack::AddBarrier(const BarrierSpec& spec) {
     // As the track builds them: the obstacle root at the lane, its part carrying box and collision data.
     GameObject* root = world.CreateObject("Barrier", conveyor->transform());
-    root->transform()->SetLocalPosition({spec.x, 0, spec.z});
+    root->transform()->SetPosition({spec.x, 0, spec.z});  // world z, wherever the conveyor has got to
     GameObject* part = world.CreateObject("Part", root->transform());
     part->SetLayer(Layers::NameToLayer("TPW-Barrier"));
     Box(*part, {0, 0.5f * (spec.bottom + spec.top), 0}, {4, spec.top - spec.bottom, spec.length});
@@ -116,7 +116,7 @@ GameObject* RunnerTrack::AddBarrier(const BarrierSpec& spec) {
 
 GameObject* RunnerTrack::AddPickup(TypeItems kind, float x, float z) {
     GameObject* root = world.CreateObject("Pickup", conveyor->transform());
-    root->transform()->SetLocalPosition({x, 1, z});
+    root->transform()->SetPosition({x, 1, z});
     root->AddComponent<ItemInformation>()->typeItem = kind;
     Box(*root, Vec3::Zero(), {2, 2, 1})->isTrigger = true;
     return root;
@@ -124,8 +124,8 @@ GameObject* RunnerTrack::AddPickup(TypeItems kind, float x, float z) {
 
 void RunnerTrack::AddWalls(bool supportSkis) {
     for (bool left : {true, false}) {
-        GameObject* wall = AddStatic(left ? "WallLeft" : "WallRight", {left ? -8.5f : 8.5f, 4, 100}, {1, 8, 400},
-                                     "TPW-Barrier");
+        GameObject* wall = AddStatic(left ? "WallLeft" : "WallRight", {left ? -8.5f : 8.5f, 4, 100},
+                                     {1, 8, 400}, "TPW-Barrier");
         auto* info = wall->AddComponent<BarrierInformation>();
         info->isWallLeft = left;
         info->isWallRight = !left;
@@ -139,9 +139,12 @@ GameObject* RunnerTrack::AddCeiling(float bottom) {
 }
 
 void RunnerTrack::Frames(int count) {
-    for (int i = 0; i < count; ++i) world.Step(kFrame);
+    for (int i = 0; i < count; ++i)
+        world.Step(kFrame);
 }
 
-Vec3 RunnerTrack::HeroPosition() const { return heroObject->transform()->position(); }
+Vec3 RunnerTrack::HeroPosition() const {
+    return heroObject->transform()->position();
+}
 
 }  // namespace qr::testing

@@ -29,7 +29,8 @@ class RunnerTrack {
     RunnerTrack();
     ~RunnerTrack();
 
-    // Obstacles and pickups on the conveyor (moving toward the hero at `conveyorSpeed` while it runs).
+    // Obstacles and pickups on the conveyor (moving toward the hero at `conveyorSpeed` while it runs),
+    // placed at world z.
     GameObject* AddBarrier(const BarrierSpec& spec);
     GameObject* AddPickup(TypeItems kind, float x, float z);
     // Static pieces: side walls at x = ±8.5 along the whole track, a ceiling whose underside is at `bottom`.

@@ -1,0 +1,566 @@
+#include "game/platform/autoplay_bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/ui/button.h"
+#include "game/core/modules.h"
+#include "game/core/run_end_api.h"
+#include "game/platform/script_input.h"
+
+namespace qr {
+namespace {
+
+constexpr float kLaneWidth = 5;           // lanes at x = -5, 0, 5
+constexpr float kNever = std::numeric_limits<float>::infinity();
+constexpr float kLatency = 2.0f / 60.0f;  // a swipe reaches the hero on the frame after its touch begins
+constexpr float kClearJump = 1.7f;        // feet this high above the ground clear a low barrier
+constexpr float kLowTop = 1.6f;           // a barrier no higher than this is jumped
+constexpr float kHighBottom = 1.7f;       // a bar at least this high is rolled under
+constexpr float kPickupHorizon = 45;      // how far ahead pickups draw the bot into a lane
+constexpr double kPickupScanEvery = 0.25;
+
+// Ray heights above the ground: a low barrier, a high bar, and what stands above a train.
+constexpr std::array<float, 3> kRayHeights{0.5f, 3.0f, 5.5f};
+
+// Gesture scripts, in the order of AutoplayBot::Gesture (none has no script).
+constexpr std::array<const char*, 7> kGestureText{"", "swipe left", "swipe right", "swipe up",
+                                                  "swipe down", "tap", "doubletap"};
+
+float LaneX(int index) { return static_cast<float>(index - 1) * kLaneWidth; }
+
+int NearestLane(float x) { return std::clamp(static_cast<int>(std::lround(x / kLaneWidth)) + 1, 0, 2); }
+
+bool Shown(const Ref<GameObject>& object) {
+    const GameObject* o = object.Get();
+    return o && o->activeInHierarchy();
+}
+
+// Blends a new measurement into a running estimate, so one odd sample moves it only part of the way.
+float Blend(float estimate, float sample) { return estimate * 0.5f + sample * 0.5f; }
+
+std::string PathOf(const GameObject& object) {
+    std::string path = object.name();
+    for (Transform* t = object.transform()->parent(); t; t = t->parent())
+        path = t->gameObject()->name() + "/" + path;
+    return path;
+}
+
+GameObject* ActiveChild(const GameObject* parent, std::string_view name) {
+    if (!parent) return nullptr;
+    Transform* t = parent->transform()->Find(name);
+    GameObject* child = t ? t->gameObject() : nullptr;
+    return child && child->activeInHierarchy() ? child : nullptr;
+}
+
+// The first usable button under `root` whose name is one of `names`, in the order of `names`.
+GameObject* FindButton(const GameObject* root, std::initializer_list<std::string_view> names) {
+    if (!root || !root->activeInHierarchy()) return nullptr;
+    std::vector<ui::Button*> buttons;
+    root->GetComponentsInChildren(buttons);
+    for (std::string_view name : names)
+        for (ui::Button* b : buttons)
+            if (b->gameObject()->name() == name && b->interactable && b->isActiveAndEnabled())
+                return b->gameObject();
+    return nullptr;
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(World& world)
+    : world_(world),
+      laneSpeed_(settings.guessLaneSpeed),
+      riseSeconds_(settings.guessRiseSeconds),
+      airSeconds_(settings.guessAirSeconds),
+      rollSeconds_(settings.guessRollSeconds),
+      trackSpeed_(settings.guessTrackSpeed) {
+    for (std::size_t i = 1; i < kGestureText.size(); ++i) {
+        std::string error;
+        if (auto script = ParseScript(kGestureText[i], error)) gestures_[i] = std::move(*script);
+    }
+    hits_.reserve(32);
+    overlaps_.reserve(256);
+}
+
+ScriptPlayer& AutoplayBot::Player() {
+    // Made on first use, after this system, so a gesture sent in BeginFrame is played in the same frame.
+    if (!player_) player_ = &world_.System<ScriptPlayer>();
+    return *player_;
+}
+
+bool AutoplayBot::GestureReady() const {
+    return (!player_ || player_->finished()) &&
+           world_.time().timeAsDouble() - lastGestureAt_ >= static_cast<double>(settings.gestureGap);
+}
+
+void AutoplayBot::Send(Gesture gesture) {
+    if (gesture == Gesture::none) return;
+    Player().Play(gestures_[static_cast<std::size_t>(gesture)]);
+    lastGestureAt_ = world_.time().timeAsDouble();
+    if (gesture == Gesture::tap || gesture == Gesture::doubleTap)
+        ++counts_.taps;
+    else
+        ++counts_.swipes;
+}
+
+void AutoplayBot::Press(GameObject* button) {
+    if (!button) return;
+    ScriptEvent event;
+    event.type = ScriptEvent::Type::Press;
+    event.name = PathOf(*button);
+    Script script;
+    script.events.push_back(std::move(event));
+    Player().Play(std::move(script));
+    lastGestureAt_ = world_.time().timeAsDouble();
+    ++counts_.presses;
+}
+
+void AutoplayBot::Back() {
+    std::string error;
+    if (auto script = ParseScript("back", error)) Player().Play(std::move(*script));
+    lastGestureAt_ = world_.time().timeAsDouble();
+    ++counts_.backKeys;
+}
+
+void AutoplayBot::BeginFrame() {
+    if (world_.activeScene() != "MainGame" || world_.time().timeScale() == 0) return;
+    if (!physics_) physics_ = world_.FindSystem<PhysicsWorld>();
+    if (solidMask_.bits == 0) {
+        // Obstacles ahead are barriers (the ground and the roofs are terrain); the feet stand on either.
+        solidMask_ = LayerMask::GetMask({"TPW-Barrier"});
+        groundMask_ = LayerMask::GetMask({"TPW-Barrier", "TPW-Terrain"});
+        heroMask_ = LayerMask::GetMask({"TPW-Hero"});
+    }
+    const double now = world_.time().timeAsDouble();
+    const bool dialog = AnyDialogOpen();
+    const StatusGame state = Modules::statusGame;
+    const bool running = !dialog && (state == StatusGame::play || state == StatusGame::bonusEffect ||
+                                      state == StatusGame::flyScene);
+    if (!running) {
+        inRun_ = false;
+        if (waitingSince_ < 0) waitingSince_ = now;
+    } else {
+        waitingSince_ = -1;
+    }
+    if (dialog) {
+        AnswerDialogs();
+    } else if (state == StatusGame::menu) {
+        PlayMenu();
+    } else if (state == StatusGame::over && Modules::showScorePlay) {
+        LeavePageAfterRun();
+    } else if (running) {
+        if (Modules::gameGuide == "YES")
+            PlayTutorial();
+        else
+            PlayRun();
+    }
+}
+
+bool AutoplayBot::AnyDialogOpen() const {
+    const GameObject* box = Modules::mesSaveMeBox.Get();
+    const Transform* dialogs = box ? box->transform()->parent() : nullptr;
+    if (!dialogs) return Shown(Modules::mesSaveMeBox) || Shown(Modules::bonusFirstBox);
+    for (int i = 0; i < dialogs->childCount(); ++i) {
+        const GameObject* child = dialogs->GetChild(i)->gameObject();
+        // The resume countdown runs by itself.
+        if (child->activeInHierarchy() && child->name() != "MesCountTime") return true;
+    }
+    return false;
+}
+
+void AutoplayBot::AnswerDialogs() {
+    if (!GestureReady() || waitingSince_ < 0) return;
+    if (world_.time().timeAsDouble() - waitingSince_ < static_cast<double>(settings.thinkSeconds)) return;
+    GameObject* saveMe = Modules::mesSaveMeBox.Get();
+    if (saveMe && saveMe->activeInHierarchy()) {
+        const int price = RunEndApi::RevivalPrice();
+        const bool accept = price <= settings.maxRevivalPrice && Modules::totalKey >= price;
+        if (GameObject* button = accept ? ActiveChild(saveMe, "ButtonSaveMe") : ActiveChild(saveMe, "ButtonClose")) {
+            Press(button);
+            accept ? ++counts_.revivalsAccepted : ++counts_.revivalsDeclined;
+            waitingSince_ = -1;
+        }
+        return;
+    }
+    const GameObject* box = saveMe;
+    const Transform* dialogs = box ? box->transform()->parent() : nullptr;
+    if (!dialogs) return;
+    for (int i = 0; i < dialogs->childCount(); ++i) {
+        GameObject* child = dialogs->GetChild(i)->gameObject();
+        if (!child->activeInHierarchy() || child->name() == "MesCountTime") continue;
+        // Take what is offered, say no to what costs, otherwise close.
+        if (GameObject* button = FindButton(child, {"ButtonOk", "ButtonCancel", "ButtonClose"})) {
+            Press(button);
+            waitingSince_ = -1;
+            return;
+        }
+    }
+}
+
+void AutoplayBot::PlayMenu() {
+    if (!GestureReady() || waitingSince_ < 0) return;
+    if (world_.time().timeAsDouble() - waitingSince_ < static_cast<double>(settings.thinkSeconds)) return;
+    Send(Gesture::tap);
+    waitingSince_ = -1;
+}
+
+void AutoplayBot::LeavePageAfterRun() {
+    if (!GestureReady() || waitingSince_ < 0) return;
+    const double waited = world_.time().timeAsDouble() - waitingSince_;
+    if (waited < static_cast<double>(settings.thinkSeconds)) return;
+    for (const Ref<GameObject>* page : {&Modules::containHighScore, &Modules::containOpenBox, &Modules::containAchievement}) {
+        if (GameObject* button = FindButton(page->Get(), {"ButtonPlay", "ButtonPlayAgain", "ButtonNext", "ButtonOk",
+                                                          "ButtonGoHome", "ButtonHome"})) {
+            Press(button);
+            waitingSince_ = -1;
+            return;
+        }
+    }
+    // A page without a button the bot knows: the device's back key goes home from every page.
+    if (waited > 2.0) {
+        Back();
+        waitingSince_ = -1;
+    }
+}
+
+void AutoplayBot::PlayTutorial() {
+    // The tutorial asks for one gesture at a time; the bot does what the prompt says.
+    if (!GestureReady()) return;
+    if (world_.time().timeAsDouble() - lastGestureAt_ < 0.8) return;
+    switch (Modules::stepGuide) {
+        case 0: Send(Gesture::left); break;
+        case 1: Send(Gesture::right); break;
+        case 2: Send(Gesture::up); break;
+        case 3: Send(Gesture::down); break;
+        case 4: Send(Gesture::doubleTap); break;
+        default:
+            // The head-start step: the consumable button.
+            if (GameObject* button = FindButton(Modules::containButtonBuy.Get(), {"PanelShowBuyItems", "Button"}))
+                Press(button);
+            break;
+    }
+}
+
+// ---- perception ----
+
+void AutoplayBot::MeasureHero(Vec3 hero, float ground, const Bounds& body) {
+    const double now = world_.time().timeAsDouble();
+    // Sideways speed: measured while the hero is between lanes.
+    if (lastHeroAt_ >= 0 && now > lastHeroAt_) {
+        const float dx = std::fabs(hero.x - lastHeroX_);
+        const float speed = dx / static_cast<float>(now - lastHeroAt_);
+        const float offLane = std::fabs(hero.x - LaneX(NearestLane(hero.x)));
+        if (speed > 2 && offLane > 0.2f) laneSpeed_ = std::max(5.0f, Blend(laneSpeed_, speed));
+    }
+    lastHeroX_ = hero.x;
+    lastHeroAt_ = now;
+    // Jump: how long from the swipe until the feet clear a low barrier, and until they are low again.
+    if (jumpAt_ >= 0) {
+        const float height = body.min.y - jumpGround_;
+        const auto since = static_cast<float>(now - jumpAt_);
+        if (!jumpCleared_ && height >= kClearJump) {
+            riseSeconds_ = std::clamp(Blend(riseSeconds_, since), 0.05f, 1.0f);
+            jumpCleared_ = true;
+        } else if (jumpCleared_ && height < kLowTop) {
+            airSeconds_ = std::clamp(Blend(airSeconds_, since), riseSeconds_ + 0.1f, 3.0f);
+            jumpAt_ = -1;
+        } else if (since > 3) {
+            jumpAt_ = -1;
+        }
+    }
+    // Roll: the body is half its height while it lasts.
+    const float height = body.max.y - body.min.y;
+    if (rollAt_ < 0 || height > standHeight_) standHeight_ = std::max(standHeight_, height);
+    if (rollAt_ >= 0) {
+        const auto since = static_cast<float>(now - rollAt_);
+        if (height < standHeight_ * 0.75f) {
+            rollLow_ = true;
+        } else if (rollLow_) {
+            rollSeconds_ = std::clamp(Blend(rollSeconds_, since), 0.2f, 3.0f);
+            rollAt_ = -1;
+        } else if (since > 3) {
+            rollAt_ = -1;
+        }
+    }
+    (void)ground;
+}
+
+void AutoplayBot::LookAhead(Vec3 hero, float ground) {
+    const double now = world_.time().timeAsDouble();
+    const float dt = lookedAt_ >= 0 ? static_cast<float>(now - lookedAt_) : 0.0f;
+    previous_ = lanes_;
+    for (int lane = 0; lane < kLanes; ++lane)
+        ScanLane(lane, hero, ground);
+    // How fast the track comes: the slowest thing seen twice (trains may drive toward the hero as well).
+    float slowest = kNever;
+    for (int lane = 0; lane < kLanes; ++lane) {
+        LaneView& view = lanes_[static_cast<std::size_t>(lane)];
+        for (int i = 0; i < view.count; ++i) {
+            Obstacle& o = view.items[static_cast<std::size_t>(i)];
+            o.closing = -1;
+            for (const LaneView& before : previous_)
+                for (int j = 0; j < before.count; ++j)
+                    if (before.items[static_cast<std::size_t>(j)].collider == o.collider && dt > 0)
+                        o.closing = (before.items[static_cast<std::size_t>(j)].nearZ - o.nearZ) / dt;
+            if (o.closing >= 0) slowest = std::min(slowest, o.closing);
+        }
+    }
+    if (slowest < kNever) trackSpeed_ = slowest;
+    for (LaneView& view : lanes_)
+        for (int i = 0; i < view.count; ++i) {
+            Obstacle& o = view.items[static_cast<std::size_t>(i)];
+            if (o.closing < 0) o.closing = trackSpeed_;
+        }
+    lookedAt_ = now;
+}
+
+void AutoplayBot::ScanLane(int lane, Vec3 hero, float ground) {
+    LaneView& view = lanes_[static_cast<std::size_t>(lane)];
+    view.count = 0;
+    view.besideHero = false;
+    if (!physics_) return;
+    const float x = LaneX(lane);
+    for (float height : kRayHeights) {
+        const Vec3 origin{x, ground + height, heroBackZ_ - 0.5f};
+        physics_->RaycastAll(origin, Vec3{0, 0, 1}, hits_, settings.lookAhead, solidMask_);
+        for (const RaycastHit& hit : hits_) {
+            const Bounds b = hit.collider->bounds();
+            if (b.max.y <= ground + 0.1f) continue;  // the ground itself, or something sunk into it
+            bool known = false;
+            for (int i = 0; i < view.count; ++i)
+                known = known || view.items[static_cast<std::size_t>(i)].collider == hit.collider;
+            if (known) continue;
+            Obstacle o;
+            o.collider = hit.collider;
+            o.nearZ = b.min.z;
+            o.farZ = b.max.z;
+            o.bottom = b.min.y - ground;
+            o.top = b.max.y - ground;
+            // Keep the nearest few, nearest first.
+            int at = view.count;
+            while (at > 0 && view.items[static_cast<std::size_t>(at - 1)].nearZ > o.nearZ) --at;
+            if (at >= kMaxPerLane) continue;
+            for (int i = std::min(view.count, kMaxPerLane - 1); i > at; --i)
+                view.items[static_cast<std::size_t>(i)] = view.items[static_cast<std::size_t>(i - 1)];
+            view.items[static_cast<std::size_t>(at)] = o;
+            view.count = std::min(view.count + 1, kMaxPerLane);
+        }
+    }
+    // Something standing right beside the hero (a train already passing) is not hit by rays that start
+    // inside it: look down on the lane at the hero's z.
+    if (auto hit = physics_->Raycast({x, ground + 7.5f, 0}, {0, -1, 0}, 8.0f, solidMask_))
+        view.besideHero = hit->point.y > ground + 0.3f && std::fabs(x - hero.x) > 0.5f;
+}
+
+AutoplayBot::Pass AutoplayBot::Classify(const Obstacle& o) const {
+    if (o.bottom >= kHighBottom) return Pass::roll;
+    const float length = o.farZ - o.nearZ + (heroFrontZ_ - heroBackZ_);
+    const float airborne = std::max(0.0f, airSeconds_ - riseSeconds_) * std::max(o.closing, 1.0f);
+    if (o.top <= kLowTop && length <= airborne) return Pass::jump;
+    return Pass::block;
+}
+
+float AutoplayBot::TimeTo(const Obstacle& o) const {
+    if (o.farZ < heroBackZ_) return kNever;  // behind
+    return (o.nearZ - heroFrontZ_) / std::max(o.closing, 1.0f);
+}
+
+float AutoplayBot::HardTime(int lane) const {
+    const LaneView& view = lanes_[static_cast<std::size_t>(lane)];
+    if (view.besideHero) return 0;
+    for (int i = 0; i < view.count; ++i) {
+        const Obstacle& o = view.items[static_cast<std::size_t>(i)];
+        if (o.farZ < heroBackZ_) continue;
+        if (Classify(o) == Pass::block) return TimeTo(o);
+    }
+    return kNever;
+}
+
+bool AutoplayBot::LaneOpenFor(int lane, float seconds) const {
+    const LaneView& view = lanes_[static_cast<std::size_t>(lane)];
+    if (view.besideHero) return false;
+    for (int i = 0; i < view.count; ++i) {
+        const Obstacle& o = view.items[static_cast<std::size_t>(i)];
+        if (o.farZ >= heroBackZ_ && TimeTo(o) <= seconds) return false;
+    }
+    return true;
+}
+
+float AutoplayBot::FirstTime(int lane) const {
+    const LaneView& view = lanes_[static_cast<std::size_t>(lane)];
+    if (view.besideHero) return 0;
+    for (int i = 0; i < view.count; ++i) {
+        const Obstacle& o = view.items[static_cast<std::size_t>(i)];
+        if (o.farZ >= heroBackZ_) return TimeTo(o);
+    }
+    return kNever;
+}
+
+int AutoplayBot::ChooseLane(int current, bool strict) const {
+    const float change = kLaneWidth / std::max(laneSpeed_, 1.0f) + kLatency;
+    constexpr float kHorizon = 3.0f;
+    auto value = [&](int lane) {
+        return std::min(HardTime(lane), kHorizon) + pickupWeight_[static_cast<std::size_t>(lane)] * 0.02f +
+               (lane == 1 ? 0.05f : 0.0f);
+    };
+    int best = current;
+    float bestValue = value(current);
+    for (int lane = 0; lane < kLanes; ++lane) {
+        if (lane == current) continue;
+        const int step = lane > current ? 1 : -1;
+        const int steps = std::abs(lane - current);
+        bool open = true;
+        for (int k = current + step, n = 1; open && k != lane + step; k += step, ++n)
+            open = LaneOpenFor(k, static_cast<float>(n) * change + 0.12f);
+        if (!open || HardTime(lane) <= static_cast<float>(steps) * change + 0.35f) continue;
+        // Arriving right in front of a barrier leaves no time for the next gesture: keep the gap free too.
+        if (strict && FirstTime(lane) <= std::max(static_cast<float>(steps) * change, settings.gestureGap) +
+                                              riseSeconds_ + 0.1f)
+            continue;
+        const float v = value(lane) - 0.1f * static_cast<float>(steps);
+        if (v > bestValue + 0.25f) {
+            best = lane;
+            bestValue = v;
+        }
+    }
+    return best;
+}
+
+void AutoplayBot::ScanPickups(float ground) {
+    pickupWeight_.fill(0);
+    if (!physics_) return;
+    physics_->OverlapSphere({0, ground + 1, 0.5f * kPickupHorizon}, 0.5f * kPickupHorizon + 2, LayerMask::All(),
+                            overlaps_);
+    for (const Collider* c : overlaps_) {
+        if (!c->isTrigger) continue;
+        const Bounds b = c->bounds();
+        const Vec3 centre = b.center();
+        if (centre.z < heroFrontZ_ || centre.z > kPickupHorizon || centre.y > ground + 3.5f) continue;
+        const int lane = NearestLane(centre.x);
+        if (std::fabs(centre.x - LaneX(lane)) > 1.5f) continue;
+        // Coins are small boxes; power-ups and keys are larger ones.
+        const float weight = b.size().x > 1.5f ? 10.0f : 1.0f;
+        pickupWeight_[static_cast<std::size_t>(lane)] += weight;
+    }
+}
+
+// ---- the run ----
+
+void AutoplayBot::PlayRun() {
+    GameObject* hero = Modules::mainCharacter.Get();
+    if (!hero || !physics_) return;
+    const double now = world_.time().timeAsDouble();
+    const Vec3 p = hero->transform()->position();
+    if (!inRun_) {
+        // A new run or a revival: the hero stands in the middle lane.
+        inRun_ = true;
+        targetLane_ = NearestLane(p.x);
+        jumpAt_ = rollAt_ = -1;
+        lookedAt_ = -1;
+        for (LaneView& view : lanes_)
+            view.count = 0;
+    }
+
+    // The body: the hero's own box, found by a query on its layer.
+    Bounds body{{p.x - 0.5f, p.y, -0.5f}, {p.x + 0.5f, p.y + 2.0f, 0.5f}};
+    physics_->OverlapSphere(p + Vec3{0, 1, 0}, 1.0f, heroMask_, overlaps_);
+    bool first = true;
+    for (const Collider* c : overlaps_) {
+        if (c->isTrigger) continue;
+        const Bounds b = c->bounds();
+        if (first) {
+            body = b;
+            first = false;
+        } else {
+            body.min = Vec3{std::min(body.min.x, b.min.x), std::min(body.min.y, b.min.y), std::min(body.min.z, b.min.z)};
+            body.max = Vec3{std::max(body.max.x, b.max.x), std::max(body.max.y, b.max.y), std::max(body.max.z, b.max.z)};
+        }
+    }
+    heroFrontZ_ = body.max.z;
+    heroBackZ_ = body.min.z;
+    // The ground under the feet (a train roof counts).
+    float ground = body.min.y;
+    if (auto hit = physics_->Raycast({p.x, body.min.y + 0.3f, 0}, {0, -1, 0}, 80.0f, groundMask_))
+        ground = hit->point.y;
+    else
+        ground = body.min.y - 80.0f;
+    const bool airborne = body.min.y - ground > 0.3f;
+
+    MeasureHero(p, ground, body);
+    LookAhead(p, airborne && jumpAt_ >= 0 ? jumpGround_ : ground);
+    if (now - pickupsAt_ >= kPickupScanEvery) {
+        ScanPickups(ground);
+        pickupsAt_ = now;
+    }
+
+    const int laneNow = NearestLane(p.x);
+    const bool changing = std::fabs(p.x - LaneX(targetLane_)) > 0.3f;
+    if (!changing) targetLane_ = laneNow;
+    if (!GestureReady()) return;
+
+    // 1. A blocked lane: move to the best open one.
+    const int lane = changing ? targetLane_ : laneNow;
+    const float hard = HardTime(lane);
+    if (!changing) {
+        const bool threatened = hard < settings.leaveSeconds;
+        int best = ChooseLane(laneNow, true);
+        if (best == laneNow && threatened) best = ChooseLane(laneNow, false);
+        // Without a threat, pickups alone are worth a move only when the way there is clear for long.
+        const bool forPickups = !threatened && best != laneNow &&
+                                HardTime(best) > 2.5f &&
+                                pickupWeight_[static_cast<std::size_t>(best)] >
+                                    pickupWeight_[static_cast<std::size_t>(laneNow)] + 3;
+        if (best != laneNow && (threatened || forPickups)) {
+            const bool left = best < laneNow;
+            Send(left ? Gesture::left : Gesture::right);
+            targetLane_ = laneNow + (left ? -1 : 1);
+            return;
+        }
+    }
+
+    // 2. The next thing in the lane: jump it, roll under it, or, when nothing else is left, try both.
+    const LaneView& view = lanes_[static_cast<std::size_t>(lane)];
+    for (int i = 0; i < view.count; ++i) {
+        const Obstacle& o = view.items[static_cast<std::size_t>(i)];
+        if (o.farZ < heroBackZ_) continue;
+        const float t = TimeTo(o);
+        switch (Classify(o)) {
+            case Pass::jump:
+                if (!airborne && t <= riseSeconds_ + 0.05f) {
+                    Send(Gesture::up);
+                    jumpAt_ = now;
+                    jumpGround_ = ground;
+                    jumpCleared_ = false;
+                }
+                break;
+            case Pass::roll:
+                if (t <= 0.15f + kLatency) {
+                    Send(Gesture::down);
+                    rollAt_ = now;
+                    rollLow_ = false;
+                }
+                break;
+            case Pass::block:
+                if (t <= riseSeconds_ + 0.1f) {
+                    if (!airborne && o.top <= 5.3f) {
+                        Send(Gesture::up);  // perhaps onto it
+                        jumpAt_ = now;
+                        jumpGround_ = ground;
+                        jumpCleared_ = false;
+                    } else if (o.bottom >= 1.2f) {
+                        Send(Gesture::down);
+                        rollAt_ = now;
+                        rollLow_ = false;
+                    }
+                }
+                break;
+        }
+        return;  // only the nearest thing ahead matters now
+    }
+}
+
+}  // namespace qr

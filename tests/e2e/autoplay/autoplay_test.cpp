@@ -1,0 +1,123 @@
+// The game playing itself: the autoplay flags, the shape of its JSON lines, and determinism: the real
+// binary run twice with one seed prints the same bytes, and a short run's output hash is pinned.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "apps/quillrun/command_line.h"
+
+namespace qr {
+namespace {
+
+// Pinned FNV-1a (64 bit) of the output of `--headless --autoplay --seed 1 --seconds 30`. When gameplay
+// changes on purpose (track data, hero tuning, the bot's rules), run that command, check the runs still look
+// sensible, and put the new value here with a note of what changed.
+// History: the first value, the bot on the hero, collisions and power-ups as first written.
+constexpr std::uint64_t kPinnedHash = 0x0;
+
+std::uint64_t Fnv1a(const std::string& text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;  // stdout only: warnings on stderr are not part of the game's result
+};
+
+Outcome RunGame(const std::string& arguments) {
+    Outcome outcome;
+    const std::string command = std::string(QUILLRUN_BINARY) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return outcome;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
+        outcome.output += buffer.data();
+    const int status = pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST(AutoplayFlags, NeedAWindowlessRunWithoutAScript) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;  // nullptr: accepted
+    } cases[] = {
+        {{"--headless", "--autoplay", "--seed", "3", "--seconds", "20"}, nullptr},
+        {{"--autoplay"}, "--autoplay needs --headless"},
+        {{"--headless", "--autoplay", "--script", "run.txt"}, "--autoplay plays by itself"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto line = ParseCommandLine(c.args, error);
+        if (!c.error) {
+            ASSERT_TRUE(line) << error;
+            EXPECT_TRUE(line->autoplay);
+            EXPECT_EQ(line->seed, 3u);
+            EXPECT_EQ(line->seconds, 20);
+        } else {
+            EXPECT_FALSE(line);
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
+        }
+    }
+}
+
+TEST(Autoplay, SameSeedSameBytesAndAPinnedHash) {
+    const std::string args = "--headless --autoplay --seed 1 --seconds 30";
+    const Outcome first = RunGame(args);
+    const Outcome second = RunGame(args);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(first.output, second.output);
+
+    // One line per run, then the totals; every run line carries the same fields.
+    const std::vector<std::string> lines = Lines(first.output);
+    ASSERT_GE(lines.size(), 2u) << first.output;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::string& run = lines[i];
+        EXPECT_EQ(run.rfind("{\"seed\":1,\"run\":" + std::to_string(i) + ",", 0), 0u) << run;
+        for (const char* key : {"\"end\":", "\"score\":", "\"coins\":", "\"distance\":", "\"duration\":",
+                                "\"powerUps\":{", "\"stumbles\":", "\"crashes\":{\"front\":", "\"policeCatch\":",
+                                "\"revivals\":"})
+            EXPECT_NE(run.find(key), std::string::npos) << key << " in " << run;
+    }
+    EXPECT_NE(lines.back().find("\"time\":30.000"), std::string::npos) << lines.back();
+    EXPECT_EQ(Fnv1a(first.output), kPinnedHash) << "output:\n" << first.output << "hash: 0x" << std::hex
+                                                << Fnv1a(first.output);
+}
+
+TEST(Autoplay, AnotherSeedIsAnotherGame) {
+    const Outcome one = RunGame("--headless --autoplay --seed 1 --seconds 20");
+    const Outcome two = RunGame("--headless --autoplay --seed 2 --seconds 20");
+    ASSERT_EQ(one.exitCode, 0);
+    ASSERT_EQ(two.exitCode, 0);
+    // The seed reaches the track: the runs differ in more than the seed they print.
+    auto withoutSeed = [](std::string text, const std::string& seed) {
+        for (std::size_t at; (at = text.find(seed)) != std::string::npos;) text.erase(at, seed.size());
+        return text;
+    };
+    EXPECT_NE(withoutSeed(one.output, "\"seed\":1,"), withoutSeed(two.output, "\"seed\":2,"));
+}
+
+}  // namespace
+}  // namespace qr

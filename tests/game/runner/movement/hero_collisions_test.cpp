@@ -1,0 +1,322 @@
+// The runner's contacts on a hand-built track: sides, crashes by kind and the save-me delay, stumbles and
+// the police distance, the hoverboard save, and a warm run that allocates nothing per frame.
+#include <gtest/gtest.h>
+
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "game/core/modules.h"
+#include "game/track/barrier_information.h"
+#include "tests/game/runner/movement/runner_track.h"
+#include "tests/support/alloc_counter.h"
+
+namespace qr::testing {
+namespace {
+
+class HeroCollisionsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        track.Settle();
+        saveMe = track.world.CreateObject("MessageSaveMe");
+        saveMe->SetActive(false);
+        Modules::mesSaveMeBox = saveMe;
+    }
+    HeroController& hero() { return *track.hero; }
+
+    // A contact as the physics step reports it, with one point given in the hero collider's own frame.
+    Collision ContactAt(GameObject& other, Vec3 localPoint) {
+        Collision c;
+        c.collider = other.GetComponent<Collider>();
+        c.gameObject = &other;
+        c.otherId = other.Id();
+        c.thisCollider = hero().myCollider->GetComponent<Collider>();
+        c.contactCount = 1;
+        c.contacts[0].point = hero().myCollider->transform()->TransformPoint(localPoint);
+        return c;
+    }
+
+    RunnerTrack track;
+    GameObject* saveMe = nullptr;
+};
+
+TEST_F(HeroCollisionsTest, ContactSidesFromTheLastContactPoint) {
+    struct Case {
+        const char* name;
+        float objectX;     // x of the touched object (the hero's lane anchor is x = 0)
+        TypeBarrier type;  // of its collision data
+        bool rolling;
+        Vec3 local;  // contact point in the hero collider's frame (half extents 0.5)
+        TypeCollider want;
+    };
+    const Case cases[] = {
+        {"under the feet", 0, TypeBarrier::normal, false, {0, -0.5f, 0}, TypeCollider::bottom},
+        {"0.3 below centre upright", 5, TypeBarrier::normal, false, {0.5f, -0.3f, 0}, TypeCollider::right},
+        {"0.3 below centre rolling", 5, TypeBarrier::normal, true, {0.5f, -0.3f, 0}, TypeCollider::bottom},
+        {"left side, other lane", -5, TypeBarrier::normal, false, {-0.5f, 0, 0.2f}, TypeCollider::left},
+        {"right side, other lane", 5, TypeBarrier::normal, false, {0.5f, 0, 0.2f}, TypeCollider::right},
+        {"side, own lane: too late", 1, TypeBarrier::normal, false, {0.5f, 0, 0.2f}, TypeCollider::front},
+        {"straight ahead", 0, TypeBarrier::normal, false, {0, 0, 0.5f}, TypeCollider::front},
+        {"never-fall ahead in own lane",
+         0,
+         TypeBarrier::neverFall,
+         false,
+         {0, 0, 0.5f},
+         TypeCollider::bottom},
+        {"slow hurdle", 0, TypeBarrier::slowSpeed, false, {0, 0, 0.5f}, TypeCollider::slower},
+    };
+    Modules::gameGuide = "YES";  // stumbles change nothing in the tutorial: only the sides are looked at
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* object = track.AddBarrier({.x = c.objectX, .z = 0.5f, .type = c.type});
+        GameObject* part = object->transform()->GetChild(0)->gameObject();
+        part->SetActive(false);  // only the reported contact counts, not the physics step's own
+        hero().isDown = c.rolling;
+        hero().OnCollisionEnter(ContactAt(*part, c.local));
+        EXPECT_EQ(hero().typeCollider, c.want);
+        hero().isDown = false;
+        // Leave no bounce back or crash running for the next case.
+        hero().doneBackHero = true;
+        hero().mesStartBack = false;
+        Modules::statusGame = StatusGame::play;
+        track.world.Destroy(object);
+        track.Frames(1);
+    }
+}
+
+TEST_F(HeroCollisionsTest, WallsAlwaysCountAsSidesAndAFeetContactWellBelowATopIsAFrontHit) {
+    track.AddWalls();
+    GameObject* wall = track.world.Find("WallLeft");
+    Modules::gameGuide = "YES";
+    hero().OnCollisionEnter(ContactAt(*wall, {0, 0, 0.5f}));
+    EXPECT_EQ(hero().typeCollider, TypeCollider::left);
+    hero().doneBackHero = true;
+    hero().mesStartBack = false;
+
+    // The feet touch a block whose top is 6: 0.5 up is far below the top, so it is a front hit.
+    GameObject* block = track.AddBarrier({.x = 0, .z = 0.5f, .bottom = 0, .top = 6});
+    GameObject* part = block->transform()->GetChild(0)->gameObject();
+    part->SetActive(false);
+    hero().OnCollisionEnter(ContactAt(*part, {0, -0.45f, 0}));
+    EXPECT_EQ(hero().typeCollider, TypeCollider::front);
+}
+
+TEST_F(HeroCollisionsTest, CrashKindsSetTheStateAndTheSaveMeDelay) {
+    struct Case {
+        TypeFalling kind;
+        StatusHero state;
+        float delay;
+    };
+    const Case cases[] = {
+        {TypeFalling::front, StatusHero::fallA, 1},
+        {TypeFalling::back, StatusHero::fallA, 1},
+        {TypeFalling::backScene, StatusHero::fallB, 2},
+        {TypeFalling::policeCatch, StatusHero::fallC, 3},
+    };
+    track.conveyorSpeed = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        GameObject* block = track.AddBarrier({.x = 0, .z = 4, .bottom = 0, .top = 6, .falling = c.kind});
+        track.FramesUntil([] { return Modules::statusGame == StatusGame::over; }, 60);
+        ASSERT_EQ(Modules::statusGame, StatusGame::over);
+        EXPECT_EQ(hero().typeCollider, TypeCollider::front);
+        EXPECT_EQ(hero().statusHero, c.state);
+        if (c.kind == TypeFalling::policeCatch) {
+            EXPECT_EQ(Modules::distanceEnemy, 0);
+        }
+        track.Seconds(c.delay - 0.1f);
+        EXPECT_FALSE(saveMe->activeSelf());
+        track.Seconds(0.15f);
+        EXPECT_TRUE(saveMe->activeSelf());
+
+        // Revive for the next case.
+        saveMe->SetActive(false);
+        track.world.Destroy(block);
+        Modules::RebornGame();
+        hero().ReStart();
+        track.Settle();
+    }
+}
+
+TEST_F(HeroCollisionsTest, ASecondHitWhileTheRunIsOverDoesNotPushTheOfferBack) {
+    hero().ColliderWithBarrier(TypeFalling::policeCatch);
+    ASSERT_EQ(Modules::statusGame, StatusGame::over);
+    track.Seconds(2.5f);
+    hero().ColliderWithBarrier(TypeFalling::backScene);  // e.g. the bounce back meeting a barrier
+    EXPECT_EQ(hero().statusHero, StatusHero::fallC);
+    track.Seconds(0.6f);
+    EXPECT_TRUE(saveMe->activeSelf());
+}
+
+TEST_F(HeroCollisionsTest, AStumbleWithinFiveSecondsOfTheLastIsCaught) {
+    struct Case {
+        const char* name;
+        int startDistance;  // 1 at the start of a run, 2 after a revival
+        float gap;          // seconds from the first stumble to the second (< 0: only one)
+        StatusGame want;
+        int wantDistance;
+    };
+    const Case cases[] = {
+        {"first stumble just after the start", 1, -1, StatusGame::over, 0},
+        {"two stumbles 3 s apart", 2, 3, StatusGame::over, 0},
+        {"two stumbles 6 s apart", 2, 6, StatusGame::play, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Modules::RebornGame();
+        hero().ReStart();
+        track.Settle();
+        Modules::distanceEnemy = c.startDistance;
+        track.conveyorSpeed = 20;
+        GameObject* first =
+            track.AddBarrier({.x = 0, .z = 3, .bottom = 0, .top = 1, .type = TypeBarrier::slowSpeed});
+        GameObject* second =
+            c.gap > 0
+                ? track.AddBarrier(
+                      {.x = 0, .z = 3 + 20 * c.gap, .bottom = 0, .top = 1, .type = TypeBarrier::slowSpeed})
+                : nullptr;
+        track.Seconds(c.gap > 0 ? c.gap + 0.5f : 0.5f);
+        EXPECT_EQ(Modules::statusGame, c.want);
+        EXPECT_EQ(Modules::distanceEnemy, c.wantDistance);
+        if (c.want == StatusGame::over) {
+            EXPECT_EQ(hero().statusHero, StatusHero::fallC);
+        }
+        track.world.Destroy(first);
+        if (second) track.world.Destroy(second);
+        track.conveyorSpeed = 0;
+    }
+}
+
+TEST_F(HeroCollisionsTest, TheHoverboardTakesTheCatchAndThePoliceFallsBack) {
+    Modules::useSkis = true;
+    Modules::distanceEnemy = 1;
+    hero().ColliderObjectSlowSpeed();
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_EQ(Modules::distanceEnemy, 2);
+    EXPECT_EQ(hero().statusHero, StatusHero::run);
+}
+
+TEST_F(HeroCollisionsTest, StumblesInTheTutorialNeverBringThePoliceNearer) {
+    track.AddWalls();
+    Modules::gameGuide = "YES";
+    Modules::stepGuide = 5;
+    Modules::distanceEnemy = 1;
+    hero().MoveLeft(false);
+    track.FramesUntil([&] { return hero().doneMoveLeftRight; }, 60);
+    hero().transform()->SetPosition({-7.6f, 0, 0});  // pressed to the wall as an outward swipe would be
+    hero().numberLaneNew = -2;
+    hero().mesStartMove = true;
+    hero().doneMoveLeftRight = false;
+    track.FramesUntil([&] { return !hero().doneBackHero; }, 30);
+    EXPECT_EQ(Modules::distanceEnemy, 1);
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+}
+
+TEST_F(HeroCollisionsTest, ASideHitBouncesBackToTheLaneTheHeroCameFrom) {
+    track.conveyorSpeed = 20;
+    Modules::distanceEnemy = 2;
+    // A long block in lane 1 beside the hero: a change to the right runs into its side.
+    track.AddBarrier({.x = 5, .z = 0, .bottom = 0, .top = 6, .length = 30});
+    track.Frames(1);
+    hero().MoveRight(false);
+    track.FramesUntil([&] { return !hero().doneBackHero; }, 30);
+    EXPECT_EQ(hero().typeCollider, TypeCollider::right);
+    track.FramesUntil([&] { return hero().doneBackHero; }, 60);
+    EXPECT_FLOAT_EQ(track.HeroPosition().x, 0);
+    EXPECT_EQ(hero().numberLaneOld, 0);
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_EQ(Modules::distanceEnemy, 1);
+}
+
+TEST_F(HeroCollisionsTest, HoverboardSaveClearsObstaclesAndPickupsWithinItsRadius) {
+    Modules::useSkis = true;
+    Modules::speedGame = 0.5f;  // cleared radius 100 * 0.5 = 50
+    track.AddWalls();
+    GameObject* hit = track.AddBarrier({.x = 0, .z = 3, .bottom = 0, .top = 6});
+    GameObject* near = track.AddBarrier({.x = 5, .z = 40, .bottom = 0, .top = 6});
+    GameObject* far = track.AddBarrier({.x = -5, .z = 60, .bottom = 0, .top = 6});
+    GameObject* coin = track.AddPickup(TypeItems::coin, 0, 30);
+    GameObject* gate = track.AddPickup(TypeItems::nextGate, 0, 20);
+    track.conveyorSpeed = 20;
+    track.FramesUntil([&] { return !hit->activeSelf(); }, 60);
+    track.conveyorSpeed = 0;
+    EXPECT_FALSE(hit->activeSelf());
+    EXPECT_FALSE(near->activeSelf());
+    EXPECT_TRUE(far->activeSelf());
+    EXPECT_FALSE(coin->activeSelf());
+    EXPECT_TRUE(gate->activeSelf());
+    EXPECT_TRUE(track.world.Find("WallLeft")->activeSelf());
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_EQ(Modules::distanceEnemy, 2);
+}
+
+TEST_F(HeroCollisionsTest, ABounceBackIntoABarrierCrashesUnlessTheBarrierWasClearedMeanwhile) {
+    for (bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared ? "cleared by a hoverboard save" : "still standing");
+        Modules::RebornGame();
+        hero().ReStart();
+        track.Settle();
+        // The barrier stands where the bounce back leads (it was collected when the bounce started).
+        GameObject* barrier = track.AddBarrier({.x = -5, .z = 0, .bottom = 0, .top = 6, .length = 4});
+        hero().transform()->SetPosition({-1, 0, 0});
+        hero().oldPointBefore = {-5, 0, 0};
+        hero().GetCollWhenBack();
+        ASSERT_FALSE(hero().listCollCheck.empty());
+        if (cleared) barrier->SetActive(false);
+        hero().BackHero(1);
+        track.FramesUntil([&] { return hero().doneBackHero || Modules::statusGame != StatusGame::play; },
+                          120);
+        EXPECT_EQ(Modules::statusGame, cleared ? StatusGame::play : StatusGame::over);
+        track.world.Destroy(barrier);
+    }
+}
+
+TEST_F(HeroCollisionsTest, HoverboardWallRideJumpsAndReturnsAtHalfSpeed) {
+    track.AddWalls(true);
+    Modules::useSkis = true;
+    hero().MoveLeft(false);
+    track.FramesUntil([&] { return hero().doneMoveLeftRight; }, 60);
+    hero().MoveLeft(false);
+    track.FramesUntil([&] { return hero().handleJumpSkisWall != 0; }, 30);
+    EXPECT_EQ(hero().handleJumpSkisWall, 1);
+    EXPECT_FALSE(hero().doneJumpHero);
+    track.FramesUntil([&] { return !hero().doneBackHero; }, 120);  // the apex turns into the bounce back
+    EXPECT_FLOAT_EQ(hero().speedBack, hero().numSpeedAct * hero().speedMoveBack * 0.5f);
+    track.FramesUntil([&] { return hero().doneBackHero; }, 120);
+    EXPECT_FLOAT_EQ(track.HeroPosition().x, -5);
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+}
+
+TEST_F(HeroCollisionsTest, FlyingHeroesPassThroughEverything) {
+    Modules::useRocket = true;
+    track.conveyorSpeed = 20;
+    track.AddBarrier({.x = 0, .z = 3, .bottom = 0, .top = 6, .falling = TypeFalling::front});
+    track.Seconds(0.5f);
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+}
+
+TEST_F(HeroCollisionsTest, AWarmRunAllocatesNothingPerFrame) {
+    track.AddWalls();
+    track.conveyorSpeed = 20;
+    Modules::distanceEnemy = 2;
+    auto round = [&] {
+        hero().MoveLeft(true);
+        track.Frames(20);
+        hero().MoveLeft(true);  // into the wall: stumble, bounce back
+        track.Frames(40);
+        hero().MoveUp(true);
+        track.Frames(70);
+        hero().MoveDown(true);
+        track.Frames(40);
+        hero().MoveRight(true);
+        track.Frames(20);
+        track.Seconds(5.5f);  // the police falls back again
+    };
+    round();  // warm: the query lists and the scheduler reach their sizes
+    AllocationScope scope;
+    round();
+    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+}
+
+}  // namespace
+}  // namespace qr::testing
