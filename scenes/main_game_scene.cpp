@@ -26,6 +26,7 @@
 #include "game/runner/rotate_sky_box.h"
 #include "game/track/terrain_controller.h"
 #include "game/track/track_content.h"
+#include "game/l10n/text_table.h"
 #include "scenes/characters/character_templates.h"
 #include "scenes/game_sounds.h"
 #include "scenes/game_scenes.h"
@@ -339,7 +340,23 @@ const TrackContent* LoadedTrackContent() {
     return TrackContentStore().get();
 }
 
+// The game's texts. Only English is written so far; its table serves every language until the others
+// arrive, and a key missing from it reads as itself.
+void InstallTexts() {
+    static TextTable table;
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        std::vector<TextTableError> errors;
+        table.Load((Paths::AssetsDir() / "l10n" / "en.txt").string(), errors);
+        for (const TextTableError& error : errors) Log::Error("texts: ", error.ToString());
+        table.FillPlaceholders(Modules::coinBonusInvite, "Quillrun");
+    }
+    TextTable::Install(&table);
+}
+
 void RegisterGameScenes(World& world) {
+    InstallTexts();
     auto content = std::make_unique<TrackContent>();
     std::vector<ContentError> errors;
     const std::filesystem::path dir = Paths::AssetsDir() / "track";

@@ -84,6 +84,11 @@ void AutoplaySession::Start(const std::function<void(World&)>& registerMore) {
 }
 
 void AutoplaySession::StepFrame() {
+    if (skipTutorial && Modules::gameGuide == "YES" && world_.activeScene() == "MainGame" &&
+        Modules::statusGame == StatusGame::menu) {
+        Modules::gameGuide = "NO";
+        Modules::SaveGameGuide();
+    }
     world_.Step(kFrameSeconds);
     const StatusGame state = Modules::statusGame;
     const auto last = static_cast<StatusGame>(lastState_);

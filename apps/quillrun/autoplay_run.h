@@ -53,6 +53,9 @@ class AutoplaySession {
     void FinishOpenRun();
 
     std::function<void(const AutoplayRunRecord&)> onRunEnd;
+    // Play as a player who has done the swipe tutorial (the bot can play the tutorial, but its runs have
+    // no obstacles and no score). Set before Start.
+    bool skipTutorial = true;
 
     AutoplayBot& bot() { return *bot_; }
     int runsEnded() const { return runsEnded_; }

@@ -59,10 +59,7 @@ void BM_GameFrame(benchmark::State& state) {
         World world(1);
         Modules::world = &world;
         AutoplaySession session(world, 1);
-        session.Start();
-        // A returning player: no tutorial, so the track carries its obstacles from the first run.
-        for (int i = 0; i < 600 && world.activeScene() != "MainGame"; ++i) session.StepFrame();
-        Modules::gameGuide = "NO";
+        session.Start();  // as a player past the tutorial, so the track carries its obstacles
         auto step = [&] {
             if (InPlay()) Modules::speedGame = Modules::maxSpeedGame;
             session.StepFrame();

@@ -183,9 +183,11 @@ void RegisterStandardSprites(SpriteAtlas& atlas) {
                         {hole, Color::Hex(0x5A3A0A)}},
                        px);
     });
+    // Points left unturned: the tutorial's first prompt ("Swipe left") shows it at 0 degrees and turns it
+    // 180, 270 and 90 degrees for right, up and down.
     atlas.Register("ArrowGuide", 128, 128, [](Vec2 p, float px) {
-        const float shaft = Box(p, {-0.28f, 0}, {0.5f, 0.17f}, 0.06f);
-        const float head = Polygon(p, {{0.15f, -0.6f}, {0.95f, 0}, {0.15f, 0.6f}});
+        const float shaft = Box(p, {0.28f, 0}, {0.5f, 0.17f}, 0.06f);
+        const float head = Polygon(p, {{-0.15f, 0.6f}, {-0.95f, 0}, {-0.15f, -0.6f}});
         const float arrow = std::min(shaft, head);
         return Compose({{arrow - 0.07f, kOutline}, {arrow, kWhite}}, px);
     });

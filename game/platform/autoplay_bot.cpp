@@ -82,6 +82,8 @@ AutoplayBot::AutoplayBot(World& world)
         std::string error;
         if (auto script = ParseScript(kGestureText[i], error)) gestures_[i] = std::move(*script);
     }
+    std::string error;
+    if (auto script = ParseScript("back", error)) backScript_ = std::move(*script);
     hits_.reserve(32);
     overlaps_.reserve(256);
 }
@@ -109,19 +111,17 @@ void AutoplayBot::Send(Gesture gesture) {
 
 void AutoplayBot::Press(GameObject* button) {
     if (!button) return;
-    ScriptEvent event;
-    event.type = ScriptEvent::Type::Press;
-    event.name = PathOf(*button);
-    Script script;
-    script.events.push_back(std::move(event));
-    Player().Play(std::move(script));
+    // Kept scripts are copied into the player, so the player's storage stays large enough for every
+    // gesture and a swipe in the run allocates nothing.
+    if (pressScript_.events.empty()) pressScript_.events.emplace_back().type = ScriptEvent::Type::Press;
+    pressScript_.events[0].name = PathOf(*button);
+    Player().Play(pressScript_);
     lastGestureAt_ = world_.time().timeAsDouble();
     ++counts_.presses;
 }
 
 void AutoplayBot::Back() {
-    std::string error;
-    if (auto script = ParseScript("back", error)) Player().Play(std::move(*script));
+    Player().Play(backScript_);
     lastGestureAt_ = world_.time().timeAsDouble();
     ++counts_.backKeys;
 }

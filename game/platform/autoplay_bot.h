@@ -116,6 +116,7 @@ class AutoplayBot : public WorldSystem {
 
     // Gestures, parsed once through the script parser so they are the same as a scripted player's.
     std::array<Script, 7> gestures_{};
+    Script backScript_, pressScript_;
     double lastGestureAt_ = -1e9;
     double waitingSince_ = -1;  // when the current screen (menu, dialog, page) was first seen
     Counts counts_;

@@ -214,8 +214,17 @@ std::optional<Script> LoadScriptFile(const std::string& path, std::string& error
     return script;
 }
 
-void ScriptPlayer::Play(Script script) {
+void ScriptPlayer::Play(const Script& script) {
+    script_.events = script.events;  // copy-assignment keeps the vector's and the strings' storage
+    Rewind();
+}
+
+void ScriptPlayer::Play(Script&& script) {
     script_ = std::move(script);
+    Rewind();
+}
+
+void ScriptPlayer::Rewind() {
     index_ = 0;
     startTime_ = world_.time().unscaledTimeAsDouble();
     waitUntil_ = -1;

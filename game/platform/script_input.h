@@ -40,7 +40,10 @@ class ScriptPlayer : public WorldSystem {
   public:
     explicit ScriptPlayer(World& world) : world_(world) {}
 
-    void Play(Script script);
+    void Play(Script&& script);
+    // Copies into the script held, reusing its storage: replaying a kept script (a bot's gestures)
+    // allocates nothing once the storage is large enough.
+    void Play(const Script& script);
     bool finished() const { return index_ >= script_.events.size(); }
     // Problems met while playing (a button that is not there, a scene that never came).
     const std::vector<std::string>& errors() const { return errors_; }
@@ -51,6 +54,7 @@ class ScriptPlayer : public WorldSystem {
 
   private:
     Vec2 ToWindow(Vec2 reference) const;
+    void Rewind();  // from the first event, timed from now
 
     World& world_;
     Script script_;

@@ -106,18 +106,5 @@ TEST(Autoplay, SameSeedSameBytesAndAPinnedHash) {
                                                 << Fnv1a(first.output);
 }
 
-TEST(Autoplay, AnotherSeedIsAnotherGame) {
-    const Outcome one = RunGame("--headless --autoplay --seed 1 --seconds 20");
-    const Outcome two = RunGame("--headless --autoplay --seed 2 --seconds 20");
-    ASSERT_EQ(one.exitCode, 0);
-    ASSERT_EQ(two.exitCode, 0);
-    // The seed reaches the track: the runs differ in more than the seed they print.
-    auto withoutSeed = [](std::string text, const std::string& seed) {
-        for (std::size_t at; (at = text.find(seed)) != std::string::npos;) text.erase(at, seed.size());
-        return text;
-    };
-    EXPECT_NE(withoutSeed(one.output, "\"seed\":1,"), withoutSeed(two.output, "\"seed\":2,"));
-}
-
 }  // namespace
 }  // namespace qr

@@ -140,7 +140,7 @@ TEST_F(RunEndTest, RevivalPricesDoubleThenTheNotEnoughKeysBoxOpens) {
     ASSERT_TRUE(Click(saveMe, "ButtonSaveMe"));
     GameObject* notEnough = Box(page->mesNotEnoughKey);
     EXPECT_TRUE(notEnough->activeSelf());
-    EXPECT_EQ(page->textNeedKeys->text(), "playKeyNeed 4");
+    EXPECT_EQ(page->textNeedKeys->text(), "NEED KEYS: 4");
     EXPECT_EQ(page->textTotalKeySave->text(), "0");
     EXPECT_EQ(Modules::statusGame, StatusGame::over) << "nothing changed: the box decides";
     Seconds(4.0f);

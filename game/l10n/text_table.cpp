@@ -1,0 +1,98 @@
+#include "game/l10n/text_table.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "game/l10n/text_api.h"
+
+namespace qr {
+namespace {
+
+const TextTable* installed = nullptr;
+
+std::string Lookup(std::string_view key) {
+    if (installed)
+        if (const std::string* text = installed->Find(key)) return *text;
+    return std::string(key);
+}
+
+// Reads a double-quoted text with \n, \" and \\ escapes; false when it is not one.
+bool Unquote(std::string_view quoted, std::string& out) {
+    if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') return false;
+    out.clear();
+    for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+        char c = quoted[i];
+        if (c == '\\' && i + 2 < quoted.size()) {
+            char next = quoted[++i];
+            out.push_back(next == 'n' ? '\n' : next);
+        } else {
+            out.push_back(c);
+        }
+    }
+    return true;
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+bool TextTable::Load(const std::string& path, std::vector<TextTableError>& errors) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        errors.push_back({path, 0, "cannot be opened"});
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return Parse(text.str(), path, errors);
+}
+
+bool TextTable::Parse(std::string_view text, const std::string& fileName, std::vector<TextTableError>& errors) {
+    const std::size_t errorsBefore = errors.size();
+    int lineNumber = 0;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') continue;
+        std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos || tab == 0) {
+            errors.push_back({fileName, lineNumber, "expected KEY, a tab, then the text in quotes"});
+            continue;
+        }
+        std::string value;
+        if (!Unquote(line.substr(tab + 1), value)) {
+            errors.push_back({fileName, lineNumber, "the text must stand in double quotes"});
+            continue;
+        }
+        std::string key(line.substr(0, tab));
+        if (!entries_.emplace(key, std::move(value)).second)
+            errors.push_back({fileName, lineNumber, "key \"" + key + "\" appears twice; the first stays"});
+    }
+    return errors.size() == errorsBefore;
+}
+
+void TextTable::FillPlaceholders(int coinBonusInvite, std::string_view title) {
+    const std::string coins = std::to_string(coinBonusInvite);
+    for (auto& [key, text] : entries_) {
+        ReplaceAll(text, "{coinBonusInvite}", coins);
+        ReplaceAll(text, "{title}", title);
+    }
+}
+
+const std::string* TextTable::Find(std::string_view key) const {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+void TextTable::Install(const TextTable* table) {
+    installed = table;
+    TextApi::getText = table ? &Lookup : nullptr;
+}
+
+}  // namespace qr

@@ -1,0 +1,38 @@
+// The text table of one language, read from assets/l10n/<code>.txt: lines of KEY, a tab, and the text in
+// double quotes. Installing a table makes TextApi::Get answer from it; a key it lacks reads as itself.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qr {
+
+struct TextTableError {
+    std::string file;
+    int line = 0;
+    std::string message;
+    std::string ToString() const { return file + ":" + std::to_string(line) + ": " + message; }
+};
+
+class TextTable {
+public:
+    // Parses the file; on a malformed line records an error naming the file and line and skips it.
+    bool Load(const std::string& path, std::vector<TextTableError>& errors);
+    // Parses text as if it were the named file (tests).
+    bool Parse(std::string_view text, const std::string& fileName, std::vector<TextTableError>& errors);
+    // Fills {coinBonusInvite} and {title} in every entry.
+    void FillPlaceholders(int coinBonusInvite, std::string_view title);
+
+    const std::string* Find(std::string_view key) const;
+    std::size_t size() const { return entries_.size(); }
+
+    // Makes TextApi::Get read from `table` (which must outlive the installation); null uninstalls.
+    static void Install(const TextTable* table);
+
+private:
+    std::map<std::string, std::string, std::less<>> entries_;
+};
+
+}  // namespace qr
