@@ -244,9 +244,12 @@ void StylePanels(World& w, GameObject* panels) {
     if (GameObject* guide = Child(panels, "PanelGameGuide")) {
         Fill(guide);
         if (GameObject* text = Child(guide, "TextGuide")) {
-            Place(text, {0.5f, 0.5f}, {0, 150}, {440, 60});
-            Look(text->GetComponent<ui::Text>(), 36, Color::White());
-            Backdrop(w, guide, "BGGuide", "Pill", Color(0, 0, 0, 0.45f), {0.5f, 0.5f}, {0, 150}, {380, 64});
+            // Two lines fit: some prompts ("To use HOVERBIKE\nTap the button with the icon") are long.
+            Place(text, {0.5f, 0.5f}, {0, 150}, {430, 100});
+            ui::Text* label = text->GetComponent<ui::Text>();
+            Look(label, 28, Color::White());
+            label->wrap = true;
+            Backdrop(w, guide, "BGGuide", "Pill", Color(0, 0, 0, 0.45f), {0.5f, 0.5f}, {0, 150}, {450, 104});
         }
         if (GameObject* arrow = Child(guide, "ArrowGuide")) Place(arrow, {0.5f, 0.5f}, {0, 40}, {130, 130});
         if (GameObject* hint = Child(guide, "IconItemBuy")) Place(hint, {0, 0}, {104, 196}, {96, 96});
