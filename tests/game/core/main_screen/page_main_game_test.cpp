@@ -421,7 +421,7 @@ TEST_F(MainScreenTest, RivalPanelWaitsForTheListAboutSixSeconds) {
     EXPECT_TRUE(panel->activeSelf()) << "no list after ~6 s: the own best score is the target";
     EXPECT_EQ(Modules::totalScoreNow, Modules::totalScore);
     EXPECT_EQ(panel->transform()->Find("TextHighScore")->gameObject()->GetComponent<ui::Text>()->text(),
-              "playHighScore");
+              "HIGH SCORE");
 
     // A list already there: shown at the first check, 1 s into the run, with the nearest rival.
     Load(480, 800);
@@ -444,7 +444,7 @@ TEST_F(MainScreenTest, NeedKeysAndKeyCounters) {
     page->UpdateKeys();
     page->UpdateNeedKeys(4);
     EXPECT_EQ(page->textTotalKeySave->text(), "12");
-    EXPECT_EQ(page->textNeedKeys->text(), "playKeyNeed 4");
+    EXPECT_EQ(page->textNeedKeys->text(), "NEED KEYS: 4");
 }
 
 }  // namespace
