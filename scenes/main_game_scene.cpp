@@ -26,6 +26,7 @@
 #include "game/runner/rotate_sky_box.h"
 #include "game/track/terrain_controller.h"
 #include "game/track/track_content.h"
+#include "game/economy/button_item_buy.h"
 #include "game/l10n/text_table.h"
 #include "scenes/characters/character_templates.h"
 #include "scenes/game_sounds.h"
@@ -100,9 +101,12 @@ void BuildCameraRig(World& w, GameObject& parentCam, GameObject& mainCamera) {
 
 void BuildBuyButton(GameObject& root) {
     World& w = root.world();
-    root.AddComponent<ButtonItemBuyBase>();
+    auto* item = root.AddComponent<ButtonItemBuy>();
     root.AddComponent<ui::Image>()->sprite = "ButtonItemBuy";
-    root.AddComponent<ui::Button>();
+    Ref<ButtonItemBuy> itemRef(item);
+    root.AddComponent<ui::Button>()->AddListener([itemRef] {
+        if (itemRef) itemRef->ClickButton();
+    });
     root.AddComponent<TransitionStandIn>();
     scene::Image(w, "Icon", &root, "");
     scene::Text(w, "Number", &root, "0", {40, -30, 0}, 22);

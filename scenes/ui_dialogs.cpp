@@ -15,6 +15,7 @@
 #include "game/core/message_time_count.h"
 #include "game/core/message_update_count_time.h"
 #include "game/core/modules.h"
+#include "game/l10n/text_api.h"
 #include "scenes/ui_builder.h"
 
 namespace qr {
@@ -172,7 +173,11 @@ GameObject* BuildBonusFirstBox(World& w, GameObject* parent) {
     GameObject* box = scene::Dialog(w, "BonusFirstBox", parent);
     AttachDialogAnimator(*box, false);
     auto* bonus = box->AddComponent<MessageBonusFirst>();
-    scene::Button(w, "ButtonOk", box, Call(bonus, &MessageBonusFirst::ButtonCloseBox), "OK", {0, -150, 0});
+    scene::Text(w, "TextTitle", box, TextApi::Get("playBonusTitle"), {0, 150, 0}, 44);
+    ui::Text* content = scene::Text(w, "TextContent", box, TextApi::Get("playBonusContent"), {0, 20, 0}, 26);
+    content->wrap = true;
+    scene::Button(w, "ButtonOk", box, Call(bonus, &MessageBonusFirst::ButtonCloseBox), TextApi::Get("playBonusButton"),
+                  {0, -150, 0});
     RebindClose(box, Call(bonus, &MessageBonusFirst::ButtonCloseBox));
     return box;
 }

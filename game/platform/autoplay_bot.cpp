@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstdio>  // TEMP-TRACE
+#include <cstdlib>  // TEMP-TRACE
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -102,6 +104,16 @@ bool AutoplayBot::GestureReady() const {
 void AutoplayBot::Send(Gesture gesture) {
     if (gesture == Gesture::none) return;
     Player().Play(gestures_[static_cast<std::size_t>(gesture)]);
+    if (std::getenv("QR_BOT_TRACE")) {  // TEMP-TRACE
+        const Vec3 p = Modules::mainCharacter ? Modules::mainCharacter->transform()->position() : Vec3{};
+        std::fprintf(stderr, "t=%.3f gesture %s hero (%.2f %.2f) lanes:", world_.time().timeAsDouble(), kGestureText[static_cast<std::size_t>(gesture)], p.x, p.y);
+        for (const LaneView& v : lanes_) {
+            std::fprintf(stderr, " [%s", v.besideHero ? "B " : "");
+            for (int i = 0; i < v.count; ++i) std::fprintf(stderr, " %.1f..%.1f y%.1f-%.1f c%.0f", v.items[i].nearZ, v.items[i].farZ, v.items[i].bottom, v.items[i].top, v.items[i].closing);
+            std::fprintf(stderr, "]");
+        }
+        std::fprintf(stderr, "\n");
+    }
     lastGestureAt_ = world_.time().timeAsDouble();
     if (gesture == Gesture::tap || gesture == Gesture::doubleTap)
         ++counts_.taps;
@@ -448,6 +460,12 @@ void AutoplayBot::ScanPickups(float ground) {
     }
 }
 
+float AutoplayBot::LandingIn(double now) const {
+    // A jump ends about airSeconds after its swipe; a fall without a jump of ours is short.
+    if (jumpAt_ < 0) return 0.3f;
+    return std::max(0.0f, airSeconds_ + 0.1f - static_cast<float>(now - jumpAt_));
+}
+
 // ---- the run ----
 
 void AutoplayBot::PlayRun() {
@@ -490,6 +508,8 @@ void AutoplayBot::PlayRun() {
         ground = body.min.y - 80.0f;
     const bool airborne = body.min.y - ground > 0.3f;
 
+    if (std::getenv("QR_BOT_FRAMES") && now > std::atof(std::getenv("QR_BOT_FRAMES")))  // TEMP-TRACE
+        std::fprintf(stderr, "t=%.3f hero (%.2f %.2f) body y %.2f-%.2f ground %.2f first %.1f\n", now, p.x, p.y, body.min.y, body.max.y, ground, lanes_[1].count ? lanes_[1].items[0].nearZ : -1.0f);
     MeasureHero(p, ground, body);
     LookAhead(p, airborne && jumpAt_ >= 0 ? jumpGround_ : ground);
     if (now - pickupsAt_ >= kPickupScanEvery) {
@@ -535,6 +555,15 @@ void AutoplayBot::PlayRun() {
                     jumpAt_ = now;
                     jumpGround_ = ground;
                     jumpCleared_ = false;
+                } else if (airborne && t > settings.gestureGap + riseSeconds_ + 0.1f &&
+                           LandingIn(now) > t - riseSeconds_ - 0.1f &&
+                           LandingIn(now) < t + (o.farZ - o.nearZ) / std::max(o.closing, 1.0f) + 0.1f) {
+                    // Coming down from the last jump just as the next barrier arrives: a swipe down slams
+                    // the hero to the ground in time to jump again.
+                    Send(Gesture::down);
+                    rollAt_ = now;
+                    rollLow_ = false;
+                    jumpAt_ = -1;
                 }
                 break;
             case Pass::roll:

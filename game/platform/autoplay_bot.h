@@ -105,6 +105,7 @@ class AutoplayBot : public WorldSystem {
     float TimeTo(const Obstacle& o) const;
     float HardTime(int lane) const;
     bool LaneOpenFor(int lane, float seconds) const;
+    float LandingIn(double now) const;  // seconds until the feet are back on the ground, as far as known
     float FirstTime(int lane) const;  // time until the next thing of any kind in the lane reaches the hero
     // strict: the new lane must also leave time for the gesture after the move.
     int ChooseLane(int current, bool strict) const;

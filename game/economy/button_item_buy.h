@@ -1,0 +1,20 @@
+// ButtonItemBuy: an in-run consumable button (head start or score booster) under Modules::containButtonBuy.
+// Pressing it spends one from the stock and starts the item on the hero; the head start also ends the
+// swipe tutorial at its last step.
+#pragma once
+
+#include "game/economy/model_items_api.h"
+
+namespace qr {
+
+class ButtonItemBuy : public ButtonItemBuyBase {
+public:
+    // The button's click; does nothing outside play.
+    void ClickButton();
+
+private:
+    void ShowStock(int stock);
+    void EndTutorial();
+};
+
+}  // namespace qr
