@@ -17,22 +17,31 @@ const char* StatusGameName(int statusGame) {
 std::string RunSummaryJson(const World& world) {
     long long segmentsPlaced = 0, segmentsRecycled = 0;
     std::size_t segmentsOnTrack = 0;
+    // The segments on the track, nearest first, and where the nearest stands: a restart must show the same.
+    std::string codes;
+    double nearestZ = 0;
     if (TerrainController* terrain = TerrainController::current.Get()) {
         segmentsOnTrack = terrain->listShowTerrain.size();
         segmentsPlaced = terrain->segmentsPlaced;
         segmentsRecycled = terrain->segmentsRecycled;
+        codes = terrain->GetListCodeTerrainNow();
+        if (!terrain->listShowTerrain.empty() && terrain->listShowTerrain.front())
+            nearestZ = terrain->listShowTerrain.front()->transform()->position().z;
     }
     char line[512];
     std::snprintf(line, sizeof line,
                   "{\"scene\":\"%s\",\"state\":\"%s\",\"score\":%.2f,\"speed\":%.4f,\"coins\":%d,"
                   "\"segmentsPlaced\":%lld,\"segmentsRecycled\":%lld,\"segmentsOnTrack\":%zu,\"time\":%.3f,"
-                  "\"frames\":%llu}",
+                  "\"frames\":%llu,",
                   world.activeScene().c_str(), StatusGameName(static_cast<int>(Modules::statusGame)),
                   static_cast<double>(Modules::scorePlayer), static_cast<double>(Modules::speedGame),
                   Modules::coinPlayer, segmentsPlaced, segmentsRecycled, segmentsOnTrack,
                   static_cast<double>(world.time().time()),
                   static_cast<unsigned long long>(world.time().frameCount()));
-    return line;
+    char nearest[64];
+    std::snprintf(nearest, sizeof nearest, "%.3f", nearestZ);
+    // Segment codes are authored names (letters and digits), so they need no escaping in JSON.
+    return std::string(line) + "\"track\":\"" + codes + "\",\"nearestZ\":" + nearest + "}";
 }
 
 }  // namespace qr

@@ -143,3 +143,50 @@ TEST(ScriptedRun, ReportsBadScriptsAndMissingButtons) {
 
 }  // namespace
 }  // namespace qr
+
+namespace qr {
+namespace {
+
+std::string JsonField(const std::string& json, const std::string& name) {
+    const std::string key = "\"" + name + "\":";
+    std::size_t at = json.find(key);
+    if (at == std::string::npos) return {};
+    at += key.size();
+    if (json[at] == '"') {
+        std::size_t end = json.find('"', at + 1);
+        return json.substr(at + 1, end - at - 1);
+    }
+    return json.substr(at, json.find_first_of(",}", at) - at);
+}
+
+// A run left from the pause box saves where the track stood; the next launch lays the track on the same
+// segment codes, in the same order, at the same offset.
+TEST(ScriptedRun, RestartResumesTheTrackWhereTheLastRunLeftIt) {
+    testing::TempDir dir;
+    const std::string first = (dir / "first.txt").string();
+    std::ofstream(first) << "scene MainGame\n"
+                            "wait 0.5\n"
+                            "tap\n"
+                            "wait 25\n"
+                            "back           # pause\n"
+                            "wait 0.5\n"
+                            "press Canvas/Dialogs/MesPauseGame/ButtonHome\n"
+                            "wait 1\n";
+    const Outcome run1 = RunGame("--headless --script " + first + " --data-dir " + dir.Path().string());
+    ASSERT_EQ(run1.exitCode, 0) << run1.output;
+    const std::string end1 = run1.output.substr(run1.output.rfind('{'));
+    EXPECT_EQ(JsonField(end1, "state"), "menu") << end1;
+    ASSERT_GT(std::stoi(JsonField(end1, "segmentsRecycled")), 0) << "the run went some way: " << end1;
+
+    const std::string second = (dir / "second.txt").string();
+    std::ofstream(second) << "scene MainGame\nwait 0.5\n";
+    const Outcome run2 = RunGame("--headless --script " + second + " --data-dir " + dir.Path().string());
+    ASSERT_EQ(run2.exitCode, 0) << run2.output;
+    const std::string end2 = run2.output.substr(run2.output.rfind('{'));
+    EXPECT_FALSE(JsonField(end2, "track").empty()) << end2;
+    EXPECT_EQ(JsonField(end2, "track"), JsonField(end1, "track")) << end1 << "\n" << end2;
+    EXPECT_NEAR(std::stod(JsonField(end2, "nearestZ")), std::stod(JsonField(end1, "nearestZ")), 1e-3);
+}
+
+}  // namespace
+}  // namespace qr
