@@ -16,13 +16,15 @@ namespace {
 
 // Names of the pickup kinds a run can count (every TypeItems value; coins are counted apart).
 constexpr std::array<const char*, RunStatsCounters::kItemKinds> kItemNames{
-    "coin",       "key",         "sneaker",  "magnet",    "jetpack",    "trampoline", "xpoint",
-    "hoverboard", "scoreBooster", "headStart", "mysteryBox", "hoverbike", "balloon",    "missions",
-    "challenge",  "nextGate",    "roadBonus", "boxBonus",  "startTunner", "endTunner"};
+    "coin",       "key",          "sneaker",   "magnet",     "jetpack",     "trampoline", "xpoint",
+    "hoverboard", "scoreBooster", "headStart", "mysteryBox", "hoverbike",   "balloon",    "missions",
+    "challenge",  "nextGate",     "roadBonus", "boxBonus",   "startTunner", "endTunner"};
 constexpr std::array<const char*, RunStatsCounters::kCrashKinds> kCrashNames{"front", "back", "backScene",
-                                                                            "policeCatch"};
+                                                                             "policeCatch"};
 
-bool InPlay(StatusGame s) { return s == StatusGame::play || s == StatusGame::bonusEffect || s == StatusGame::flyScene; }
+bool InPlay(StatusGame s) {
+    return s == StatusGame::play || s == StatusGame::bonusEffect || s == StatusGame::flyScene;
+}
 
 // Appends printf-style text to a fixed buffer; the line is cut rather than overrun.
 class LineWriter {
@@ -45,9 +47,11 @@ class LineWriter {
 std::string AutoplayRunJson(const AutoplayRunRecord& run) {
     const RunStatsCounters& c = run.counters;
     LineWriter w;
-    w.Add("{\"seed\":%llu,\"run\":%d,\"end\":\"%s\",\"score\":%.2f,\"coins\":%d,\"distance\":%.2f,\"duration\":%.3f",
-          static_cast<unsigned long long>(run.seed), run.index, run.finished ? "over" : "time",
-          static_cast<double>(run.score), run.coins, run.distance, run.duration);
+    w.Add(
+        "{\"seed\":%llu,\"run\":%d,\"end\":\"%s\",\"score\":%.2f,\"coins\":%d,\"distance\":%.2f,\"duration\":"
+        "%.3f",
+        static_cast<unsigned long long>(run.seed), run.index, run.finished ? "over" : "time",
+        static_cast<double>(run.score), run.coins, run.distance, run.duration);
     // Power-ups and other pickups taken, by kind (coins and the gate and tunnel markers are left out).
     w.Add(",\"powerUps\":{");
     bool first = true;
@@ -134,7 +138,8 @@ void AutoplaySession::EndRun(bool finished) {
 void AutoplaySession::TrackDistance() {
     const StatusGame state = Modules::statusGame;
     TerrainController* terrain = TerrainController::current.Get();
-    if (!terrain || terrain->listShowTerrain.empty() || (state != StatusGame::play && state != StatusGame::bonusEffect)) {
+    if (!terrain || terrain->listShowTerrain.empty() ||
+        (state != StatusGame::play && state != StatusGame::bonusEffect)) {
         distanceMark_ = nullptr;  // the crash effect rolls the track back: not distance run
         return;
     }

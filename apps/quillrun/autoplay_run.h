@@ -22,7 +22,7 @@ class World;
 // One run as the summary line tells it.
 struct AutoplayRunRecord {
     std::uint64_t seed = 0;
-    int index = 0;          // 0 for the first run of the session
+    int index = 0;  // 0 for the first run of the session
     float score = 0;
     int coins = 0;
     double distance = 0;    // world units the track moved toward the hero during play
@@ -74,7 +74,8 @@ class AutoplaySession {
     int runsEnded_ = 0;
     double playStartedAt_ = 0;
     AutoplayRunRecord run_;
-    Ref<GameObject> distanceMark_;  // the newest segment: it moves with the track and is never the next recycled
+    Ref<GameObject>
+        distanceMark_;  // the newest segment: it moves with the track and is never the next recycled
     float distanceMarkZ_ = 0;
 };
 

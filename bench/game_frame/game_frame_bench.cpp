@@ -12,6 +12,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/io/kv_store.h"
+#include "engine/render/render_system.h"
 #include "game/core/modules.h"
 #include "game/economy/save_load_data.h"
 #include "game/platform/autoplay_bot.h"
@@ -22,7 +23,7 @@ namespace qr {
 namespace {
 
 constexpr double kBudgetMs = 1000.0 / 60.0;
-constexpr int kWarmFrames = 60 * 60;  // a minute of game: every segment and effect pool used once
+constexpr int kWarmFrames = 2 * 60 * 60;  // two minutes of game: every segment and effect pool used once
 
 bool InPlay() {
     return Modules::statusGame == StatusGame::play || Modules::statusGame == StatusGame::bonusEffect;
@@ -33,12 +34,14 @@ struct Figures {
     double allocsPerPlayFrame = 0;
     std::size_t frames = 0, playFrames = 0;
     int runs = 0, gestures = 0;
+    std::uint32_t drawCalls = 0, instances = 0;  // what the null renderer was asked to draw in the last frame
 };
 
 void Summarise(std::vector<double>& ms, double& mean, double& p99) {
     if (ms.empty()) return;
     double sum = 0;
-    for (double v : ms) sum += v;
+    for (double v : ms)
+        sum += v;
     mean = sum / static_cast<double>(ms.size());
     const std::size_t at = std::min(ms.size() - 1, ms.size() * 99 / 100);
     std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(at), ms.end());
@@ -64,7 +67,8 @@ void BM_GameFrame(benchmark::State& state) {
             if (InPlay()) Modules::speedGame = Modules::maxSpeedGame;
             session.StepFrame();
         };
-        for (int i = 0; i < kWarmFrames; ++i) step();
+        for (int i = 0; i < kWarmFrames; ++i)
+            step();
 
         std::vector<double> all, play;
         all.reserve(static_cast<std::size_t>(state.max_iterations));
@@ -98,6 +102,9 @@ void BM_GameFrame(benchmark::State& state) {
         Summarise(play, f.playMeanMs, f.playP99Ms);
         f.allocsPerPlayFrame =
             play.empty() ? 0.0 : static_cast<double>(playAllocations) / static_cast<double>(play.size());
+        const RenderStats& drawn = world.System<RenderSystem>().stats();
+        f.drawCalls = drawn.drawCalls;
+        f.instances = drawn.instances;
         last = f;
         state.counters["mean_budget_pct"] = 100 * f.meanMs / kBudgetMs;
         state.counters["p99_budget_pct"] = 100 * f.p99Ms / kBudgetMs;
@@ -128,10 +135,11 @@ int main(int argc, char** argv) {
         "  p99    %.4f ms = %.2f %% of the budget\n"
         "  worst  %.4f ms = %.2f %% of the budget\n"
         "  in play only: mean %.4f ms (%.2f %%), p99 %.4f ms (%.2f %%)\n"
-        "  heap allocations per frame of play after warm-up: %.4f (goal: 0)\n",
+        "  heap allocations per frame of play after warm-up: %.4f (goal: 0)\n"
+        "  the null renderer's last frame: %u draw calls, %u mesh instances\n",
         f.frames, f.playFrames, f.runs, f.gestures, f.meanMs, 100 * f.meanMs / qr::kBudgetMs, f.p99Ms,
         100 * f.p99Ms / qr::kBudgetMs, f.maxMs, 100 * f.maxMs / qr::kBudgetMs, f.playMeanMs,
         100 * f.playMeanMs / qr::kBudgetMs, f.playP99Ms, 100 * f.playP99Ms / qr::kBudgetMs,
-        f.allocsPerPlayFrame);
+        f.allocsPerPlayFrame, f.drawCalls, f.instances);
     return 0;
 }

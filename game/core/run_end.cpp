@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/modules.h"
+#include "game/core/run_stats.h"
 #include "game/core/page_main_game.h"
 #include "game/core/pages_api.h"
 #include "game/core/run_calls_api.h"
@@ -170,6 +171,7 @@ bool Modules::HandleReborn() {
     if (totalKey < price) return false;
     totalKey -= price;
     SaveKey();
+    RunStats::Revival();
 
     GameObject* heroObject = mainCharacter.Get();
     if (heroObject && RunEndApi::resetItemUse) RunEndApi::resetItemUse(*heroObject);

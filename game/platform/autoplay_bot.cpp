@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <cstdio>  // TEMP-TRACE
-#include <cstdlib>  // TEMP-TRACE
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -17,7 +15,7 @@
 namespace qr {
 namespace {
 
-constexpr float kLaneWidth = 5;           // lanes at x = -5, 0, 5
+constexpr float kLaneWidth = 5;  // lanes at x = -5, 0, 5
 constexpr float kNever = std::numeric_limits<float>::infinity();
 constexpr float kLatency = 2.0f / 60.0f;  // a swipe reaches the hero on the frame after its touch begins
 constexpr float kClearJump = 1.7f;        // feet this high above the ground clear a low barrier
@@ -25,17 +23,22 @@ constexpr float kLowTop = 1.6f;           // a barrier no higher than this is ju
 constexpr float kHighBottom = 1.7f;       // a bar at least this high is rolled under
 constexpr float kPickupHorizon = 45;      // how far ahead pickups draw the bot into a lane
 constexpr double kPickupScanEvery = 0.25;
+constexpr float kPlanStep = AutoplayBot::kPlanStep;
 
 // Ray heights above the ground: a low barrier, a high bar, and what stands above a train.
 constexpr std::array<float, 3> kRayHeights{0.5f, 3.0f, 5.5f};
 
 // Gesture scripts, in the order of AutoplayBot::Gesture (none has no script).
-constexpr std::array<const char*, 7> kGestureText{"", "swipe left", "swipe right", "swipe up",
-                                                  "swipe down", "tap", "doubletap"};
+constexpr std::array<const char*, 7> kGestureText{"",           "swipe left", "swipe right", "swipe up",
+                                                  "swipe down", "tap",        "doubletap"};
 
-float LaneX(int index) { return static_cast<float>(index - 1) * kLaneWidth; }
+float LaneX(int index) {
+    return static_cast<float>(index - 1) * kLaneWidth;
+}
 
-int NearestLane(float x) { return std::clamp(static_cast<int>(std::lround(x / kLaneWidth)) + 1, 0, 2); }
+int NearestLane(float x) {
+    return std::clamp(static_cast<int>(std::lround(x / kLaneWidth)) + 1, 0, 2);
+}
 
 bool Shown(const Ref<GameObject>& object) {
     const GameObject* o = object.Get();
@@ -43,7 +46,9 @@ bool Shown(const Ref<GameObject>& object) {
 }
 
 // Blends a new measurement into a running estimate, so one odd sample moves it only part of the way.
-float Blend(float estimate, float sample) { return estimate * 0.5f + sample * 0.5f; }
+float Blend(float estimate, float sample) {
+    return estimate * 0.5f + sample * 0.5f;
+}
 
 std::string PathOf(const GameObject& object) {
     std::string path = object.name();
@@ -86,8 +91,8 @@ AutoplayBot::AutoplayBot(World& world)
     }
     std::string error;
     if (auto script = ParseScript("back", error)) backScript_ = std::move(*script);
-    hits_.reserve(32);
-    overlaps_.reserve(256);
+    hits_.reserve(64);
+    overlaps_.reserve(1024);
 }
 
 ScriptPlayer& AutoplayBot::Player() {
@@ -104,16 +109,6 @@ bool AutoplayBot::GestureReady() const {
 void AutoplayBot::Send(Gesture gesture) {
     if (gesture == Gesture::none) return;
     Player().Play(gestures_[static_cast<std::size_t>(gesture)]);
-    if (std::getenv("QR_BOT_TRACE")) {  // TEMP-TRACE
-        const Vec3 p = Modules::mainCharacter ? Modules::mainCharacter->transform()->position() : Vec3{};
-        std::fprintf(stderr, "t=%.3f gesture %s hero (%.2f %.2f) lanes:", world_.time().timeAsDouble(), kGestureText[static_cast<std::size_t>(gesture)], p.x, p.y);
-        for (const LaneView& v : lanes_) {
-            std::fprintf(stderr, " [%s", v.besideHero ? "B " : "");
-            for (int i = 0; i < v.count; ++i) std::fprintf(stderr, " %.1f..%.1f y%.1f-%.1f c%.0f", v.items[i].nearZ, v.items[i].farZ, v.items[i].bottom, v.items[i].top, v.items[i].closing);
-            std::fprintf(stderr, "]");
-        }
-        std::fprintf(stderr, "\n");
-    }
     lastGestureAt_ = world_.time().timeAsDouble();
     if (gesture == Gesture::tap || gesture == Gesture::doubleTap)
         ++counts_.taps;
@@ -151,7 +146,7 @@ void AutoplayBot::BeginFrame() {
     const bool dialog = AnyDialogOpen();
     const StatusGame state = Modules::statusGame;
     const bool running = !dialog && (state == StatusGame::play || state == StatusGame::bonusEffect ||
-                                      state == StatusGame::flyScene);
+                                     state == StatusGame::flyScene);
     if (!running) {
         inRun_ = false;
         if (waitingSince_ < 0) waitingSince_ = now;
@@ -191,7 +186,8 @@ void AutoplayBot::AnswerDialogs() {
     if (saveMe && saveMe->activeInHierarchy()) {
         const int price = RunEndApi::RevivalPrice();
         const bool accept = price <= settings.maxRevivalPrice && Modules::totalKey >= price;
-        if (GameObject* button = accept ? ActiveChild(saveMe, "ButtonSaveMe") : ActiveChild(saveMe, "ButtonClose")) {
+        if (GameObject* button =
+                accept ? ActiveChild(saveMe, "ButtonSaveMe") : ActiveChild(saveMe, "ButtonClose")) {
             Press(button);
             accept ? ++counts_.revivalsAccepted : ++counts_.revivalsDeclined;
             waitingSince_ = -1;
@@ -224,9 +220,10 @@ void AutoplayBot::LeavePageAfterRun() {
     if (!GestureReady() || waitingSince_ < 0) return;
     const double waited = world_.time().timeAsDouble() - waitingSince_;
     if (waited < static_cast<double>(settings.thinkSeconds)) return;
-    for (const Ref<GameObject>* page : {&Modules::containHighScore, &Modules::containOpenBox, &Modules::containAchievement}) {
-        if (GameObject* button = FindButton(page->Get(), {"ButtonPlay", "ButtonPlayAgain", "ButtonNext", "ButtonOk",
-                                                          "ButtonGoHome", "ButtonHome"})) {
+    for (const Ref<GameObject>* page :
+         {&Modules::containHighScore, &Modules::containOpenBox, &Modules::containAchievement}) {
+        if (GameObject* button = FindButton(page->Get(), {"ButtonPlay", "ButtonPlayAgain", "ButtonNext",
+                                                          "ButtonOk", "ButtonGoHome", "ButtonHome"})) {
             Press(button);
             waitingSince_ = -1;
             return;
@@ -244,14 +241,25 @@ void AutoplayBot::PlayTutorial() {
     if (!GestureReady()) return;
     if (world_.time().timeAsDouble() - lastGestureAt_ < 0.8) return;
     switch (Modules::stepGuide) {
-        case 0: Send(Gesture::left); break;
-        case 1: Send(Gesture::right); break;
-        case 2: Send(Gesture::up); break;
-        case 3: Send(Gesture::down); break;
-        case 4: Send(Gesture::doubleTap); break;
+        case 0:
+            Send(Gesture::left);
+            break;
+        case 1:
+            Send(Gesture::right);
+            break;
+        case 2:
+            Send(Gesture::up);
+            break;
+        case 3:
+            Send(Gesture::down);
+            break;
+        case 4:
+            Send(Gesture::doubleTap);
+            break;
         default:
             // The head-start step: the consumable button.
-            if (GameObject* button = FindButton(Modules::containButtonBuy.Get(), {"PanelShowBuyItems", "Button"}))
+            if (GameObject* button =
+                    FindButton(Modules::containButtonBuy.Get(), {"PanelShowBuyItems", "Button"}))
                 Press(button);
             break;
     }
@@ -330,42 +338,45 @@ void AutoplayBot::LookAhead(Vec3 hero, float ground) {
     lookedAt_ = now;
 }
 
+void AutoplayBot::Insert(LaneView& view, const Collider* collider, float ground) {
+    const Bounds b = collider->bounds();
+    if (b.max.y <= ground + 0.1f) return;  // the ground itself, or something sunk into it
+    for (int i = 0; i < view.count; ++i)
+        if (view.items[static_cast<std::size_t>(i)].collider == collider) return;
+    Obstacle o;
+    o.collider = collider;
+    o.nearZ = b.min.z;
+    o.farZ = b.max.z;
+    o.bottom = b.min.y - ground;
+    o.top = b.max.y - ground;
+    // Keep the nearest few, nearest first.
+    int at = view.count;
+    while (at > 0 && view.items[static_cast<std::size_t>(at - 1)].nearZ > o.nearZ)
+        --at;
+    if (at >= kMaxPerLane) return;
+    for (int i = std::min(view.count, kMaxPerLane - 1); i > at; --i)
+        view.items[static_cast<std::size_t>(i)] = view.items[static_cast<std::size_t>(i - 1)];
+    view.items[static_cast<std::size_t>(at)] = o;
+    view.count = std::min(view.count + 1, kMaxPerLane);
+}
+
 void AutoplayBot::ScanLane(int lane, Vec3 hero, float ground) {
     LaneView& view = lanes_[static_cast<std::size_t>(lane)];
     view.count = 0;
-    view.besideHero = false;
     if (!physics_) return;
     const float x = LaneX(lane);
     for (float height : kRayHeights) {
         const Vec3 origin{x, ground + height, heroBackZ_ - 0.5f};
         physics_->RaycastAll(origin, Vec3{0, 0, 1}, hits_, settings.lookAhead, solidMask_);
         for (const RaycastHit& hit : hits_) {
-            const Bounds b = hit.collider->bounds();
-            if (b.max.y <= ground + 0.1f) continue;  // the ground itself, or something sunk into it
-            bool known = false;
-            for (int i = 0; i < view.count; ++i)
-                known = known || view.items[static_cast<std::size_t>(i)].collider == hit.collider;
-            if (known) continue;
-            Obstacle o;
-            o.collider = hit.collider;
-            o.nearZ = b.min.z;
-            o.farZ = b.max.z;
-            o.bottom = b.min.y - ground;
-            o.top = b.max.y - ground;
-            // Keep the nearest few, nearest first.
-            int at = view.count;
-            while (at > 0 && view.items[static_cast<std::size_t>(at - 1)].nearZ > o.nearZ) --at;
-            if (at >= kMaxPerLane) continue;
-            for (int i = std::min(view.count, kMaxPerLane - 1); i > at; --i)
-                view.items[static_cast<std::size_t>(i)] = view.items[static_cast<std::size_t>(i - 1)];
-            view.items[static_cast<std::size_t>(at)] = o;
-            view.count = std::min(view.count + 1, kMaxPerLane);
+            Insert(view, hit.collider, ground);
         }
     }
     // Something standing right beside the hero (a train already passing) is not hit by rays that start
     // inside it: look down on the lane at the hero's z.
-    if (auto hit = physics_->Raycast({x, ground + 7.5f, 0}, {0, -1, 0}, 8.0f, solidMask_))
-        view.besideHero = hit->point.y > ground + 0.3f && std::fabs(x - hero.x) > 0.5f;
+    if (auto hit = physics_->Raycast({x, ground + 7.5f, 0}, {0, -1, 0}, 8.0f, solidMask_);
+        hit && hit->point.y > ground + 0.3f && std::fabs(x - hero.x) > 0.5f)
+        Insert(view, hit->collider, ground);
 }
 
 AutoplayBot::Pass AutoplayBot::Classify(const Obstacle& o) const {
@@ -381,72 +392,11 @@ float AutoplayBot::TimeTo(const Obstacle& o) const {
     return (o.nearZ - heroFrontZ_) / std::max(o.closing, 1.0f);
 }
 
-float AutoplayBot::HardTime(int lane) const {
-    const LaneView& view = lanes_[static_cast<std::size_t>(lane)];
-    if (view.besideHero) return 0;
-    for (int i = 0; i < view.count; ++i) {
-        const Obstacle& o = view.items[static_cast<std::size_t>(i)];
-        if (o.farZ < heroBackZ_) continue;
-        if (Classify(o) == Pass::block) return TimeTo(o);
-    }
-    return kNever;
-}
-
-bool AutoplayBot::LaneOpenFor(int lane, float seconds) const {
-    const LaneView& view = lanes_[static_cast<std::size_t>(lane)];
-    if (view.besideHero) return false;
-    for (int i = 0; i < view.count; ++i) {
-        const Obstacle& o = view.items[static_cast<std::size_t>(i)];
-        if (o.farZ >= heroBackZ_ && TimeTo(o) <= seconds) return false;
-    }
-    return true;
-}
-
-float AutoplayBot::FirstTime(int lane) const {
-    const LaneView& view = lanes_[static_cast<std::size_t>(lane)];
-    if (view.besideHero) return 0;
-    for (int i = 0; i < view.count; ++i) {
-        const Obstacle& o = view.items[static_cast<std::size_t>(i)];
-        if (o.farZ >= heroBackZ_) return TimeTo(o);
-    }
-    return kNever;
-}
-
-int AutoplayBot::ChooseLane(int current, bool strict) const {
-    const float change = kLaneWidth / std::max(laneSpeed_, 1.0f) + kLatency;
-    constexpr float kHorizon = 3.0f;
-    auto value = [&](int lane) {
-        return std::min(HardTime(lane), kHorizon) + pickupWeight_[static_cast<std::size_t>(lane)] * 0.02f +
-               (lane == 1 ? 0.05f : 0.0f);
-    };
-    int best = current;
-    float bestValue = value(current);
-    for (int lane = 0; lane < kLanes; ++lane) {
-        if (lane == current) continue;
-        const int step = lane > current ? 1 : -1;
-        const int steps = std::abs(lane - current);
-        bool open = true;
-        for (int k = current + step, n = 1; open && k != lane + step; k += step, ++n)
-            open = LaneOpenFor(k, static_cast<float>(n) * change + 0.12f);
-        if (!open || HardTime(lane) <= static_cast<float>(steps) * change + 0.35f) continue;
-        // Arriving right in front of a barrier leaves no time for the next gesture: keep the gap free too.
-        if (strict && FirstTime(lane) <= std::max(static_cast<float>(steps) * change, settings.gestureGap) +
-                                              riseSeconds_ + 0.1f)
-            continue;
-        const float v = value(lane) - 0.1f * static_cast<float>(steps);
-        if (v > bestValue + 0.25f) {
-            best = lane;
-            bestValue = v;
-        }
-    }
-    return best;
-}
-
 void AutoplayBot::ScanPickups(float ground) {
     pickupWeight_.fill(0);
     if (!physics_) return;
-    physics_->OverlapSphere({0, ground + 1, 0.5f * kPickupHorizon}, 0.5f * kPickupHorizon + 2, LayerMask::All(),
-                            overlaps_);
+    physics_->OverlapSphere({0, ground + 1, 0.5f * kPickupHorizon}, 0.5f * kPickupHorizon + 2,
+                            LayerMask::All(), overlaps_);
     for (const Collider* c : overlaps_) {
         if (!c->isTrigger) continue;
         const Bounds b = c->bounds();
@@ -458,6 +408,94 @@ void AutoplayBot::ScanPickups(float ground) {
         const float weight = b.size().x > 1.5f ? 10.0f : 1.0f;
         pickupWeight_[static_cast<std::size_t>(lane)] += weight;
     }
+}
+
+// The lane plan: a search over the next kPlanSeconds in steps of kPlanStep. A state is (lane, step).
+// Staying is free while nothing that can be neither jumped nor rolled under meets the body; a move to a
+// neighbouring lane lasts the lane change or the gesture gap, whichever is longer, and needs the lane it
+// leaves clear until the body is out of it and the lane it enters clear until the hero can act there.
+// Moves are not started while a jump or roll must be swiped in the lane. Best: the plan that lives
+// longest, then the one with the fewest moves; its first step is what the bot does now.
+AutoplayBot::Plan AutoplayBot::PlanLanes(int current) {
+    constexpr int K = kPlanSteps;
+    const float change = kLaneWidth / std::max(laneSpeed_, 1.0f) + kLatency;
+    const auto steps = [](float seconds) {
+        return std::max(0, static_cast<int>(std::ceil(seconds / kPlanStep)));
+    };
+    const int hold = std::max(steps(change), steps(settings.gestureGap));
+    const int leave = steps(kLatency + 0.5f * kLaneWidth / std::max(laneSpeed_, 1.0f)) + 1;
+    const int ready = steps(riseSeconds_ + 0.05f);
+    const int gap = steps(settings.gestureGap);
+    constexpr float kMargin = 0.03f;
+
+    for (int lane = 0; lane < kLanes; ++lane) {
+        auto& hard = hard_[static_cast<std::size_t>(lane)];
+        auto& any = any_[static_cast<std::size_t>(lane)];
+        auto& busy = busy_[static_cast<std::size_t>(lane)];
+        hard.fill(0);
+        any.fill(0);
+        busy.fill(0);
+        const LaneView& view = lanes_[static_cast<std::size_t>(lane)];
+        for (int i = 0; i < view.count; ++i) {
+            const Obstacle& o = view.items[static_cast<std::size_t>(i)];
+            if (o.farZ < heroBackZ_) continue;
+            const float c = std::max(o.closing, 1.0f);
+            const float in = (o.nearZ - heroFrontZ_) / c - kMargin;
+            const float out = (o.farZ - heroBackZ_) / c + kMargin;
+            const Pass pass = Classify(o);
+            for (int k = std::max(0, steps(in) - 1); k <= std::min(K, steps(out)); ++k) {
+                any[static_cast<std::size_t>(k)] = 1;
+                if (pass == Pass::block) hard[static_cast<std::size_t>(k)] = 1;
+            }
+            if (pass != Pass::block) {
+                // The jump or roll must be swiped about riseSeconds before the barrier arrives.
+                const int act = steps(in + kMargin - riseSeconds_);
+                for (int k = std::max(0, act - gap); k <= std::min(K, act + gap); ++k)
+                    busy[static_cast<std::size_t>(k)] = 1;
+            }
+        }
+    }
+
+    auto better = [](const PlanValue& a, const PlanValue& b) {
+        return a.steps > b.steps || (a.steps == b.steps && a.moves < b.moves);
+    };
+    auto clear = [&](int lane, int from, int to) {
+        const auto& any = any_[static_cast<std::size_t>(lane)];
+        for (int k = from; k <= std::min(K, to); ++k)
+            if (any[static_cast<std::size_t>(k)]) return false;
+        return true;
+    };
+    Plan plan;
+    for (int k = K; k >= 0; --k) {
+        for (int lane = 0; lane < kLanes; ++lane) {
+            PlanValue& v = values_[static_cast<std::size_t>(lane)][static_cast<std::size_t>(k)];
+            if (hard_[static_cast<std::size_t>(lane)][static_cast<std::size_t>(k)]) {
+                v = PlanValue{k, 0, 0};
+                continue;
+            }
+            v = k == K ? PlanValue{K, 0, 0}
+                       : values_[static_cast<std::size_t>(lane)][static_cast<std::size_t>(k + 1)];
+            v.move = 0;
+            if (busy_[static_cast<std::size_t>(lane)][static_cast<std::size_t>(k)]) continue;
+            for (int side : {-1, 1}) {
+                const int to = lane + side;
+                if (to < 0 || to >= kLanes) continue;
+                if (!clear(lane, k, k + leave) || !clear(to, k, k + hold + ready)) continue;
+                PlanValue next =
+                    k + hold >= K ? PlanValue{K, 0, 0}
+                                  : values_[static_cast<std::size_t>(to)][static_cast<std::size_t>(k + hold)];
+                next.moves += 1;
+                next.move = side;
+                if (k == 0 && lane == current)
+                    plan.moveSurvives[side > 0 ? 1 : 0] = next.steps >= K && next.moves <= 1;
+                if (better(next, v)) v = next;
+            }
+        }
+    }
+    const PlanValue& root = values_[static_cast<std::size_t>(current)][0];
+    plan.move = root.move;
+    plan.survives = root.steps >= K;
+    return plan;
 }
 
 float AutoplayBot::LandingIn(double now) const {
@@ -494,8 +532,10 @@ void AutoplayBot::PlayRun() {
             body = b;
             first = false;
         } else {
-            body.min = Vec3{std::min(body.min.x, b.min.x), std::min(body.min.y, b.min.y), std::min(body.min.z, b.min.z)};
-            body.max = Vec3{std::max(body.max.x, b.max.x), std::max(body.max.y, b.max.y), std::max(body.max.z, b.max.z)};
+            body.min = Vec3{std::min(body.min.x, b.min.x), std::min(body.min.y, b.min.y),
+                            std::min(body.min.z, b.min.z)};
+            body.max = Vec3{std::max(body.max.x, b.max.x), std::max(body.max.y, b.max.y),
+                            std::max(body.max.z, b.max.z)};
         }
     }
     heroFrontZ_ = body.max.z;
@@ -508,8 +548,6 @@ void AutoplayBot::PlayRun() {
         ground = body.min.y - 80.0f;
     const bool airborne = body.min.y - ground > 0.3f;
 
-    if (std::getenv("QR_BOT_FRAMES") && now > std::atof(std::getenv("QR_BOT_FRAMES")))  // TEMP-TRACE
-        std::fprintf(stderr, "t=%.3f hero (%.2f %.2f) body y %.2f-%.2f ground %.2f first %.1f\n", now, p.x, p.y, body.min.y, body.max.y, ground, lanes_[1].count ? lanes_[1].items[0].nearZ : -1.0f);
     MeasureHero(p, ground, body);
     LookAhead(p, airborne && jumpAt_ >= 0 ? jumpGround_ : ground);
     if (now - pickupsAt_ >= kPickupScanEvery) {
@@ -518,26 +556,32 @@ void AutoplayBot::PlayRun() {
     }
 
     const int laneNow = NearestLane(p.x);
-    const bool changing = std::fabs(p.x - LaneX(targetLane_)) > 0.3f;
+    // A swipe the hero did not take (in a flight, or buffered and dropped) leaves it where it was.
+    const bool overdue =
+        now - moveSentAt_ > static_cast<double>(kLaneWidth / std::max(laneSpeed_, 1.0f) + 0.3f);
+    const bool changing = std::fabs(p.x - LaneX(targetLane_)) > 0.3f && !overdue;
     if (!changing) targetLane_ = laneNow;
     if (!GestureReady()) return;
 
-    // 1. A blocked lane: move to the best open one.
+    // 1. The lane: follow the plan that survives longest with the fewest moves; with time to spare, go
+    // for pickups.
     const int lane = changing ? targetLane_ : laneNow;
-    const float hard = HardTime(lane);
     if (!changing) {
-        const bool threatened = hard < settings.leaveSeconds;
-        int best = ChooseLane(laneNow, true);
-        if (best == laneNow && threatened) best = ChooseLane(laneNow, false);
-        // Without a threat, pickups alone are worth a move only when the way there is clear for long.
-        const bool forPickups = !threatened && best != laneNow &&
-                                HardTime(best) > 2.5f &&
-                                pickupWeight_[static_cast<std::size_t>(best)] >
-                                    pickupWeight_[static_cast<std::size_t>(laneNow)] + 3;
-        if (best != laneNow && (threatened || forPickups)) {
-            const bool left = best < laneNow;
-            Send(left ? Gesture::left : Gesture::right);
-            targetLane_ = laneNow + (left ? -1 : 1);
+        const Plan plan = PlanLanes(laneNow);
+        int move = plan.move;
+        if (move == 0 && plan.survives) {
+            for (int side : {-1, 1}) {
+                const int other = laneNow + side;
+                if (other < 0 || other >= kLanes || !plan.moveSurvives[side > 0 ? 1 : 0]) continue;
+                if (pickupWeight_[static_cast<std::size_t>(other)] >
+                    pickupWeight_[static_cast<std::size_t>(laneNow)] + 3)
+                    move = side;
+            }
+        }
+        if (move != 0) {
+            Send(move < 0 ? Gesture::left : Gesture::right);
+            targetLane_ = laneNow + move;
+            moveSentAt_ = now;
             return;
         }
     }

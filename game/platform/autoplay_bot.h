@@ -30,15 +30,13 @@ struct AutoplaySettings {
     // Revive after a crash while the price in keys is at most this and the keys suffice; otherwise decline.
     int maxRevivalPrice = 2;
     // How far ahead the lane rays look, in world units.
-    float lookAhead = 90;
-    // Leave the lane when an obstacle that can be neither jumped nor rolled under is this close in time.
-    float leaveSeconds = 1.6f;
+    float lookAhead = 120;
     // Gestures start at least this long apart: two touches at one spot within 0.25 s are a double tap.
     float gestureGap = 0.27f;
     // Wait this long before answering a dialog or tapping to play, as a person would.
     float thinkSeconds = 0.4f;
     // First guesses, replaced by what the bot measures of its own moves.
-    float guessLaneSpeed = 20;   // units per second sideways
+    float guessLaneSpeed = 20;       // units per second sideways
     float guessRiseSeconds = 0.25f;  // from the swipe until the feet clear a low barrier
     float guessAirSeconds = 0.8f;    // from the swipe until the feet are low again
     float guessRollSeconds = 0.7f;   // how long a roll keeps the body low
@@ -66,7 +64,9 @@ class AutoplayBot : public WorldSystem {
     void BeginFrame() override;
 
     static constexpr int kLanes = 3;
-    static constexpr int kMaxPerLane = 4;
+    static constexpr int kMaxPerLane = 6;
+    static constexpr float kPlanStep = 1.0f / 30.0f;  // seconds per step of the lane plan
+    static constexpr int kPlanSteps = 75;             // 2.5 s ahead
 
   private:
     // One solid thing ahead in a lane, as the rays found it.
@@ -79,7 +79,6 @@ class AutoplayBot : public WorldSystem {
     struct LaneView {
         std::array<Obstacle, kMaxPerLane> items{};
         int count = 0;
-        bool besideHero = false;  // something solid stands in this lane right beside the hero
     };
     enum class Gesture { none, left, right, up, down, tap, doubleTap };
     enum class Pass { jump, roll, block };
@@ -103,12 +102,20 @@ class AutoplayBot : public WorldSystem {
     void MeasureHero(Vec3 hero, float ground, const Bounds& body);
     Pass Classify(const Obstacle& o) const;
     float TimeTo(const Obstacle& o) const;
-    float HardTime(int lane) const;
-    bool LaneOpenFor(int lane, float seconds) const;
     float LandingIn(double now) const;  // seconds until the feet are back on the ground, as far as known
-    float FirstTime(int lane) const;  // time until the next thing of any kind in the lane reaches the hero
-    // strict: the new lane must also leave time for the gesture after the move.
-    int ChooseLane(int current, bool strict) const;
+    void Insert(LaneView& view, const Collider* collider, float ground);
+
+    struct PlanValue {
+        int steps = 0;  // plan steps survived
+        int moves = 0;  // lane changes on the way
+        int move = 0;   // what to do at this step: -1 left, 0 stay, 1 right
+    };
+    struct Plan {
+        int move = 0;                        // now: -1 left, 0 stay, 1 right
+        bool survives = false;               // the best plan lives through the whole look
+        std::array<bool, 2> moveSurvives{};  // moving left / right now, and staying after, lives as long
+    };
+    Plan PlanLanes(int current);
 
     World& world_;
     PhysicsWorld* physics_ = nullptr;
@@ -142,8 +149,13 @@ class AutoplayBot : public WorldSystem {
     bool rollLow_ = false;
     float standHeight_ = 0;
     std::array<float, kLanes> pickupWeight_{};  // coins and power-ups ahead in each lane
+    // The lane plan's tables, kept so a frame allocates nothing: per lane and step, whether something that
+    // cannot be passed meets the body (hard), whether anything does (any), whether a gesture is due (busy).
+    std::array<std::array<std::uint8_t, kPlanSteps + 1>, kLanes> hard_{}, any_{}, busy_{};
+    std::array<std::array<PlanValue, kPlanSteps + 1>, kLanes> values_{};
     double pickupsAt_ = -1e9;
     int targetLane_ = 0;      // lane the bot is heading for
+    double moveSentAt_ = -1;  // when the swipe toward it was sent
     bool inRun_ = false;
 };
 

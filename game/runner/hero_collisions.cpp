@@ -14,6 +14,8 @@
 #include "game/core/scene_effects_api.h"
 #include "game/runner/enemy_controller.h"
 #include "game/runner/hero_controller.h"
+
+#include "game/core/run_stats.h"
 #include "game/runner/runner_seams.h"
 #include "game/track/barrier_controller.h"
 #include "game/track/barrier_information.h"
@@ -216,6 +218,7 @@ void HeroController::OnCollisionExit(const Collision& collision) {
 
 void HeroController::ColliderObjectSlowSpeed() {
     if (Modules::statusGame != StatusGame::play || Modules::gameGuide == "YES") return;
+    RunStats::Stumble();
     Modules::distanceEnemy -= 1;
     if (Modules::distanceEnemy <= 0) {
         if (!Modules::useSkis) {
@@ -250,6 +253,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
         RunnerSeams::SetDownBonusRoad(*this, 1);
         return;
     }
+    RunStats::Crash(typeDie);
     mesStartJump = false;
     doneJumpHero = true;
     SetBackObjectFollow();

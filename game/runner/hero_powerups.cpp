@@ -19,6 +19,8 @@
 #include "game/l10n/text_api.h"
 #include "game/runner/hero_api.h"
 #include "game/runner/hero_controller.h"
+
+#include "game/core/run_stats.h"
 #include "game/runner/magnet_follow.h"
 #include "game/runner/panel_show_use_item.h"
 #include "game/runner/pickup_progress.h"
@@ -127,6 +129,7 @@ void HeroController::OnTriggerEnter(Collider& other) {
     InstallPowerUpApi();
 
     const TypeItems kind = item->typeItem;
+    if (kind != TypeItems::coin) RunStats::PickUp(kind);
     bool collect = true;  // steps 2 and 3: the effect, the reset and the hiding
     switch (kind) {
         case TypeItems::trampoline:

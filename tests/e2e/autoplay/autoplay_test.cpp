@@ -16,8 +16,9 @@ namespace {
 // Pinned FNV-1a (64 bit) of the output of `--headless --autoplay --seed 1 --seconds 30`. When gameplay
 // changes on purpose (track data, hero tuning, the bot's rules), run that command, check the runs still look
 // sensible, and put the new value here with a note of what changed.
-// History: the first value, the bot on the hero, collisions and power-ups as first written.
-constexpr std::uint64_t kPinnedHash = 0x0;
+// History: the first value, the bot on the hero, collisions and power-ups as first written; then the hero
+// reports pickups, stumbles, crashes and revivals to the run statistics (the power-up counts appear).
+constexpr std::uint64_t kPinnedHash = 0x853d288e33d40b7f;
 
 std::uint64_t Fnv1a(const std::string& text) {
     std::uint64_t hash = 14695981039346656037ull;
@@ -96,14 +97,15 @@ TEST(Autoplay, SameSeedSameBytesAndAPinnedHash) {
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         const std::string& run = lines[i];
         EXPECT_EQ(run.rfind("{\"seed\":1,\"run\":" + std::to_string(i) + ",", 0), 0u) << run;
-        for (const char* key : {"\"end\":", "\"score\":", "\"coins\":", "\"distance\":", "\"duration\":",
-                                "\"powerUps\":{", "\"stumbles\":", "\"crashes\":{\"front\":", "\"policeCatch\":",
-                                "\"revivals\":"})
+        for (const char* key :
+             {"\"end\":", "\"score\":", "\"coins\":", "\"distance\":", "\"duration\":", "\"powerUps\":{",
+              "\"stumbles\":", "\"crashes\":{\"front\":", "\"policeCatch\":", "\"revivals\":"})
             EXPECT_NE(run.find(key), std::string::npos) << key << " in " << run;
     }
     EXPECT_NE(lines.back().find("\"time\":30.000"), std::string::npos) << lines.back();
-    EXPECT_EQ(Fnv1a(first.output), kPinnedHash) << "output:\n" << first.output << "hash: 0x" << std::hex
-                                                << Fnv1a(first.output);
+    EXPECT_EQ(Fnv1a(first.output), kPinnedHash)
+        << "output:\n"
+        << first.output << "hash: 0x" << std::hex << Fnv1a(first.output);
 }
 
 }  // namespace
