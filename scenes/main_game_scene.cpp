@@ -29,6 +29,7 @@
 #include "game/economy/button_item_buy.h"
 #include "game/l10n/text_table.h"
 #include "scenes/characters/character_templates.h"
+#include "scenes/characters/prop_looks.h"
 #include "scenes/game_sounds.h"
 #include "scenes/game_scenes.h"
 #include "scenes/art/scene_look.h"
@@ -128,6 +129,7 @@ void BuildItemPanel(GameObject& root) {
 
 void RegisterMainGameTemplates(World& world) {
     characters::RegisterCharacterTemplates(world);
+    characters::RegisterPropTemplates(world);
     world.RegisterPrefab("PanelShowBuyItems", BuildBuyButton);
     dialogs::RegisterDialogTemplates(world);
     world.RegisterPrefab("PanelShowEatItemsLeft", [](GameObject& root) {
@@ -209,6 +211,7 @@ void RegisterMainGameScene(World& world) {
         page->parSpeedFly = scene::Object(w, "ParSpeedFly", mainCamera, {0, 0, 5});
         page->parReborn = scene::Object(w, "ParReborn", containMainGame, {}, false);
         page->parSkisCollider = scene::Object(w, "ParSkisCollider", containMainGame, {}, false);
+        // The power-up props: each reference is named after the template the hero attaches (prop_looks).
         page->itemShoeLeft = scene::Object(w, "ItemShoeLeft", containMainGame, {}, false);
         page->itemShoeRight = scene::Object(w, "ItemShoeRight", containMainGame, {}, false);
         page->itemMagnet = scene::Object(w, "ItemMagnet", containMainGame, {}, false);

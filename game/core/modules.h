@@ -80,6 +80,17 @@ class Modules {
     // Slot for a new timer panel given the slots taken (the left column is kept free while consumables show).
     static int ChoosePanelSlot(std::vector<int> takenSlots, bool leftColumnBusy);
 
+    // ---- Props on a character's bones (game/economy/item_add_hero.cpp) ----
+    // Attaches a copy of the template itemAdd, named nameItem, to the bone its ItemAddHero record for
+    // codeBody names (first descendant of tran with that name); autoScale applies the record's scale
+    // factors. Null, and nothing attached, without a record, a bone or the template.
+    static GameObject* SetModelUseItem(GameObject& tran, std::string_view codeBody, std::string_view itemAdd,
+                                       std::string_view nameItem, bool autoScale);
+    // Destroys the first descendant of tran named nameItem, if any.
+    static void RemoveModelUseItem(GameObject& tran, std::string_view nameItem);
+    // Hides the first descendant of tran named nameItem and returns it; null when there is none.
+    static GameObject* HideModelUseItem(GameObject& tran, std::string_view nameItem);
+
     // ---- Sound ----
     // A one-shot on a free voice; coin sounds are rate-limited and rise in pitch in a quick series.
     static void PlayAudioClipFree(const AudioClipHandle& audio, bool typeCoin);

@@ -1,5 +1,6 @@
 // Props attached to a character's bones (the hoverboard under the menu hero, power-up models), as the main
-// screen asks for them. The characters code installs the calls; until then nothing is attached.
+// screen asks for them. InstallModelItemsApi (game/economy/item_add_hero.h) points them at Modules; until
+// then nothing is attached.
 #pragma once
 
 #include <string>

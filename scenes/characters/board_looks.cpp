@@ -4,9 +4,13 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/economy/item_add_hero.h"
 #include "game/economy/model_items_api.h"
+#include "game/runner/magnet_follow.h"
 #include "scenes/art/art_pen.h"
 #include "scenes/art/track_art.h"
+#include "scenes/characters/character_rig.h"
+#include "scenes/characters/prop_looks.h"
 
 namespace qr::characters {
 
@@ -125,10 +129,18 @@ GameObject* BuildBoardModel(GameObject& root, std::string_view idSkis) {
 }
 
 void RegisterBoardTemplates(World& world) {
+    InstallModelItemsApi();
     for (const std::string& code : BoardCodes()) {
         world.RegisterPrefab("Skis" + code, [code](GameObject& root) {
             root.AddComponent<SkisControllerBase>()->idSkis = code;
             BuildBoardModel(root, code);
+            // Hung on the rider's BoneSkis as it is: the deck's top is where the riding pose's feet are.
+            AddRunnerRecord(root, kBoneSkis, Vec3::Zero());
+            // While ridden it collects the coins of the lane the rider jumps over.
+            auto* field = root.AddComponent<MagnetController>();
+            field->typeMagnet = TypeMagnet::hoverboard;
+            field->speedMove = 0.8f;
+            field->radiusEnd = 0.6f;
         });
     }
 }

@@ -25,7 +25,8 @@ MeshHandle BoardDeckMesh(std::string_view idSkis);
 MeshHandle BoardGlowMesh(std::string_view idSkis);
 // Adds the board's "Model" (deck with a "Glow" child) under `root`; returns the Model object.
 GameObject* BuildBoardModel(GameObject& root, std::string_view idSkis);
-// Registers "Skis001" ... "Skis004": the board model with its catalogue component (idSkis).
+// Registers "Skis001" ... "Skis004": the board model with its catalogue component (idSkis), its place on
+// the runners' BoneSkis (ItemAddHero) and its coin field; points the prop calls at Modules.
 void RegisterBoardTemplates(World& world);
 
 }  // namespace qr::characters
