@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "apps/quillrun/run_summary.h"
+#include "apps/quillrun/script_start.h"
 #include "engine/core/world.h"
 #include "game/platform/pointer_input.h"
 #include "game/platform/script_input.h"
@@ -19,16 +20,7 @@ constexpr std::uint64_t kDefaultFrames = 600;
 int RunHeadless(World& world, const CommandLine& line, std::FILE* out, std::FILE* err) {
     world.System<PointerInput>().SetScreenSize(line.width, line.height);
     ScriptPlayer* player = nullptr;
-    if (!line.script.empty()) {
-        std::string error;
-        auto script = LoadScriptFile(line.script, error);
-        if (!script) {
-            std::fprintf(err, "quillrun: %s\n", error.c_str());
-            return 2;
-        }
-        player = &world.System<ScriptPlayer>();
-        player->Play(std::move(*script));
-    }
+    if (!StartScriptFile(world, line.script, err, player)) return 2;
     RegisterGameScenes(world);
     world.LoadSceneNow("Loading");
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/quillrun/script_start.h"
 #include "engine/app/window_driver.h"
 #include "engine/core/world.h"
 #include "engine/io/image.h"
@@ -45,16 +46,7 @@ int RunScreenshots(World& world, const CommandLine& line, std::FILE* out, std::F
         return 2;
     }
     ScriptPlayer* player = nullptr;
-    if (!line.script.empty()) {
-        std::string error;
-        auto script = LoadScriptFile(line.script, error);
-        if (!script) {
-            std::fprintf(err, "quillrun: %s\n", error.c_str());
-            return 2;
-        }
-        player = &world.System<ScriptPlayer>();
-        player->Play(std::move(*script));
-    }
+    if (!StartScriptFile(world, line.script, err, player)) return 2;
 
     WindowDriver driver(world);
     WindowSettings settings;

@@ -2,12 +2,12 @@
 // menu through a minute of play, read back from its JSON summary.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "game/platform/script_input.h"
+#include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace qr {
@@ -76,22 +76,10 @@ TEST(ScriptParser, BadLinesNameTheLine) {
     EXPECT_NE(error.find("cannot read the script"), std::string::npos);
 }
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-};
+using Outcome = testing::CommandOutcome;
 
 Outcome RunGame(const std::string& arguments) {
-    Outcome outcome;
-    std::string command = std::string(QUILLRUN_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-        outcome.output += buffer.data();
-    const int status = pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return testing::RunCommand(std::string(QUILLRUN_BINARY) + " " + arguments + " 2>&1");
 }
 
 TEST(ScriptedRun, PlaysAMinuteFromTheMenu) {

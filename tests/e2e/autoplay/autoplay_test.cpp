@@ -2,13 +2,13 @@
 // binary run twice with one seed prints the same bytes, and a short run's output hash is pinned.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "apps/quillrun/command_line.h"
+#include "tests/support/run_command.h"
 
 namespace qr {
 namespace {
@@ -29,22 +29,11 @@ std::uint64_t Fnv1a(const std::string& text) {
     return hash;
 }
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;  // stdout only: warnings on stderr are not part of the game's result
-};
+using Outcome = testing::CommandOutcome;
 
+// stdout only: warnings on stderr are not part of the game's result.
 Outcome RunGame(const std::string& arguments) {
-    Outcome outcome;
-    const std::string command = std::string(QUILLRUN_BINARY) + " " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-        outcome.output += buffer.data();
-    const int status = pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return testing::RunCommand(std::string(QUILLRUN_BINARY) + " " + arguments + " 2>/dev/null");
 }
 
 std::vector<std::string> Lines(const std::string& text) {

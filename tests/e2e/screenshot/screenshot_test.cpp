@@ -3,7 +3,6 @@
 // context can be made.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,30 +11,19 @@
 #include <vector>
 
 #include "engine/io/image.h"
+#include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace qr {
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-};
+using Outcome = testing::CommandOutcome;
 
 Outcome RunGame(const std::string& arguments) {
-    Outcome outcome;
     // The GL driver keeps allocations for the life of the process; in sanitizer builds they are not ours
     // to report, so the leak check is off for this child (the other e2e runs keep it).
-    const std::string command = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " +
-                                std::string(QUILLRUN_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-        outcome.output += buffer.data();
-    const int status = pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return testing::RunCommand("SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " +
+                               std::string(QUILLRUN_BINARY) + " " + arguments + " 2>&1");
 }
 
 // How many distinct colours a picture holds, up to `enough`.
