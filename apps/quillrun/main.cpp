@@ -6,10 +6,12 @@
 #include "apps/quillrun/autoplay_run.h"
 #include "apps/quillrun/command_line.h"
 #include "apps/quillrun/headless_run.h"
+#include "apps/quillrun/sdl_text_events.h"
 #include "apps/quillrun/screenshot_run.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input.h"
+#include "engine/ui/ui_system.h"
 #include "engine/app/window_driver.h"
 #include "engine/core/world.h"
 #include "engine/io/kv_store.h"
@@ -68,6 +70,7 @@ int main(int argc, char** argv) {
                 // The engine's input system goes first so the game's pointer reads this frame's events.
                 auto& input = world.System<qr::InputSystem>();
                 driver.onEvent = [&](const void* event) {
+                    if (auto* ui = world.FindSystem<qr::ui::UiSystem>(); ui && qr::FeedSdlTextEvent(*ui, event)) return;
                     qr::FeedSdlEvent(input, event, driver.drawableWidth(), driver.drawableHeight());
                 };
                 world.System<qr::PointerInput>().SetScreenSize(driver.drawableWidth(),
