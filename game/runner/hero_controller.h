@@ -12,6 +12,7 @@
 #include "engine/core/ref.h"
 #include "engine/physics/collision.h"
 #include "game/core/type_items.h"
+#include "game/runner/hero_clip_slots.h"
 #include "game/runner/hero_controller_api.h"
 #include "game/runner/type_ani_run.h"
 #include "game/runner/type_falling.h"
@@ -42,7 +43,7 @@ enum class StatusHero : std::int32_t {
 // The side of the hero a contact touched (top is never assigned).
 enum class TypeCollider : std::int32_t { top = 0, bottom = 1, right = 2, left = 3, front = 4, slower = 5 };
 
-class HeroController : public IHeroController {
+class HeroController : public IHeroController, public HeroClipSlots {
   public:
     // ---- movement and jumping ----
     // Per-character settings (the character templates may override them).
@@ -199,22 +200,7 @@ class HeroController : public IHeroController {
     // aniActionMenu and aniOhNoMenu are clip names on IHeroController: the pages play them by name.
     Ref<HuanpiAni> ha;      // optional: mirrors every clip played, by name, to a state-machine animator
     Ref<Animation> aniHero;  // the character's clip player
-    ClipPtr aniRunNormal, aniRunMagnet, aniRunSkis, aniRunSkisMagnet, aniRunRocket, aniRunRocketMagnet,
-        aniRunJumper, aniRunCable, aniRunCableMagnet, aniRunBonus;
-    std::vector<ClipPtr> aniJumpPower, aniJumpMagnetPower, aniJumpSkisPower, aniJumpSkisMagnetPower,
-        aniJumpNormal, aniJumpMagnet, aniJumpSkis, aniJumpSkisMagnet;
-    std::vector<ClipPtr> aniDownNormal, aniDownMagnet, aniDownSkis, aniDownSkisMagnet;
-    ClipPtr aniLeftNormal, aniRightNormal, aniLeftMagnet, aniRightMagnet, aniLeftRocket, aniRightRocket,
-        aniLeftRocketMagnet, aniRightRocketMagnet;
-    std::vector<ClipPtr> aniLeftCable, aniRightCable, aniLeftCableMagnet, aniRightCableMagnet;
-    ClipPtr aniLeftSkis, aniRightSkis, aniLeftSkisMagnet, aniRightSkisMagnet;
-    ClipPtr aniLeftSkisWall, aniRightSkisWall, aniLeftSkisWallMagnet, aniRightSkisWallMagnet;
-    ClipPtr aniFallNormal, aniFallMagnet, aniFallSkis, aniFallSkisMagnet, aniFallRocket, aniFallJumper,
-        aniFallCable;
-    ClipPtr aniDieFront, aniDieBack, aniDieBackScene, aniDieCatch;
-    ClipPtr aniMoveUp, aniMoveDown, aniDriver;  // balloon lift, landing, ride
-    ClipPtr aniSideLeft, aniSideRight;          // look-back after a bounce back
-    ClipPtr aniCallSkis;                        // hoverboard summon
+    // The clip slots themselves are the HeroClipSlots base (game/runner/hero_clip_slots.h).
     float numSpeedAni = 3;                      // animation speed factor
     TypeAniRun mesAniRunNow = TypeAniRun::runNormal;  // kind of the clip last started
     TypeAniRun typeAniRun = TypeAniRun::runNormal;    // current running mode (runNormal ... runBonus)

@@ -505,57 +505,8 @@ ClipPtr CaughtClip(const char* name) {
 }  // namespace
 
 std::vector<ClipPtr> HeroClipSet::All() const {
-    std::vector<ClipPtr> all = {aniRunNormal,
-                                aniRunMagnet,
-                                aniRunSkis,
-                                aniRunSkisMagnet,
-                                aniRunRocket,
-                                aniRunRocketMagnet,
-                                aniRunJumper,
-                                aniRunCable,
-                                aniRunCableMagnet,
-                                aniRunBonus,
-                                aniLeftNormal,
-                                aniRightNormal,
-                                aniLeftMagnet,
-                                aniRightMagnet,
-                                aniLeftRocket,
-                                aniRightRocket,
-                                aniLeftRocketMagnet,
-                                aniRightRocketMagnet,
-                                aniLeftSkis,
-                                aniRightSkis,
-                                aniLeftSkisMagnet,
-                                aniRightSkisMagnet,
-                                aniLeftSkisWall,
-                                aniRightSkisWall,
-                                aniLeftSkisWallMagnet,
-                                aniRightSkisWallMagnet,
-                                aniFallNormal,
-                                aniFallMagnet,
-                                aniFallSkis,
-                                aniFallSkisMagnet,
-                                aniFallRocket,
-                                aniFallJumper,
-                                aniFallCable,
-                                aniDieFront,
-                                aniDieBack,
-                                aniDieBackScene,
-                                aniDieCatch,
-                                aniMoveUp,
-                                aniMoveDown,
-                                aniDriver,
-                                aniIdleMenu,
-                                aniActionMenu,
-                                aniOhNoMenu,
-                                aniSideLeft,
-                                aniSideRight,
-                                aniCallSkis};
-    for (const auto* list :
-         {&aniJumpPower, &aniJumpMagnetPower, &aniJumpSkisPower, &aniJumpSkisMagnetPower, &aniJumpNormal,
-          &aniJumpMagnet, &aniJumpSkis, &aniJumpSkisMagnet, &aniDownNormal, &aniDownMagnet, &aniDownSkis,
-          &aniDownSkisMagnet, &aniLeftCable, &aniRightCable, &aniLeftCableMagnet, &aniRightCableMagnet})
-        all.insert(all.end(), list->begin(), list->end());
+    std::vector<ClipPtr> all = HeroClipSlots::All();
+    all.insert(all.end(), {aniIdleMenu, aniActionMenu, aniOhNoMenu});
     return all;
 }
 
@@ -800,68 +751,10 @@ void AddHeroClips(Animation& player, const HeroClipSet& clips) {
 }
 
 void ApplyHeroClips(HeroController& hero, const HeroClipSet& c) {
-    hero.aniRunNormal = c.aniRunNormal;
-    hero.aniRunMagnet = c.aniRunMagnet;
-    hero.aniRunSkis = c.aniRunSkis;
-    hero.aniRunSkisMagnet = c.aniRunSkisMagnet;
-    hero.aniRunRocket = c.aniRunRocket;
-    hero.aniRunRocketMagnet = c.aniRunRocketMagnet;
-    hero.aniRunJumper = c.aniRunJumper;
-    hero.aniRunCable = c.aniRunCable;
-    hero.aniRunCableMagnet = c.aniRunCableMagnet;
-    hero.aniRunBonus = c.aniRunBonus;
-    hero.aniJumpPower = c.aniJumpPower;
-    hero.aniJumpMagnetPower = c.aniJumpMagnetPower;
-    hero.aniJumpSkisPower = c.aniJumpSkisPower;
-    hero.aniJumpSkisMagnetPower = c.aniJumpSkisMagnetPower;
-    hero.aniJumpNormal = c.aniJumpNormal;
-    hero.aniJumpMagnet = c.aniJumpMagnet;
-    hero.aniJumpSkis = c.aniJumpSkis;
-    hero.aniJumpSkisMagnet = c.aniJumpSkisMagnet;
-    hero.aniDownNormal = c.aniDownNormal;
-    hero.aniDownMagnet = c.aniDownMagnet;
-    hero.aniDownSkis = c.aniDownSkis;
-    hero.aniDownSkisMagnet = c.aniDownSkisMagnet;
-    hero.aniLeftNormal = c.aniLeftNormal;
-    hero.aniRightNormal = c.aniRightNormal;
-    hero.aniLeftMagnet = c.aniLeftMagnet;
-    hero.aniRightMagnet = c.aniRightMagnet;
-    hero.aniLeftRocket = c.aniLeftRocket;
-    hero.aniRightRocket = c.aniRightRocket;
-    hero.aniLeftRocketMagnet = c.aniLeftRocketMagnet;
-    hero.aniRightRocketMagnet = c.aniRightRocketMagnet;
-    hero.aniLeftCable = c.aniLeftCable;
-    hero.aniRightCable = c.aniRightCable;
-    hero.aniLeftCableMagnet = c.aniLeftCableMagnet;
-    hero.aniRightCableMagnet = c.aniRightCableMagnet;
-    hero.aniLeftSkis = c.aniLeftSkis;
-    hero.aniRightSkis = c.aniRightSkis;
-    hero.aniLeftSkisMagnet = c.aniLeftSkisMagnet;
-    hero.aniRightSkisMagnet = c.aniRightSkisMagnet;
-    hero.aniLeftSkisWall = c.aniLeftSkisWall;
-    hero.aniRightSkisWall = c.aniRightSkisWall;
-    hero.aniLeftSkisWallMagnet = c.aniLeftSkisWallMagnet;
-    hero.aniRightSkisWallMagnet = c.aniRightSkisWallMagnet;
-    hero.aniFallNormal = c.aniFallNormal;
-    hero.aniFallMagnet = c.aniFallMagnet;
-    hero.aniFallSkis = c.aniFallSkis;
-    hero.aniFallSkisMagnet = c.aniFallSkisMagnet;
-    hero.aniFallRocket = c.aniFallRocket;
-    hero.aniFallJumper = c.aniFallJumper;
-    hero.aniFallCable = c.aniFallCable;
-    hero.aniDieFront = c.aniDieFront;
-    hero.aniDieBack = c.aniDieBack;
-    hero.aniDieBackScene = c.aniDieBackScene;
-    hero.aniDieCatch = c.aniDieCatch;
-    hero.aniMoveUp = c.aniMoveUp;
-    hero.aniMoveDown = c.aniMoveDown;
-    hero.aniDriver = c.aniDriver;
+    static_cast<HeroClipSlots&>(hero) = c;
     hero.aniIdleMenu = c.aniIdleMenu->name();
     hero.aniActionMenu = c.aniActionMenu->name();
     hero.aniOhNoMenu = c.aniOhNoMenu->name();
-    hero.aniSideLeft = c.aniSideLeft;
-    hero.aniSideRight = c.aniSideRight;
-    hero.aniCallSkis = c.aniCallSkis;
     if (Animation* player = hero.aniHero.Get()) AddHeroClips(*player, c);
 }
 

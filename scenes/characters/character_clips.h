@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/animation_clip.h"
+#include "game/runner/hero_clip_slots.h"
 
 namespace qr {
 class Animation;
@@ -42,26 +43,11 @@ inline constexpr float ohNoMenu = 1.2f;  // the start intro lasts this long
 
 // One clip per slot, named like the slots of HeroController (the menu clips are played by name:
 // "IdleMenu", "ActionMenu", "OhNoMenu").
-struct HeroClipSet {
-    ClipPtr aniRunNormal, aniRunMagnet, aniRunSkis, aniRunSkisMagnet, aniRunRocket, aniRunRocketMagnet,
-        aniRunJumper, aniRunCable, aniRunCableMagnet, aniRunBonus;
-    std::vector<ClipPtr> aniJumpPower, aniJumpMagnetPower, aniJumpSkisPower, aniJumpSkisMagnetPower,
-        aniJumpNormal, aniJumpMagnet, aniJumpSkis, aniJumpSkisMagnet;
-    std::vector<ClipPtr> aniDownNormal, aniDownMagnet, aniDownSkis, aniDownSkisMagnet;
-    ClipPtr aniLeftNormal, aniRightNormal, aniLeftMagnet, aniRightMagnet, aniLeftRocket, aniRightRocket,
-        aniLeftRocketMagnet, aniRightRocketMagnet;
-    std::vector<ClipPtr> aniLeftCable, aniRightCable, aniLeftCableMagnet, aniRightCableMagnet;
-    ClipPtr aniLeftSkis, aniRightSkis, aniLeftSkisMagnet, aniRightSkisMagnet;
-    ClipPtr aniLeftSkisWall, aniRightSkisWall, aniLeftSkisWallMagnet, aniRightSkisWallMagnet;
-    ClipPtr aniFallNormal, aniFallMagnet, aniFallSkis, aniFallSkisMagnet, aniFallRocket, aniFallJumper,
-        aniFallCable;
-    ClipPtr aniDieFront, aniDieBack, aniDieBackScene, aniDieCatch;
-    ClipPtr aniMoveUp, aniMoveDown, aniDriver;
+struct HeroClipSet : HeroClipSlots {
+    // The menu clips, which heroes hold by name ("IdleMenu", "ActionMenu", "OhNoMenu").
     ClipPtr aniIdleMenu, aniActionMenu, aniOhNoMenu;
-    ClipPtr aniSideLeft, aniSideRight;
-    ClipPtr aniCallSkis;
 
-    // Every clip once (lists flattened), for adding them to a player.
+    // Every clip once (lists flattened, menu clips included), for adding them to a player.
     std::vector<ClipPtr> All() const;
 };
 
