@@ -69,12 +69,17 @@ std::uint64_t WindowDriver::Run() {
     Uint64 last = SDL_GetPerformanceCounter();
     std::uint64_t frames = 0;
     quit_ = false;
+    // Where the swap does not wait for the display (vsync off or not honoured), frames are paced to
+    // maxFramesPerSecond so the game does not spin a core at hundreds of frames a second.
+    const double minFrameSeconds = settings_.maxFramesPerSecond > 0 ? 1.0 / settings_.maxFramesPerSecond : 0.0;
     while (!quit_ && (settings_.maxFrames == 0 || frames < settings_.maxFrames)) {
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
         Frame(dt);
         ++frames;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        if (spent < minFrameSeconds) SDL_Delay(static_cast<Uint32>((minFrameSeconds - spent) * 1000.0));
     }
     return frames;
 }

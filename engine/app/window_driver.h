@@ -18,6 +18,7 @@ struct WindowSettings {
     int height = 800;
     bool resizable = true;
     bool vsync = true;
+    int maxFramesPerSecond = 60;  // pacing when the swap does not wait for the display; 0: no limit
     std::uint64_t maxFrames = 0;  // 0: until the window closes
     bool offscreen = false;       // no display: SDL's offscreen driver (EGL pbuffer on Mesa)
 };
