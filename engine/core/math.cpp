@@ -111,6 +111,23 @@ Quat Quat::RotateTowards(Quat from, Quat to, float maxDegrees) {
     return Slerp(from, to, maxDegrees / angle);
 }
 
+Vec3 Vec3::SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    if (deltaTime <= 0) return current;
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const Vec3 change = current - target;
+    const Vec3 temp = (velocity + change * omega) * deltaTime;
+    velocity = (velocity - temp * omega) * decay;
+    Vec3 output = target + (change + temp) * decay;
+    if (Vec3::Dot(target - current, output - target) > 0.0f) {
+        output = target;
+        velocity = Vec3::Zero();
+    }
+    return output;
+}
+
 Mat4 Mat4::TRS(Vec3 t, Quat r, Vec3 s) {
     Mat4 out;
     Vec3 cx = r * Vec3{s.x, 0, 0};
@@ -233,6 +250,24 @@ float SmoothStep(float from, float to, float t) {
     t = Clamp01(t);
     t = -2.0f * t * t * t + 3.0f * t * t;
     return to * t + from * (1.0f - t);
+}
+
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    if (deltaTime <= 0) return current;
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * decay;
+    float output = target + (change + temp) * decay;
+    // Never pass the target: a spring that would overshoot lands on it and stops.
+    if ((target - current > 0.0f) == (output > target)) {
+        output = target;
+        velocity = 0;
+    }
+    return output;
 }
 
 double RoundHalfEven(double v) {

@@ -71,6 +71,9 @@ struct Vec3 {
     }
     static constexpr Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
     // Moves from current toward target by at most maxDelta, never overshooting.
+    // A critically damped spring toward `target` that never overshoots; the caller keeps `velocity`
+    // between frames. smoothTime is roughly the time to reach the target.
+    static Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime);
     static Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) {
         Vec3 d = target - current;
         float dist = d.Magnitude();
@@ -173,6 +176,8 @@ inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
+// A critically damped spring toward `target` that never overshoots (see Vec3::SmoothDamp).
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
 // Shortest way around the circle, in degrees.
 float DeltaAngle(float current, float target);
 float LerpAngle(float a, float b, float t);

@@ -13,41 +13,6 @@
 
 namespace qr {
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    if (deltaTime <= 0) return current;
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * deltaTime;
-    velocity = (velocity - omega * temp) * decay;
-    float output = target + (change + temp) * decay;
-    // Never pass the target: a spring that would overshoot lands on it and stops.
-    if ((target - current > 0.0f) == (output > target)) {
-        output = target;
-        velocity = 0;
-    }
-    return output;
-}
-
-Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    if (deltaTime <= 0) return current;
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const Vec3 change = current - target;
-    const Vec3 temp = (velocity + change * omega) * deltaTime;
-    velocity = (velocity - temp * omega) * decay;
-    Vec3 output = target + (change + temp) * decay;
-    if (Vec3::Dot(target - current, output - target) > 0.0f) {
-        output = target;
-        velocity = Vec3::Zero();
-    }
-    return output;
-}
-
 namespace {
 
 // The camera the runner's calls reach: the last one woken that still exists.
@@ -172,13 +137,13 @@ void CameraController::LateUpdate() {
     if (!followed) return;
     const float dt = time().deltaTime();
     Transform& t = *transform();
-    t.SetPosition(SmoothDamp(t.position(), TargetPoint(), velocityPoint, timeFollow, dt));
+    t.SetPosition(Vec3::SmoothDamp(t.position(), TargetPoint(), velocityPoint, timeFollow, dt));
     // Plain numbers in degrees, both read in 0..360: the scene keeps the angles away from the wrap.
     const Vec3 current = t.eulerAngles();
     const Vec3 goal = followed->transform()->eulerAngles() + deltaAngle;
-    t.SetEulerAngles({SmoothDamp(current.x, goal.x, velocityRotate.x, timeFollow, dt),
-                      SmoothDamp(current.y, goal.y, velocityRotate.y, timeFollow, dt),
-                      SmoothDamp(current.z, goal.z, velocityRotate.z, timeFollow, dt)});
+    t.SetEulerAngles({Mathf::SmoothDamp(current.x, goal.x, velocityRotate.x, timeFollow, dt),
+                      Mathf::SmoothDamp(current.y, goal.y, velocityRotate.y, timeFollow, dt),
+                      Mathf::SmoothDamp(current.z, goal.z, velocityRotate.z, timeFollow, dt)});
 }
 
 }  // namespace qr

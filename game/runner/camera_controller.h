@@ -11,10 +11,6 @@ namespace qr {
 
 class Animator;
 
-// Unity-style critically damped spring toward `target`; `velocity` is kept by the caller between frames.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
-Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime);
-
 class CameraController : public ICameraController {
   public:
     // The state the opening animation rests in; following begins once the animator is there.

@@ -120,5 +120,19 @@ TEST(MathHelpers, MoveTowardsAndLerpNeverOvershoot) {
     EXPECT_FLOAT_EQ(Mathf::DeltaAngle(350, 10), 20);
 }
 
+TEST(MathHelpers, SmoothDampSettlesOnTheTargetWithoutPassingIt) {
+    float x = 0, velocity = 0;
+    Vec3 p{}, pv{};
+    for (int i = 0; i < 120; ++i) {
+        x = Mathf::SmoothDamp(x, 10, velocity, 0.3f, 1.0f / 60);
+        p = Vec3::SmoothDamp(p, {10, -4, 0}, pv, 0.3f, 1.0f / 60);
+        ASSERT_LE(x, 10.0f);
+        ASSERT_LE(p.x, 10.0f);
+    }
+    EXPECT_NEAR(x, 10, 0.05f);
+    ExpectNear(p, {10, -4, 0}, 0.05f);
+    EXPECT_EQ(Mathf::SmoothDamp(3, 10, velocity, 0.3f, 0), 3) << "no time, no move";
+}
+
 }  // namespace
 }  // namespace qr
