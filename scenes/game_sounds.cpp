@@ -5,7 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 #include "scenes/audio_clips.h"
 
 namespace qr {
@@ -26,18 +26,18 @@ void AssignClips() {
         AudioClipHandle* field;
     };
     const Slot slots[] = {
-        {"audioBackgrond", &Modules::audioBackgrond},   {"audioRoadBonus", &Modules::audioRoadBonus},
-        {"audioButton", &Modules::audioButton},         {"audioTapPlay", &Modules::audioTapPlay},
-        {"audioOpenBox", &Modules::audioOpenBox},       {"audioSwipeMove", &Modules::audioSwipeMove},
-        {"audioSwipeUp", &Modules::audioSwipeUp},       {"audioSwipeDown", &Modules::audioSwipeDown},
-        {"audioUpSkis", &Modules::audioUpSkis},         {"audioCollider", &Modules::audioCollider},
-        {"audioColliderDie", &Modules::audioColliderDie}, {"audioSurprise", &Modules::audioSurprise},
-        {"audioShowMessage", &Modules::audioShowMessage}, {"audioRocket", &Modules::audioRocket},
-        {"audioCable", &Modules::audioCable},           {"audioTrapoline", &Modules::audioTrapoline},
-        {"audioBrokenGlass", &Modules::audioBrokenGlass}, {"audioParReborn", &Modules::audioParReborn},
-        {"audioParColSkis", &Modules::audioParColSkis}, {"audioBonusText", &Modules::audioBonusText},
-        {"audioEatBonusBox", &Modules::audioEatBonusBox}, {"audioPoStart", &Modules::audioPoStart},
-        {"audioPoNear", &Modules::audioPoNear},         {"audioPoFar", &Modules::audioPoFar},
+        {"audioBackgrond", &Modules::sounds.audioBackgrond},   {"audioRoadBonus", &Modules::sounds.audioRoadBonus},
+        {"audioButton", &Modules::sounds.audioButton},         {"audioTapPlay", &Modules::sounds.audioTapPlay},
+        {"audioOpenBox", &Modules::sounds.audioOpenBox},       {"audioSwipeMove", &Modules::sounds.audioSwipeMove},
+        {"audioSwipeUp", &Modules::sounds.audioSwipeUp},       {"audioSwipeDown", &Modules::sounds.audioSwipeDown},
+        {"audioUpSkis", &Modules::sounds.audioUpSkis},         {"audioCollider", &Modules::sounds.audioCollider},
+        {"audioColliderDie", &Modules::sounds.audioColliderDie}, {"audioSurprise", &Modules::sounds.audioSurprise},
+        {"audioShowMessage", &Modules::sounds.audioShowMessage}, {"audioRocket", &Modules::sounds.audioRocket},
+        {"audioCable", &Modules::sounds.audioCable},           {"audioTrapoline", &Modules::sounds.audioTrapoline},
+        {"audioBrokenGlass", &Modules::sounds.audioBrokenGlass}, {"audioParReborn", &Modules::sounds.audioParReborn},
+        {"audioParColSkis", &Modules::sounds.audioParColSkis}, {"audioBonusText", &Modules::sounds.audioBonusText},
+        {"audioEatBonusBox", &Modules::sounds.audioEatBonusBox}, {"audioPoStart", &Modules::sounds.audioPoStart},
+        {"audioPoNear", &Modules::sounds.audioPoNear},         {"audioPoFar", &Modules::sounds.audioPoFar},
     };
     for (const Slot& slot : slots)
         if (!*slot.field) *slot.field = FindAudioClip(clips, slot.name);
@@ -50,16 +50,16 @@ void InstallGameSounds(World& world) {
     auto& audio = world.System<AudioSystem>();
     for (const AudioClipHandle& clip : Clips()) audio.Preload(clip);
 
-    bool voicesAlive = !Modules::audioSource.empty();
-    for (const auto& voice : Modules::audioSource) voicesAlive = voicesAlive && static_cast<bool>(voice);
+    bool voicesAlive = !Modules::scene.audioSource.empty();
+    for (const auto& voice : Modules::scene.audioSource) voicesAlive = voicesAlive && static_cast<bool>(voice);
     if (voicesAlive) return;
-    Modules::audioSource.clear();
+    Modules::scene.audioSource.clear();
     GameObject* voices = world.CreateObject("AudioVoices");
     world.DontDestroyOnLoad(voices);
     for (int i = 0; i < kVoices; ++i) {
         auto* source = voices->AddComponent<AudioSource>();
         source->playOnAwake = false;
-        Modules::audioSource.push_back(source);
+        Modules::scene.audioSource.push_back(source);
     }
 }
 

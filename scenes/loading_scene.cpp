@@ -3,6 +3,7 @@
 // a progress bar fills (LoadController), closes with a 1.2 s transition and hands over to "MainGame". The
 // pool object and the floating items survive the switch. CheckActiveMain and DebugController live here too.
 #include <algorithm>
+#include <cstdlib>
 #include <charconv>
 #include <memory>
 #include <string>
@@ -18,14 +19,16 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/modules.h"
-#include "game/economy/save_load_data.h"
-#include "game/l10n/text_api.h"
+#include "game/state/modules.h"
+#include "game/state/save_load_data.h"
+#include "game/state/services.h"
+#include "game/state/texts.h"
 #include "game/runner/run_effect_panel.h"
 #include "game/track/create_pool_terrains.h"
 #include "scenes/art/scene_look.h"
 #include "scenes/game_scenes.h"
 #include "scenes/game_sounds.h"
+#include "scenes/scene_services.h"
 #include "scenes/track/track_templates.h"
 #include "scenes/ui_builder.h"
 
@@ -41,17 +44,17 @@ class LoadDataGame : public Component {
         Modules::world = &world();
         // Screen sleep follows the system setting; the desktop has nothing to set.
         world().time().SetTimeScale(1);
-        Modules::totalUseGame = static_cast<int>(SaveLoadData::GetPlainInt("SaveTotalUseGame", 0));
-        if (Modules::totalUseGame <= 0) {
+        Modules::profile.totalUseGame = static_cast<int>(SaveLoadData::GetPlainInt("SaveTotalUseGame", 0));
+        if (Modules::profile.totalUseGame <= 0) {
             // The free hoverboard and free key timers start counting at the very first launch.
             Modules::SaveNewDateTime("GetSkis");
             Modules::SaveNewDateTime("GetKey");
         }
-        Modules::totalUseGame = std::clamp(Modules::totalUseGame + 1, 1, 1000);
-        SaveLoadData::SetPlainInt("SaveTotalUseGame", Modules::totalUseGame);
+        Modules::profile.totalUseGame = std::clamp(Modules::profile.totalUseGame + 1, 1, 1000);
+        SaveLoadData::SetPlainInt("SaveTotalUseGame", Modules::profile.totalUseGame);
         SaveLoadData::Flush();
-        Modules::LoadDataSave();
-        Modules::listResources = listResources;
+        Modules::LoadDataSave(Modules::GetText("topNoName"));
+        Modules::scene.listResources = listResources;
     }
 };
 
@@ -68,12 +71,12 @@ class ListResourcesGame : public Component {
 
     void Start() override {
         // The sounds and their voices are made once per process by InstallGameSounds (the scene builder).
-        Modules::listHeroUse = listHeroUse;
-        Modules::listSkisUse = listSkisUse;
-        Modules::iconHeadStart = iconHeadStart;
-        Modules::iconScoreBooster = iconScoreBooster;
-        Modules::iconAvatarNull = iconAvatarNull;
-        if (ui::Text* text = textWaitAMoment.Get()) text->SetText(TextApi::Get("menuWaitMoment"));
+        Modules::scene.listHeroUse = listHeroUse;
+        Modules::scene.listSkisUse = listSkisUse;
+        Modules::scene.iconHeadStart = iconHeadStart;
+        Modules::scene.iconScoreBooster = iconScoreBooster;
+        Modules::scene.iconAvatarNull = iconAvatarNull;
+        if (ui::Text* text = textWaitAMoment.Get()) text->SetText(Modules::GetText("menuWaitMoment"));
         // 60 frames per second without vertical sync is the window's setting (apps/quillrun).
     }
 };
@@ -93,8 +96,8 @@ class LoadController : public Component {
     void Start() override { CallStart(); }
 
     void CallStart() {
-        Modules::poolTerrains = poolTerrains;
-        Modules::poolOthers = poolOthers;
+        Modules::scene.poolTerrains = poolTerrains;
+        Modules::scene.poolOthers = poolOthers;
         Invoke(&LoadController::CallRun, 1.0f);
     }
 
@@ -141,10 +144,10 @@ class LoadController : public Component {
 class CheckActiveMain : public Component {
   public:
     void OnEnable() override {
-        if (GameObject* pool = Modules::poolTerrains.Get()) pool->SetActive(true);
+        if (GameObject* pool = Modules::scene.poolTerrains.Get()) pool->SetActive(true);
     }
     void OnDisable() override {
-        if (GameObject* pool = Modules::poolTerrains.Get()) pool->SetActive(false);
+        if (GameObject* pool = Modules::scene.poolTerrains.Get()) pool->SetActive(false);
     }
 };
 
@@ -285,15 +288,16 @@ GameObject* BuildLoadingView(World& w, ui::Image& bar) {
 
 void RegisterLoadingScene(World& world) {
     world.RegisterScene("Loading", [](World& w) {
+        GameServices& services = ProvideCommonServices(w);
         InstallGameSounds(w);
         // The pool and the floating items are made once and survive the switch to the main scene.
         GameObject* poolObject = nullptr;
-        GameObject* others = Modules::poolOthers.Get();
+        GameObject* others = Modules::scene.poolOthers.Get();
         if (const TrackContent* content = LoadedTrackContent()) {
-            if (!Modules::poolTerrains) poolObject = CreateTrackPool(w, *content);
+            if (!Modules::scene.poolTerrains) poolObject = CreateTrackPool(w, *content);
             if (!others) others = CreatePoolOthers(w);
         }
-        if (!poolObject) poolObject = Modules::poolTerrains.Get();
+        if (!poolObject) poolObject = Modules::scene.poolTerrains.Get();
         if (!poolObject) poolObject = scene::Object(w, "PoolTerrains", nullptr);
         if (!poolObject->GetComponent<CreatePoolTerrains>()) poolObject->AddComponent<CreatePoolTerrains>();
         w.DontDestroyOnLoad(poolObject);
@@ -318,6 +322,8 @@ void RegisterLoadingScene(World& world) {
         loader->imgProgress = bar;
         bar->color = loader->colorStart;
         loader->effectPanel = BuildLoadingView(w, *bar);
+
+        if (!services.Require<ITexts>("Loading")) std::abort();
     });
 }
 

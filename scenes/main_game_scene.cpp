@@ -1,5 +1,6 @@
 // The main scene "MainGame": the main camera with the main screen controller and the track streamer, the
 // menu and in-run UI, the panels and dialogs, and the templates the main screen instantiates.
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -15,10 +16,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/modules.h"
 #include "game/core/page_main_game.h"
-#include "game/core/seams.h"
-#include "game/economy/model_items_api.h"
+#include "game/core/run_end.h"
+#include "game/state/modules.h"
+#include "game/state/scene_components.h"
+#include "game/state/services.h"
 #include "game/runner/camera_controller.h"
 #include "game/runner/change_height_fog.h"
 #include "game/runner/curved_controller.h"
@@ -27,7 +29,6 @@
 #include "game/track/terrain_controller.h"
 #include "game/track/track_content.h"
 #include "game/economy/button_item_buy.h"
-#include "game/l10n/text_table.h"
 #include "scenes/characters/character_templates.h"
 #include "scenes/characters/prop_looks.h"
 #include "scenes/game_sounds.h"
@@ -38,6 +39,7 @@
 #include "scenes/touch_area.h"
 #include "scenes/track/track_templates.h"
 #include "scenes/ui_builder.h"
+#include "scenes/scene_services.h"
 #include "scenes/ui_dialogs.h"
 
 namespace qr {
@@ -60,6 +62,7 @@ void BuildCameraRig(World& w, GameObject& parentCam, GameObject& mainCamera) {
     auto* camera = mainCamera.AddComponent<Camera>();
     camera->farClipPlane = 220;
     auto* follow = mainCamera.AddComponent<CameraController>();
+    GameServices::Of(w).Provide<IFollowCamera>(*follow);
     follow->originPoint = kCameraPoint;
     follow->originAngle = kCameraAngle;
     auto* fog = mainCamera.AddComponent<ChangeHeightFog>();
@@ -144,26 +147,20 @@ void RegisterMainGameTemplates(World& world) {
         scene::Text(root.world(), "TextXPoint", &root, "+0", {}, 30);
         scene::StyleAddPointPopup(root);
     });
-    if (!gameSeams.systems.consumableCodeItem) {
-        gameSeams.systems.consumableCodeItem = [](const GameObject& button) {
-            auto* buy = button.GetComponent<ButtonItemBuyBase>();
-            return buy ? buy->codeItem : std::string();
-        };
-    }
 }
 
 void RegisterMainGameScene(World& world) {
     world.RegisterScene("MainGame", [](World& w) {
         Modules::world = &w;
+        GameServices& services = ProvideCommonServices(w);
         InstallGameSounds(w);
-        InstallTransitionStandIns();
         // The resource list of the loading scene names the characters; a main scene loaded on its own
         // (tests, tools) gets the built-in ones.
-        if (Modules::listHeroUse.empty()) Modules::listHeroUse = {"Hero001"};
-        if (Modules::listSkisUse.empty()) Modules::listSkisUse = {"Skis001"};
-        if (Modules::iconHeadStart.empty()) Modules::iconHeadStart = "IconHeadStart";
-        if (Modules::iconScoreBooster.empty()) Modules::iconScoreBooster = "IconScoreBooster";
-        if (Modules::iconAvatarNull.empty()) Modules::iconAvatarNull = "IconAvatarNull";
+        if (Modules::scene.listHeroUse.empty()) Modules::scene.listHeroUse = {"Hero001"};
+        if (Modules::scene.listSkisUse.empty()) Modules::scene.listSkisUse = {"Skis001"};
+        if (Modules::scene.iconHeadStart.empty()) Modules::scene.iconHeadStart = "IconHeadStart";
+        if (Modules::scene.iconScoreBooster.empty()) Modules::scene.iconScoreBooster = "IconScoreBooster";
+        if (Modules::scene.iconAvatarNull.empty()) Modules::scene.iconAvatarNull = "IconAvatarNull";
 
         // World roots: the camera rig, the run's container and the other pages' containers.
         GameObject* parentCam = scene::Object(w, "ParentCam", nullptr);
@@ -181,11 +178,12 @@ void RegisterMainGameScene(World& world) {
         if (const TrackContent* content = LoadedTrackContent())
             ConfigureTerrainController(*terrain, *content);
         BuildCameraRig(w, *parentCam, *mainCamera);
-        mainCamera->AddComponent<StandInMissions>();
-        mainCamera->AddComponent<StandInChallenge>();
         auto* transitions = mainCamera->AddComponent<TransitionStandIn>();
         auto* page = mainCamera->AddComponent<PageMainGame>();
         Ref<PageMainGame> pageRef(page);
+        auto* runEnd = mainCamera->AddComponent<RunEnd>();
+        runEnd->page = pageRef;
+        services.Provide<IRunEnd>(*runEnd);
         transitions->transitions["TriPlay"] = {kTransitionPlaySeconds, [pageRef] {
                                                    if (pageRef) pageRef->StartMainGame();
                                                }};
@@ -230,7 +228,7 @@ void RegisterMainGameScene(World& world) {
             if (pageRef) pageRef->ClickPlayGame(true);
         });
         touch->overlayButtons.push_back(tapToPlay);
-        scene::Text(w, "TextTapToPlay", tapToPlay->gameObject(), "TAP TO PLAY", {0, -250, 0}, 36);
+        page->textTapToPlay = scene::Text(w, "TextTapToPlay", tapToPlay->gameObject(), "TAP TO PLAY", {0, -250, 0}, 36);
         scene::Button(w, "ButtonSetting", menu,
                       [pageRef] {
                           if (pageRef) pageRef->ButtonSettingClick();
@@ -333,6 +331,9 @@ void RegisterMainGameScene(World& world) {
 
         // The canvas's look: rects, pictures and fonts over the objects above.
         scene::StyleMainGameCanvas(w, canvas, page);
+
+        // Every service the scene's subsystems reach must have a provider by now.
+        if (!services.Verify("MainGame")) std::abort();
     });
 }
 
@@ -347,23 +348,7 @@ const TrackContent* LoadedTrackContent() {
     return TrackContentStore().get();
 }
 
-// The game's texts. Only English is written so far; its table serves every language until the others
-// arrive, and a key missing from it reads as itself.
-void InstallTexts() {
-    static TextTable table;
-    static bool loaded = false;
-    if (!loaded) {
-        loaded = true;
-        std::vector<TextTableError> errors;
-        table.Load((Paths::AssetsDir() / "l10n" / "en.txt").string(), errors);
-        for (const TextTableError& error : errors) Log::Error("texts: ", error.ToString());
-        table.FillPlaceholders(Modules::coinBonusInvite, "Quillrun");
-    }
-    TextTable::Install(&table);
-}
-
 void RegisterGameScenes(World& world) {
-    InstallTexts();
     auto content = std::make_unique<TrackContent>();
     std::vector<ContentError> errors;
     const std::filesystem::path dir = Paths::AssetsDir() / "track";

@@ -4,7 +4,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "game/core/seams.h"
 #include "game/platform/pointer_input.h"
 
 namespace qr {
@@ -89,14 +88,6 @@ void TransitionStandIn::FinishTransition() {
     auto it = transitions.find(pending_);
     pending_.clear();
     if (it != transitions.end() && it->second.onEnd) it->second.onEnd();
-}
-
-void InstallTransitionStandIns() {
-    if (gameSeams.engine.triggerWithoutAnimator) return;
-    if (!gameSeams.engine.setAnimatorTrigger) ConnectEngineSeams(gameSeams);
-    gameSeams.engine.triggerWithoutAnimator = [](GameObject& object, std::string_view trigger) {
-        if (auto* stand = object.GetComponent<TransitionStandIn>()) stand->SetTrigger(trigger);
-    };
 }
 
 namespace {

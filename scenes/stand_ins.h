@@ -1,6 +1,7 @@
-// Minimal characters, camera, mission controllers and dialogs that let the main scene run before their
-// real components exist. Each keeps only what the main screen needs and counts the calls it gets, so a
-// headless run shows what the player's input did. The real components replace them in the scene builder.
+// Minimal dialogs and transitions that let the main scene run before their real components exist, and a
+// hero that only counts what the main screen asks of it (for the main screen's own tests). Each keeps only
+// what the main screen needs and counts the calls it gets, so a headless run shows what the player's input
+// did. The real components replace them in the scene builder.
 #pragma once
 
 #include <functional>
@@ -10,9 +11,9 @@
 
 #include "engine/core/component.h"
 #include "game/core/pages_api.h"
-#include "game/economy/missions_api.h"
-#include "game/runner/enemy_controller_api.h"
-#include "game/runner/hero_controller_api.h"
+#include "game/state/enemy_controller_api.h"
+#include "game/state/hero_controller_api.h"
+#include "game/state/scene_components.h"
 
 namespace qr {
 
@@ -42,6 +43,7 @@ class StandInHero : public IHeroController {
     float CallAniMenu(std::string_view clip, float speedAni, bool loopAni) override;
     void SetupShowMenu(int indexValue) override { onlyShowMenu = indexValue; }
     void ReStart() override;
+    float GetGroundNear() override { return 0; }
 
   private:
     void ChangeLane(int step);
@@ -55,20 +57,6 @@ class StandInEnemy : public IEnemyController {
 
     float CallAniMenu(std::string_view clip, float speedAni) override;
     void ReStart(bool) override { ++restartCount; }
-};
-
-class StandInMissions : public IMissionsController {
-  public:
-    int refreshCount = 0;
-    void StartShowMessage(bool) override { ++refreshCount; }
-    void UpdateLanguage() override {}
-};
-
-class StandInChallenge : public IChallengeController {
-  public:
-    int refreshCount = 0;
-    void StartShowMessage(bool) override { ++refreshCount; }
-    void UpdateLanguage() override {}
 };
 
 // A dialog that closes on the back key.
@@ -92,7 +80,7 @@ class StandInRateBox : public IMessageRate {
 
 // Named transitions of an object, standing in for its animator: a trigger with an entry calls it back
 // after the transition's length (game time), as an animation event at the end of the state would.
-class TransitionStandIn : public Component {
+class TransitionStandIn : public ITransitionTarget {
   public:
     struct Transition {
         float seconds = 0;
@@ -101,14 +89,11 @@ class TransitionStandIn : public Component {
     std::map<std::string, Transition, std::less<>> transitions;
     std::string lastTrigger;
 
-    void SetTrigger(std::string_view trigger);
+    void SetTrigger(std::string_view trigger) override;
     void FinishTransition();
 
   private:
     std::string pending_;
 };
-
-// Routes animator triggers to TransitionStandIn when no animator is wired (leaves a wired one alone).
-void InstallTransitionStandIns();
 
 }  // namespace qr

@@ -14,8 +14,7 @@
 #include "game/core/message_save_me.h"
 #include "game/core/message_time_count.h"
 #include "game/core/message_update_count_time.h"
-#include "game/core/modules.h"
-#include "game/l10n/text_api.h"
+#include "game/state/modules.h"
 #include "scenes/ui_builder.h"
 
 namespace qr {
@@ -25,7 +24,7 @@ void DeactiveMessageBox::DeactiveBox() {
 }
 
 void DeactiveMessageBox::PlayAudioShow() {
-    Modules::PlayAudioClipFree(Modules::audioShowMessage, false);
+    Modules::PlayAudioClipFree(Modules::sounds.audioShowMessage, false);
 }
 
 namespace dialogs {
@@ -173,10 +172,10 @@ GameObject* BuildBonusFirstBox(World& w, GameObject* parent) {
     GameObject* box = scene::Dialog(w, "BonusFirstBox", parent);
     AttachDialogAnimator(*box, false);
     auto* bonus = box->AddComponent<MessageBonusFirst>();
-    scene::Text(w, "TextTitle", box, TextApi::Get("playBonusTitle"), {0, 150, 0}, 44);
-    ui::Text* content = scene::Text(w, "TextContent", box, TextApi::Get("playBonusContent"), {0, 20, 0}, 26);
+    scene::Text(w, "TextTitle", box, Modules::GetText("playBonusTitle"), {0, 150, 0}, 44);
+    ui::Text* content = scene::Text(w, "TextContent", box, Modules::GetText("playBonusContent"), {0, 20, 0}, 26);
     content->wrap = true;
-    scene::Button(w, "ButtonOk", box, Call(bonus, &MessageBonusFirst::ButtonCloseBox), TextApi::Get("playBonusButton"),
+    scene::Button(w, "ButtonOk", box, Call(bonus, &MessageBonusFirst::ButtonCloseBox), Modules::GetText("playBonusButton"),
                   {0, -150, 0});
     RebindClose(box, Call(bonus, &MessageBonusFirst::ButtonCloseBox));
     return box;

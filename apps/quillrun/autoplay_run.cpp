@@ -4,8 +4,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "game/core/modules.h"
-#include "game/platform/autoplay_bot.h"
+#include "game/state/modules.h"
+#include "game/automation/autoplay_bot.h"
 #include "game/platform/device_info_fake.h"
 #include "game/platform/pointer_input.h"
 #include "game/track/terrain_controller.h"
@@ -84,17 +84,17 @@ void AutoplaySession::Start(const std::function<void(World&)>& registerMore) {
     RegisterGameScenes(world_);
     if (registerMore) registerMore(world_);
     world_.LoadSceneNow("Loading");
-    lastState_ = static_cast<int>(Modules::statusGame);
+    lastState_ = static_cast<int>(Modules::run.statusGame);
 }
 
 void AutoplaySession::StepFrame() {
-    if (skipTutorial && Modules::gameGuide == "YES" && world_.activeScene() == "MainGame" &&
-        Modules::statusGame == StatusGame::menu) {
-        Modules::gameGuide = "NO";
-        Modules::SaveGameGuide();
+    if (skipTutorial && Modules::profile.gameGuide == "YES" && world_.activeScene() == "MainGame" &&
+        Modules::run.statusGame == StatusGame::menu) {
+        Modules::profile.gameGuide = "NO";
+        Modules::Save(Modules::profile.gameGuide);
     }
     world_.Step(kFrameSeconds);
-    const StatusGame state = Modules::statusGame;
+    const StatusGame state = Modules::run.statusGame;
     const auto last = static_cast<StatusGame>(lastState_);
     if (!inRun_ && state == StatusGame::play) BeginRun();
     if (inRun_) {
@@ -103,10 +103,10 @@ void AutoplaySession::StepFrame() {
         TrackDistance();
         if (state != StatusGame::menu) {
             // Taken every frame: a page that is missing resets the main screen in the frame the run ends.
-            run_.score = Modules::scorePlayer;
-            run_.coins = Modules::coinPlayer;
+            run_.score = Modules::run.scorePlayer;
+            run_.coins = Modules::run.coinPlayer;
         }
-        if ((state == StatusGame::over && Modules::showScorePlay) || state == StatusGame::menu) EndRun(true);
+        if ((state == StatusGame::over && Modules::run.showScorePlay) || state == StatusGame::menu) EndRun(true);
     }
     lastState_ = static_cast<int>(state);
 }
@@ -136,7 +136,7 @@ void AutoplaySession::EndRun(bool finished) {
 }
 
 void AutoplaySession::TrackDistance() {
-    const StatusGame state = Modules::statusGame;
+    const StatusGame state = Modules::run.statusGame;
     TerrainController* terrain = TerrainController::current.Get();
     if (!terrain || terrain->listShowTerrain.empty() ||
         (state != StatusGame::play && state != StatusGame::bonusEffect)) {

@@ -11,7 +11,7 @@
 
 #include "apps/quillrun/command_line.h"
 #include "engine/core/ref.h"
-#include "game/core/run_stats.h"
+#include "game/state/run_stats.h"
 
 namespace qr {
 

@@ -6,7 +6,7 @@
 #include "apps/quillrun/script_start.h"
 #include "engine/core/world.h"
 #include "game/platform/pointer_input.h"
-#include "game/platform/script_input.h"
+#include "game/automation/script_input.h"
 #include "scenes/game_scenes.h"
 
 namespace qr {

@@ -17,8 +17,8 @@
 #include "engine/io/kv_store.h"
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
-#include "game/core/modules.h"
-#include "game/economy/save_load_data.h"
+#include "game/state/modules.h"
+#include "game/state/save_load_data.h"
 #include "game/platform/pointer_input.h"
 #include "scenes/game_scenes.h"
 

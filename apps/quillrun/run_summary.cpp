@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/world.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 #include "game/track/terrain_controller.h"
 
 namespace qr {
@@ -33,9 +33,9 @@ std::string RunSummaryJson(const World& world) {
                   "{\"scene\":\"%s\",\"state\":\"%s\",\"score\":%.2f,\"speed\":%.4f,\"coins\":%d,"
                   "\"segmentsPlaced\":%lld,\"segmentsRecycled\":%lld,\"segmentsOnTrack\":%zu,\"time\":%.3f,"
                   "\"frames\":%llu,",
-                  world.activeScene().c_str(), StatusGameName(static_cast<int>(Modules::statusGame)),
-                  static_cast<double>(Modules::scorePlayer), static_cast<double>(Modules::speedGame),
-                  Modules::coinPlayer, segmentsPlaced, segmentsRecycled, segmentsOnTrack,
+                  world.activeScene().c_str(), StatusGameName(static_cast<int>(Modules::run.statusGame)),
+                  static_cast<double>(Modules::run.scorePlayer), static_cast<double>(Modules::run.speedGame),
+                  Modules::run.coinPlayer, segmentsPlaced, segmentsRecycled, segmentsOnTrack,
                   static_cast<double>(world.time().time()),
                   static_cast<unsigned long long>(world.time().frameCount()));
     char nearest[64];

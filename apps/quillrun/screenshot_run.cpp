@@ -11,7 +11,7 @@
 #include "engine/io/image.h"
 #include "engine/render/render_system.h"
 #include "game/platform/pointer_input.h"
-#include "game/platform/script_input.h"
+#include "game/automation/script_input.h"
 #include "scenes/game_scenes.h"
 
 namespace qr {

@@ -1,7 +1,7 @@
 #include "apps/quillrun/script_start.h"
 
 #include "engine/core/world.h"
-#include "game/platform/script_input.h"
+#include "game/automation/script_input.h"
 
 namespace qr {
 

@@ -13,9 +13,9 @@
 #include "engine/core/world.h"
 #include "engine/io/kv_store.h"
 #include "engine/render/render_system.h"
-#include "game/core/modules.h"
-#include "game/economy/save_load_data.h"
-#include "game/platform/autoplay_bot.h"
+#include "game/state/modules.h"
+#include "game/state/save_load_data.h"
+#include "game/automation/autoplay_bot.h"
 #include "game/platform/device_info_fake.h"
 #include "tests/support/alloc_counter.h"
 
@@ -26,7 +26,7 @@ constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr int kWarmFrames = 2 * 60 * 60;  // two minutes of game: every segment and effect pool used once
 
 bool InPlay() {
-    return Modules::statusGame == StatusGame::play || Modules::statusGame == StatusGame::bonusEffect;
+    return Modules::run.statusGame == StatusGame::play || Modules::run.statusGame == StatusGame::bonusEffect;
 }
 
 struct Figures {
@@ -64,7 +64,7 @@ void BM_GameFrame(benchmark::State& state) {
         AutoplaySession session(world, 1);
         session.Start();  // as a player past the tutorial, so the track carries its obstacles
         auto step = [&] {
-            if (InPlay()) Modules::speedGame = Modules::maxSpeedGame;
+            if (InPlay()) Modules::run.speedGame = Modules::tuning.maxSpeedGame;
             session.StepFrame();
         };
         for (int i = 0; i < kWarmFrames; ++i)

@@ -10,8 +10,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/io/kv_store.h"
-#include "game/core/modules.h"
-#include "game/economy/save_load_data.h"
+#include "game/state/modules.h"
+#include "game/state/save_load_data.h"
 #include "game/track/create_pool_terrains.h"
 #include "scenes/game_scenes.h"
 
@@ -21,7 +21,7 @@ namespace {
 constexpr float kStep = 0.02f;  // one physics step per frame
 
 bool MenuTakesATap(World& world) {
-    if (world.activeScene() != "MainGame" || Modules::statusGame != StatusGame::menu) return false;
+    if (world.activeScene() != "MainGame" || Modules::run.statusGame != StatusGame::menu) return false;
     GameObject* tap = world.Find("Canvas/ContainUIMenu/ButtonTapToPlay");
     return tap && tap->activeInHierarchy();
 }
@@ -45,7 +45,7 @@ void BM_LaunchToMenu(benchmark::State& state) {
                 ++frames;
             }
             gameSeconds = world.time().timeAsDouble();
-            GameObject* poolObject = Modules::poolTerrains.Get();
+            GameObject* poolObject = Modules::scene.poolTerrains.Get();
             const auto* pool = poolObject ? poolObject->GetComponent<CreatePoolTerrains>() : nullptr;
             segments = pool ? pool->totalObject : 0;
             Modules::world = nullptr;

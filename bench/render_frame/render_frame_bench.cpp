@@ -14,7 +14,7 @@
 #include "engine/io/image.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 #include "game/platform/pointer_input.h"
 #include "scenes/game_scenes.h"
 
@@ -102,7 +102,7 @@ void BM_BusyRunFrame(benchmark::State& state) {
     state.counters["frameMs"] = seconds / frames * 1e3;
     state.counters["emptyFrameMs"] = empty * 1e3;
     state.counters["ratioToEmpty"] = seconds / frames / empty;
-    state.counters["inPlay"] = Modules::statusGame == StatusGame::play ? 1 : 0;
+    state.counters["inPlay"] = Modules::run.statusGame == StatusGame::play ? 1 : 0;
     Modules::world = nullptr;
 }
 BENCHMARK(BM_BusyRunFrame)->Iterations(600)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 #include "game/track/create_pool_terrains.h"
 #include "game/track/terrain_controller.h"
 #include "game/track/track_content.h"
@@ -38,17 +38,17 @@ void RunStreaming(benchmark::State& state, bool fullPool) {
     World world(3);
     Modules::RestoreInitialValues();
     Modules::world = &world;
-    Modules::gameGuide = "NO";
+    Modules::profile.gameGuide = "NO";
     RegisterTrackTemplates(world, content);
     GameObject* poolObject = CreateTrackPool(world, content);
     auto* pool = poolObject->GetComponent<CreatePoolTerrains>();
-    Modules::poolTerrains = poolObject;
+    Modules::scene.poolTerrains = poolObject;
     auto* controller = world.CreateObject("MainCamera")->AddComponent<TerrainController>();
     ConfigureTerrainController(*controller, content);
     pool->CallStart();
     while (pool->GetPercent() < 1.0f) world.Step(0.02f);
-    Modules::statusGame = StatusGame::play;
-    Modules::speedGame = Modules::maxSpeedGame;
+    Modules::run.statusGame = StatusGame::play;
+    Modules::run.speedGame = Modules::tuning.maxSpeedGame;
     controller->ResetTerrain();
     for (int i = 0; i < 600; ++i) world.Step(1.0f / 60.0f);  // warm: every segment placed at least once
 

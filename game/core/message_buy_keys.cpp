@@ -1,23 +1,23 @@
 #include "game/core/message_buy_keys.h"
 
 #include "engine/core/game_object.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 #include "game/core/page_main_game.h"
-#include "game/core/run_end_api.h"
+#include "game/core/run_end.h"
 
 namespace qr {
 
 void MessageBuyKeys::StartShowMessage() {
     if (PageMainGame* page = pageMainGame.Get()) {
-        page->UpdateNeedKeys(RunEndApi::RevivalPrice());
+        page->UpdateNeedKeys(Modules::Service<IRunEnd>().RevivalPrice());
         page->UpdateKeys();
     }
 }
 
 void MessageBuyKeys::ButtonApply() {
-    if (!Modules::HandleReborn()) {
+    if (!Modules::Service<IRunEnd>().HandleReborn()) {
         EndRun();
-        Modules::PlayAudioClipFree(Modules::audioButton, false);
+        Modules::PlayAudioClipFree(Modules::sounds.audioButton, false);
     }
     gameObject()->SetActive(false);
 }
@@ -25,14 +25,14 @@ void MessageBuyKeys::ButtonApply() {
 void MessageBuyKeys::ButtonCancel() {
     EndRun();
     gameObject()->SetActive(false);
-    Modules::PlayAudioClipFree(Modules::audioButton, false);
+    Modules::PlayAudioClipFree(Modules::sounds.audioButton, false);
 }
 
 void MessageBuyKeys::EndRun() {
-    if (Modules::bonusFirst < 1)
-        Modules::ShowBonusFirst();
+    if (Modules::profile.bonusFirst < 1)
+        Modules::Service<IRunEnd>().ShowBonusFirst();
     else
-        Modules::HandleGameOver();
+        Modules::Service<IRunEnd>().HandleGameOver();
 }
 
 }  // namespace qr

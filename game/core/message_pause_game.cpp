@@ -4,10 +4,10 @@
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "game/core/message_time_count.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 #include "game/core/page_main_game.h"
-#include "game/core/seams.h"
-#include "game/l10n/text_api.h"
+#include "game/core/run_end.h"
+#include "game/state/scene_components.h"
 #include "game/platform/pointer_input.h"
 
 namespace qr {
@@ -16,7 +16,7 @@ namespace {
 void SetTextA(const Ref<ui::Text>& text, std::string_view key) {
     ui::Text* t = text.Get();
     if (!t) return;
-    t->SetText(TextApi::Get(key));
+    t->SetText(Modules::GetText(key));
     t->fontRole = 'A';
 }
 
@@ -43,7 +43,7 @@ void MessagePauseGame::Update() {
 void MessagePauseGame::ButtonCloseClick() {
     if (closing_) return;  // one countdown per pause
     closing_ = true;
-    if (gameSeams.engine.setAnimatorTrigger) gameSeams.engine.setAnimatorTrigger(*gameObject(), "TriClose");
+    FireTrigger(*gameObject(), "TriClose");
     GameObject* countdown = countTimeResume.Get();
     if (countdown) {
         countdown->SetActive(true);
@@ -54,20 +54,14 @@ void MessagePauseGame::ButtonCloseClick() {
     } else {
         world().time().SetTimeScale(1);  // no countdown to give time back: resume at once
     }
-    Modules::PlayAudioClipFree(Modules::audioButton, false);
+    Modules::PlayAudioClipFree(Modules::sounds.audioButton, false);
 }
 
 void MessagePauseGame::ButtonHomeClick() {
     world().time().SetTimeScale(1);
-    Modules::UpdateIndexRunTerrain();
-    if (Modules::scorePlayer > Modules::totalScore) {
-        Modules::totalScore = Modules::scorePlayer;
-        Modules::SaveScore();
-    }
-    Modules::totalCoin += Modules::coinPlayer;
-    Modules::SaveCoin();
+    RunEnd::BankRun();
     gameObject()->SetActive(false);
-    Modules::autoTapPlay = false;
+    Modules::run.autoTapPlay = false;
     if (PageMainGame* page = pageMainGame.Get()) page->ResetGame();
 }
 

@@ -5,10 +5,10 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
+#include "game/state/run_end_service.h"
 #include "game/core/pages_api.h"
-#include "game/core/seams.h"
-#include "game/l10n/text_api.h"
+#include "game/state/scene_components.h"
 
 namespace qr {
 namespace {
@@ -27,10 +27,10 @@ void SetFill(const Ref<ui::Image>& image, float value) {
 }  // namespace
 
 void MessageSaveMe::StartShowMessage() {
-    SetText(textSaveMe, TextApi::Get("playSaveMe"), true);
-    SetText(textButUpVideo, TextApi::Get("menuUpVideo"), true);
-    SetText(totalTextKey, std::to_string(Modules::totalKey), false);
-    SetText(textKey, std::to_string(RunEndApi::RevivalPrice()), false);
+    SetText(textSaveMe, Modules::GetText("playSaveMe"), true);
+    SetText(textButUpVideo, Modules::GetText("menuUpVideo"), true);
+    SetText(totalTextKey, std::to_string(Modules::profile.totalKey), false);
+    SetText(textKey, std::to_string(Modules::Service<IRunEnd>().RevivalPrice()), false);
     SetFill(iconCooldown, 1);
     totalTime = Modules::SecondsToTimePerFrame(timeCooldown);
     tunTime = 0;
@@ -52,17 +52,17 @@ void MessageSaveMe::FixedUpdate() {
 void MessageSaveMe::ButtonSaveMeClick() {
     // Only while the offer runs: a second tap during the closing animation must not pay again.
     if (!mesShow || tunTime >= totalTime) return;
-    Modules::PlayAudioClipFree(Modules::audioButton, false);
+    Modules::PlayAudioClipFree(Modules::sounds.audioButton, false);
     tunTime = 0;
     mesShow = false;
-    if (!Modules::HandleReborn()) {
-        if (GameObject* box = Modules::mesNotEnoughKey.Get()) {
+    if (!Modules::Service<IRunEnd>().HandleReborn()) {
+        if (GameObject* box = Modules::scene.mesNotEnoughKey.Get()) {
             box->SetActive(true);
-            if (gameSeams.engine.setAnimatorTrigger) gameSeams.engine.setAnimatorTrigger(*box, "TriOpen");
+            FireTrigger(*box, "TriOpen");
             if (auto* buyKeys = box->GetComponent<IMessageBuyKeys>()) buyKeys->StartShowMessage();
         }
     }
-    if (gameSeams.engine.setAnimatorTrigger) gameSeams.engine.setAnimatorTrigger(*gameObject(), "TriClose");
+    FireTrigger(*gameObject(), "TriClose");
 }
 
 void MessageSaveMe::PanelOutsideClick() {
@@ -73,10 +73,10 @@ void MessageSaveMe::PanelOutsideClick() {
 }
 
 void MessageSaveMe::EndRunFromOffer() {
-    if (Modules::bonusFirst < 1)
-        Modules::ShowBonusFirst();
+    if (Modules::profile.bonusFirst < 1)
+        Modules::Service<IRunEnd>().ShowBonusFirst();
     else
-        Modules::HandleGameOver();
+        Modules::Service<IRunEnd>().HandleGameOver();
     gameObject()->SetActive(false);
 }
 

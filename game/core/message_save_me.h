@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/ref.h"
-#include "game/core/run_end_api.h"
+#include "game/core/run_end.h"
 
 namespace qr {
 

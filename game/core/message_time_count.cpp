@@ -4,13 +4,13 @@
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "game/core/message_update_count_time.h"
-#include "game/l10n/text_api.h"
+#include "game/state/modules.h"
 
 namespace qr {
 
 void MessageTimeCount::StartCount() {
     if (ui::Text* text = textStartIn.Get()) {
-        text->SetText(TextApi::Get("playStartIn"));
+        text->SetText(Modules::GetText("playStartIn"));
         text->fontRole = 'A';
     }
     if (effectTimeShow.empty()) return;

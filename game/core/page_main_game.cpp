@@ -9,17 +9,18 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/modules.h"
+#include "engine/render/particle_system.h"
 #include "game/core/pages_api.h"
-#include "game/core/scene_effects_api.h"
-#include "game/core/seams.h"
-#include "game/economy/missions_api.h"
-#include "game/economy/model_items_api.h"
-#include "game/l10n/text_api.h"
 #include "game/platform/pointer_input.h"
-#include "game/runner/camera_controller_api.h"
-#include "game/runner/enemy_controller_api.h"
-#include "game/runner/hero_controller_api.h"
+#include "game/state/camera_controller_api.h"
+#include "game/state/enemy_controller_api.h"
+#include "game/state/hero_controller_api.h"
+#include "game/state/host_calls.h"
+#include "game/state/image_loader.h"
+#include "game/state/missions_service.h"
+#include "game/state/modules.h"
+#include "game/state/scene_components.h"
+#include "game/state/scene_effects_api.h"
 #include "game/track/terrain_controller.h"
 
 namespace qr {
@@ -42,7 +43,15 @@ void SetText(const Ref<ui::Text>& text, std::string value) {
 }
 
 void FireTrigger(GameObject* object, std::string_view trigger) {
-    if (object && gameSeams.engine.setAnimatorTrigger) gameSeams.engine.setAnimatorTrigger(*object, trigger);
+    if (object) qr::FireTrigger(*object, trigger);
+}
+
+// A caption in the current language: its font role first, then its text.
+void SetCaption(const Ref<ui::Text>& caption, char fontRole, std::string_view key) {
+    ui::Text* text = caption.Get();
+    if (!text) return;
+    text->fontRole = fontRole;
+    if (!key.empty()) text->SetText(Modules::GetText(key));
 }
 
 std::string UpperCase(std::string text) {
@@ -80,7 +89,7 @@ PointerInput& PageMainGame::input() const {
 }
 
 IHeroController* PageMainGame::hero() const {
-    GameObject* h = Modules::mainCharacter.Get();
+    GameObject* h = Modules::scene.mainCharacter.Get();
     return h ? h->GetComponent<IHeroController>() : nullptr;
 }
 
@@ -102,56 +111,74 @@ void PageMainGame::Awake() {
 
 void PageMainGame::UpdateValueSensitivity() {
     // 50 keeps the scene's thresholds; every 5 points of sensitivity above it take one reference pixel off.
-    const int d = Mathf::RoundToInt(2.0 * (50 - Modules::valueSensitivity) / 10.0);
+    const int d = Mathf::RoundToInt(2.0 * (50 - Modules::settings.valueSensitivity) / 10.0);
     minSwipeDistY = originSwipeDistY + static_cast<float>(d);
     minSwipeDistX = originSwipeDistX + static_cast<float>(d);
 }
 
 void PageMainGame::HandOverToModules() {
-    Modules::containMainGame = containMainGame;
-    Modules::containHeroConstruct = containHeroConstruct;
-    Modules::containAchievement = containAchievement;
-    Modules::containShopItem = containShopItem;
-    Modules::containHighScore = containHighScore;
-    Modules::containOpenBox = containOpenBox;
-    Modules::textCoinPlay = textCoinPlay;
-    Modules::textScorePlay = textScorePlay;
-    Modules::textXPointPlay = textXPointPlay;
-    Modules::textHighScore = textHighScore;
-    Modules::containMesItems = containMesItems;
-    Modules::containButtonBuy = containButtonBuy;
-    Modules::containEffectAddPoint = containEffectAddPoint;
-    Modules::panelShowEatItemsLeft = panelShowEatItemsLeft;
-    Modules::panelShowEatItemsRight = panelShowEatItemsRight;
-    Modules::panelEffectAddPoint = panelEffectAddPoint;
-    Modules::panelHighScoreNow = panelHighScoreNow;
-    Modules::panelViewEnemy = panelViewEnemy;
-    Modules::panelGameGuide = panelGameGuide;
-    Modules::panelMissions = panelMissions;
-    Modules::panelChallenge = panelChallenge;
-    Modules::panelBonus = panelBonus;
-    Modules::panelCrackGlass = panelCrackGlass;
-    Modules::panelFakeCity = panelFakeCity;
-    Modules::panelBGEffectBonus = panelBGEffectBonus;
-    Modules::panelTextEffectBonus = panelTextEffectBonus;
-    Modules::panelTextEffectWinLose = panelTextEffectWinLose;
-    Modules::parentResultOnline = parentResultOnline;
-    Modules::itemShoeLeft = itemShoeLeft;
-    Modules::itemShoeRight = itemShoeRight;
-    Modules::itemMagnet = itemMagnet;
-    Modules::itemRocket = itemRocket;
-    Modules::itemCable = itemCable;
-    Modules::parSpeedFly = parSpeedFly;
-    Modules::parReborn = parReborn;
-    Modules::parSkisCollider = parSkisCollider;
-    Modules::mesSaveMeBox = mesSaveMeBox;
-    Modules::mesNotEnoughKey = mesNotEnoughKey;
-    Modules::bonusFirstBox = bonusFirstBox;
-    Modules::resultOnlineBox = resultOnlineBox;
+    Modules::scene.containMainGame = containMainGame;
+    Modules::scene.containHeroConstruct = containHeroConstruct;
+    Modules::scene.containAchievement = containAchievement;
+    Modules::scene.containShopItem = containShopItem;
+    Modules::scene.containHighScore = containHighScore;
+    Modules::scene.containOpenBox = containOpenBox;
+    Modules::scene.textCoinPlay = textCoinPlay;
+    Modules::scene.textScorePlay = textScorePlay;
+    Modules::scene.textXPointPlay = textXPointPlay;
+    Modules::scene.textHighScore = textHighScore;
+    Modules::scene.containMesItems = containMesItems;
+    Modules::scene.containButtonBuy = containButtonBuy;
+    Modules::scene.containEffectAddPoint = containEffectAddPoint;
+    Modules::scene.panelShowEatItemsLeft = panelShowEatItemsLeft;
+    Modules::scene.panelShowEatItemsRight = panelShowEatItemsRight;
+    Modules::scene.panelEffectAddPoint = panelEffectAddPoint;
+    Modules::scene.panelHighScoreNow = panelHighScoreNow;
+    Modules::scene.panelViewEnemy = panelViewEnemy;
+    Modules::scene.panelGameGuide = panelGameGuide;
+    Modules::scene.panelMissions = panelMissions;
+    Modules::scene.panelChallenge = panelChallenge;
+    Modules::scene.panelBonus = panelBonus;
+    Modules::scene.panelCrackGlass = panelCrackGlass;
+    Modules::scene.panelFakeCity = panelFakeCity;
+    Modules::scene.panelBGEffectBonus = panelBGEffectBonus;
+    Modules::scene.panelTextEffectBonus = panelTextEffectBonus;
+    Modules::scene.panelTextEffectWinLose = panelTextEffectWinLose;
+    Modules::scene.parentResultOnline = parentResultOnline;
+    Modules::scene.itemShoeLeft = itemShoeLeft;
+    Modules::scene.itemShoeRight = itemShoeRight;
+    Modules::scene.itemMagnet = itemMagnet;
+    Modules::scene.itemRocket = itemRocket;
+    Modules::scene.itemCable = itemCable;
+    Modules::scene.parSpeedFly = parSpeedFly;
+    Modules::scene.parReborn = parReborn;
+    Modules::scene.parSkisCollider = parSkisCollider;
+    Modules::scene.mesSaveMeBox = mesSaveMeBox;
+    Modules::scene.mesNotEnoughKey = mesNotEnoughKey;
+    Modules::scene.bonusFirstBox = bonusFirstBox;
+    Modules::scene.resultOnlineBox = resultOnlineBox;
 }
 
 void PageMainGame::ChangeAllLanguage() {
-    PagesApi::ChangeAllLanguage(*this);
+    SetCaption(textTapToPlay, 'A', "menuTapToPlay");
+    SetCaption(textButMission, 'A', "menuMissions");
+    SetCaption(textButChallenge, 'A', "menuChallenge");
+    SetCaption(textButUpVideo, 'A', "menuUpVideo");
+    SetCaption(textButTopRun, 'A', "menuTopRun");
+    SetCaption(textButHero, 'A', "menuHero");
+    SetCaption(textButShop, 'A', "menuShop");
+    SetCaption(textButOnline, 'A', "menuOnline");
+    SetCaption(textButApply, 'A', "menuApply");
+    SetCaption(textButCancel, 'A', "menuCancel");
+    SetCaption(textFindOpponents, 'A', "menuFindOpponents");
+    SetCaption(textTitleBonusFirst, 'A', "playBonusTitle");
+    SetCaption(textContentBonusFirst, 'B', "playBonusContent");
+    SetCaption(textButtonBonusFirst, 'A', "playBonusButton");
+    SetCaption(textNoteGetFree, 'B', "menuGetFree");
+    SetCaption(textNeedKeys, 'A', {});  // its text is the key counter's
+    if (GameObject* guide = panelGameGuide.Get())
+        if (Transform* text = guide->transform()->Find("TextGuide"))
+            SetCaption(Ref<ui::Text>(text->gameObject()->GetComponent<ui::Text>()), 'A', {});
 }
 
 void PageMainGame::Start() {
@@ -163,7 +190,8 @@ void PageMainGame::Start() {
 
 void PageMainGame::ResetGame() {
     // 1. Effects.
-    EffectsApi::StopParticles(parSpeedFly.Get());
+    if (GameObject* speedLines = parSpeedFly.Get())
+        if (auto* particles = speedLines->GetComponent<ParticleSystem>()) particles->Stop();
     // Modules.SetStatusButShareVideo(butShareVideo) has no effect in this game.
     // 2. Menu, not HUD.
     Show(rateBox, false);
@@ -172,7 +200,7 @@ void PageMainGame::ResetGame() {
     // 3.
     SetText(textCoinPlay, "0");
     // 4. Menu music.
-    Modules::PlayAudioClipLoop(Modules::audioBackgrond, transform());
+    Modules::PlayAudioClipLoop(Modules::sounds.audioBackgrond, transform());
     // 5. The main screen's own transition back to the menu.
     // The animator stays enabled in this engine; firing the trigger is what restarts the menu transition.
     FireTrigger(gameObject(), "TriReset");
@@ -184,11 +212,11 @@ void PageMainGame::ResetGame() {
     Show(containHighScore, false);
     Show(containOpenBox, false);
     // 7. Mission and challenge buttons.
-    if (auto* missions = GetComponent<IMissionsController>()) missions->StartShowMessage(false);
-    if (auto* challenge = GetComponent<IChallengeController>()) challenge->StartShowMessage(false);
+    Modules::Service<IMissions>().StartShowMissions(false);
+    Modules::Service<IMissions>().StartShowChallenge(false);
     // 8. Menu counters.
-    SetText(textTotalSkis, std::to_string(Modules::totalSkis));
-    SetText(textTotalKeys, std::to_string(Modules::totalKey));
+    SetText(textTotalSkis, std::to_string(Modules::profile.totalSkis));
+    SetText(textTotalKeys, std::to_string(Modules::profile.totalKey));
     // The rival panel belongs to the run that is ending; a late poll must not show it on the menu.
     CancelInvoke(&PageMainGame::CheckAvatarEnemy);
     Runtime = 0;
@@ -209,31 +237,31 @@ void PageMainGame::ResetGame() {
 
 void PageMainGame::CreateCharacters() {
     World& w = world();
-    const float ground = Modules::pointHeroTerrain;
+    const float ground = Modules::profile.pointHeroTerrain;
     // 1. Camera rig.
     if (GameObject* cam = parentCam.Get()) cam->transform()->SetPosition({0, ground, 0});
     // 2. The hero of the last run goes.
-    if (GameObject* old = Modules::mainCharacter.Get()) {
+    if (GameObject* old = Modules::scene.mainCharacter.Get()) {
         if (auto* shadow = old->GetComponent<IShadowFixed>()) shadow->RemoveShadow();
         w.Destroy(old);
     }
-    Modules::mainCharacter = nullptr;
+    Modules::scene.mainCharacter = nullptr;
     // 3. The selected character, standing on the menu.
     IHeroController* newHero = nullptr;
-    for (const std::string& prefab : Modules::listHeroUse) {
-        if (TemplateCode(w, prefab, &IHeroController::idHero) != Modules::codeHeroUse) continue;
+    for (const std::string& prefab : Modules::scene.listHeroUse) {
+        if (TemplateCode(w, prefab, &IHeroController::idHero) != Modules::profile.codeHeroUse) continue;
         GameObject* copy = w.Instantiate(prefab, containMainGame ? containMainGame->transform() : nullptr);
         if (!copy) break;
         copy->transform()->SetPosition({0, ground + 0.3f, 0});
-        Modules::mainCharacter = copy;
+        Modules::scene.mainCharacter = copy;
         newHero = copy->GetComponent<IHeroController>();
         if (newHero) newHero->CallAniMenu(newHero->aniActionMenu, 1, true);
         break;
     }
     // 4. Its hoverboard.
     if (newHero) {
-        for (const std::string& prefab : Modules::listSkisUse) {
-            if (TemplateCode(w, prefab, &SkisControllerBase::idSkis) != Modules::codeSkisUse) continue;
+        for (const std::string& prefab : Modules::scene.listSkisUse) {
+            if (TemplateCode(w, prefab, &SkisControllerBase::idSkis) != Modules::profile.codeSkisUse) continue;
             newHero->mySkis = prefab;
             break;
         }
@@ -250,7 +278,7 @@ void PageMainGame::CreateCharacters() {
     }
     // 6. The menu hero stands on its board.
     if (newHero && !newHero->mySkis.empty())
-        ModelItemsApi::SetModelUseItem(*newHero->gameObject(), newHero->codeBody, newHero->mySkis, "Skis",
+        Modules::SetModelUseItem(*newHero->gameObject(), newHero->codeBody, newHero->mySkis, "Skis",
                                        true);
     // 7. The chaser.
     if (GameObject* oldEnemy = createEnemyLeft.Get()) w.Destroy(oldEnemy);
@@ -263,10 +291,10 @@ void PageMainGame::CreateCharacters() {
 }
 
 void PageMainGame::CheckTapNow() {
-    if (Modules::autoTapPlay) {
-        Modules::autoTapPlay = false;
+    if (Modules::run.autoTapPlay) {
+        Modules::run.autoTapPlay = false;
         ClickPlayGame(false);
-    } else if (Modules::totalUseGame >= 3 && Modules::clickRate == 0) {
+    } else if (Modules::profile.totalUseGame >= 3 && Modules::profile.clickRate == 0) {
         Invoke(&PageMainGame::ShowRateBox, 1.0f);
     }
 }
@@ -274,27 +302,27 @@ void PageMainGame::CheckTapNow() {
 // ---- tap to play ----
 
 void PageMainGame::ClickPlayGame(bool playAudio) {
-    if (playAudio) Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
-    Modules::PlayAudioClipFree(Modules::audioPoStart, false);
+    if (playAudio) Modules::PlayAudioClipFree(Modules::sounds.audioTapPlay, false);
+    Modules::PlayAudioClipFree(Modules::sounds.audioPoStart, false);
     FireTrigger(gameObject(), "TriPlay");
     Show(rateBox, false);
     Show(containUIMenu, false);
 }
 
 void PageMainGame::StartMainGame() {
-    Modules::statusGame = StatusGame::start;
+    Modules::run.statusGame = StatusGame::start;
     SetupCharacterStart();
 }
 
 void PageMainGame::SetupCharacterStart() {
-    Modules::PlayAudioClipFree(Modules::audioSurprise, false);
+    Modules::PlayAudioClipFree(Modules::sounds.audioSurprise, false);
     if (IHeroController* h = hero()) {
         GameObject& body = *h->gameObject();
-        ModelItemsApi::RemoveModelUseItem(body, "Skis");
+        Modules::RemoveModelUseItem(body, "Skis");
         pointHeroTarget = body.transform()->position();
         if (GameObject* mark = h->pointShowHero.Get()) {
             Vec3 p = mark->transform()->position();
-            body.transform()->SetPosition({p.x, Modules::pointHeroTerrain, p.z});
+            body.transform()->SetPosition({p.x, Modules::profile.pointHeroTerrain, p.z});
         }
         for (const Ref<GameObject>& part : h->listObjectHide)
             Show(part, false);
@@ -323,9 +351,9 @@ void PageMainGame::Update() {
     }
     if (input().GetBackKeyDown()) {
         if (!CheckNoMessageShow()) return;  // the open dialog handles the key itself
-        if (Modules::statusGame == StatusGame::play)
+        if (Modules::run.statusGame == StatusGame::play)
             ButtonPauseGameClick();
-        else if (Modules::statusGame == StatusGame::menu)
+        else if (Modules::run.statusGame == StatusGame::menu)
             ButtonSettingClick();
     }
     if (mesAniStart) StepStartIntro();
@@ -349,10 +377,10 @@ void PageMainGame::StepStartIntro() {
     // The intro is over: the player has the hero.
     mesAniStart = false;
     if (IHeroController* h = hero()) h->transform()->SetPosition(pointHeroTarget);
-    Modules::statusGame = StatusGame::play;
+    Modules::run.statusGame = StatusGame::play;
     Show(containUIPlay, true);
     if (GameObject* pause = buttonPause.Get()) {
-        const bool online = Modules::startViewOnline;
+        const bool online = Modules::run.startViewOnline;
         if (auto* status = pause->GetComponent<IButtonStatus>()) {
             online ? status->Disable() : status->Enable();
         } else if (auto* button = pause->GetComponent<ui::Button>()) {
@@ -365,16 +393,16 @@ void PageMainGame::StepStartIntro() {
     Show(panelMissions, false);
     Show(panelChallenge, false);
 
-    if (Modules::gameGuide == "YES") {
-        if (Modules::startViewOnline) {
-            Modules::gameGuide = "NO";  // in memory only: the tutorial waits for an ordinary run
+    if (Modules::profile.gameGuide == "YES") {
+        if (Modules::run.startViewOnline) {
+            Modules::profile.gameGuide = "NO";  // in memory only: the tutorial waits for an ordinary run
             return;
         }
         Modules::SetAllowHoverbike(false);
         Show(panelGameGuide, true);
         if (GameObject* guide = Child(panelGameGuide.Get(), "TextGuide"))
-            if (auto* text = guide->GetComponent<ui::Text>()) text->SetText(TextApi::Get("playSwipeLeft"));
-        Modules::distanceEnemy = 2;
+            if (auto* text = guide->GetComponent<ui::Text>()) text->SetText(Modules::GetText("playSwipeLeft"));
+        Modules::run.distanceEnemy = 2;
     } else {
         ShowMissionsChallenge();
     }
@@ -391,10 +419,10 @@ void PageMainGame::SetupCharacterPlay() {
 // ---- consumable buttons ----
 
 void PageMainGame::CreateButtonItemBuys() {
-    const bool headStart = Modules::totalHeadStart >= 1;
-    if (headStart) CallButtonItemBuy(0, 0, Modules::iconHeadStart, Modules::totalHeadStart, "headStart");
-    if (Modules::totalScoreBooster >= 1)
-        CallButtonItemBuy(0, headStart ? 120.0f : 0.0f, Modules::iconScoreBooster, Modules::totalScoreBooster,
+    const bool headStart = Modules::profile.totalHeadStart >= 1;
+    if (headStart) CallButtonItemBuy(0, 0, Modules::scene.iconHeadStart, Modules::profile.totalHeadStart, "headStart");
+    if (Modules::profile.totalScoreBooster >= 1)
+        CallButtonItemBuy(0, headStart ? 120.0f : 0.0f, Modules::scene.iconScoreBooster, Modules::profile.totalScoreBooster,
                           "scoreBooster");
     Modules::SetAllowHoverbike(false);
 }
@@ -427,12 +455,12 @@ void PageMainGame::ReCreateButtonItemBuys() {
 // ---- missions, challenge and the next score to beat ----
 
 void PageMainGame::ShowMissionsChallenge() {
-    if (!Modules::dataMissionsUse.empty()) {
-        MissionsApi::UpdateValueMissions();
+    if (!Modules::profile.dataMissionsUse.empty()) {
+        Modules::Service<IMissions>().UpdateValueMissions();
         Show(panelMissions, true);
     }
-    if (!Modules::dataChallengeUse.empty()) {
-        MissionsApi::UpdateValueChallenge();
+    if (!Modules::profile.dataChallengeUse.empty()) {
+        Modules::Service<IMissions>().UpdateValueChallenge();
         Show(panelChallenge, true);
         Invoke(&PageMainGame::AudoHideChallenge, 2.0f);
     }
@@ -443,7 +471,7 @@ void PageMainGame::AudoHideChallenge() {
 }
 
 void PageMainGame::CheckAvatarEnemy() {
-    if (!Modules::fbHighScore.empty()) {
+    if (!Modules::social.fbHighScore.empty()) {
         Runtime = 0;
         UpdateAvatarEnemy();
         return;
@@ -459,7 +487,7 @@ void PageMainGame::CheckAvatarEnemy() {
 
 void PageMainGame::UpdateAvatarEnemy() {
     GameObject* panel = nullptr;
-    if (Modules::startViewOnline) {
+    if (Modules::run.startViewOnline) {
         Show(panelViewEnemy, true);
         if (GameObject* view = panelViewEnemy.Get())
             if (auto* effect = view->GetComponent<IRunEffectViewEnemy>()) effect->ResetView();
@@ -468,58 +496,58 @@ void PageMainGame::UpdateAvatarEnemy() {
         Show(panelHighScoreNow, true);
         panel = panelHighScoreNow.Get();
     }
-    Modules::totalScoreNow = Modules::totalScore;
+    Modules::run.totalScoreNow = Modules::profile.totalScore;
     GameObject* avatarObject = Child(panel, "Avatar");
     ui::Image* avatar = avatarObject ? avatarObject->GetComponent<ui::Image>() : nullptr;
     GameObject* nameObject = Child(panel, "TextHighScore");
     ui::Text* name = nameObject ? nameObject->GetComponent<ui::Text>() : nullptr;
-    if (!Modules::fbHighScore.empty()) {
-        if (!Modules::fbAvatarEnemy.empty()) LoadImage(Modules::fbAvatarEnemy.back(), avatar);
-        if (name && !Modules::fbNameEnemy.empty()) name->SetText(UpperCase(Modules::fbNameEnemy.back()));
-        Modules::totalScoreNow = Modules::fbHighScore.back();
-    } else if (!Modules::fbMyAvatar.empty()) {
-        if (avatar) avatar->sprite = Modules::fbMyAvatar;
-        if (name) name->SetText(UpperCase(Modules::fbName));
+    if (!Modules::social.fbHighScore.empty()) {
+        if (!Modules::social.fbAvatarEnemy.empty()) LoadImage(Modules::social.fbAvatarEnemy.back(), avatar);
+        if (name && !Modules::social.fbNameEnemy.empty()) name->SetText(UpperCase(Modules::social.fbNameEnemy.back()));
+        Modules::run.totalScoreNow = Modules::social.fbHighScore.back();
+    } else if (!Modules::social.fbMyAvatar.empty()) {
+        if (avatar) avatar->sprite = Modules::social.fbMyAvatar;
+        if (name) name->SetText(UpperCase(Modules::social.fbName));
     } else {
-        if (avatar) avatar->sprite = Modules::iconAvatarNull;
-        if (name) name->SetText(TextApi::Get("playHighScore"));
+        if (avatar) avatar->sprite = Modules::scene.iconAvatarNull;
+        if (name) name->SetText(Modules::GetText("playHighScore"));
     }
 }
 
 void PageMainGame::LoadImage(std::string_view url, Ref<ui::Image> target) {
-    PagesApi::LoadImage(url, target);
+    Modules::Service<IImageLoader>().LoadImage(url, target);
 }
 
 // ---- menu counters ----
 
 void PageMainGame::EffectAddSkisKeys() {
-    if (Modules::statusGame != StatusGame::menu) return;
-    if (Modules::totalSkis != oldValueSkis) {
-        Modules::ShowPanelEffectAddPoint(Modules::totalSkis - oldValueSkis, Vec3::Zero(), parentSkis, 0.3f);
+    if (Modules::run.statusGame != StatusGame::menu) return;
+    if (Modules::profile.totalSkis != oldValueSkis) {
+        Modules::ShowPanelEffectAddPoint(Modules::profile.totalSkis - oldValueSkis, Vec3::Zero(), parentSkis, 0.3f);
         Invoke(&PageMainGame::UpdateNewTotalSkis, 0.3f);
-        oldValueSkis = Modules::totalSkis;
+        oldValueSkis = Modules::profile.totalSkis;
     }
-    if (Modules::totalKey != oldValueKeys) {
-        Modules::ShowPanelEffectAddPoint(Modules::totalKey - oldValueKeys, Vec3::Zero(), parentKey, 0.3f);
+    if (Modules::profile.totalKey != oldValueKeys) {
+        Modules::ShowPanelEffectAddPoint(Modules::profile.totalKey - oldValueKeys, Vec3::Zero(), parentKey, 0.3f);
         Invoke(&PageMainGame::UpdateNewTotalKey, 0.3f);
-        oldValueKeys = Modules::totalKey;
+        oldValueKeys = Modules::profile.totalKey;
     }
 }
 
 void PageMainGame::UpdateNewTotalSkis() {
-    SetText(textSkis, std::to_string(Modules::totalSkis));
+    SetText(textSkis, std::to_string(Modules::profile.totalSkis));
 }
 
 void PageMainGame::UpdateNewTotalKey() {
-    SetText(textKey, std::to_string(Modules::totalKey));
+    SetText(textKey, std::to_string(Modules::profile.totalKey));
 }
 
 void PageMainGame::UpdateKeys() {
-    SetText(textTotalKeySave, std::to_string(Modules::totalKey));
+    SetText(textTotalKeySave, std::to_string(Modules::profile.totalKey));
 }
 
 void PageMainGame::UpdateNeedKeys(int total) {
-    SetText(textNeedKeys, TextApi::Get("playKeyNeed") + " " + std::to_string(total));
+    SetText(textNeedKeys, Modules::GetText("playKeyNeed") + " " + std::to_string(total));
 }
 
 // ---- touches ----
@@ -527,7 +555,7 @@ void PageMainGame::UpdateNeedKeys(int total) {
 void PageMainGame::InputButtonDown() {
     const PointerInput& in = input();
     const Vec2 p = in.position();
-    const float radius = static_cast<float>(in.screenWidth()) / Modules::KTCScenes.x * 10.0f;
+    const float radius = static_cast<float>(in.screenWidth()) / Modules::tuning.KTCScenes.x * 10.0f;
     if ((p - oldTap).Length() <= radius) {
         if (IHeroController* h = hero()) h->UseSkis();
         oldTap = kNoTap;
@@ -553,14 +581,14 @@ void PageMainGame::InputButtonStay() {
     IHeroController* h = hero();
     const char* swipe = nullptr;
     if (dx <= dy) {
-        if (dy <= minSwipeDistY * static_cast<float>(in.screenHeight()) / Modules::KTCScenes.y) return;
+        if (dy <= minSwipeDistY * static_cast<float>(in.screenHeight()) / Modules::tuning.KTCScenes.y) return;
         // Window pixels grow downward, so "above" is the smaller y.
         if (p.y < startPos.y)
             swipe = "up";
         else if (p.y > startPos.y)
             swipe = "down";
     } else {
-        if (dx <= minSwipeDistX * static_cast<float>(in.screenWidth()) / Modules::KTCScenes.x) return;
+        if (dx <= minSwipeDistX * static_cast<float>(in.screenWidth()) / Modules::tuning.KTCScenes.x) return;
         if (p.x > startPos.x)
             swipe = "right";
         else if (p.x < startPos.x)
@@ -604,7 +632,7 @@ bool PageMainGame::CheckNoMessageShow() const {
 }
 
 void PageMainGame::ButtonSettingClick() {
-    Modules::PlayAudioClipFree(Modules::audioButton, false);
+    Modules::PlayAudioClipFree(Modules::sounds.audioButton, false);
     Show(mesSetting, true);
     if (GameObject* box = mesSetting.Get()) {
         if (auto* setting = box->GetComponent<IMessageSetting>()) setting->StartShowMessage();
@@ -613,18 +641,18 @@ void PageMainGame::ButtonSettingClick() {
 }
 
 void PageMainGame::ButtonPauseGameClick() {
-    Modules::PlayAudioClipFree(Modules::audioButton, false);
-    if (Modules::startViewOnline) return;
+    Modules::PlayAudioClipFree(Modules::sounds.audioButton, false);
+    if (Modules::run.startViewOnline) return;
     Show(mesPauseGame, true);
     if (GameObject* box = mesPauseGame.Get()) {
         FireTrigger(box, "TriOpen");
         if (auto* pause = box->GetComponent<IMessagePauseGame>()) pause->ShowMessageBox();
     }
-    PagesApi::OnPanelCha();
+    Modules::Service<IHostCalls>().OnPanelCha();
 }
 
 void PageMainGame::ButtonRateClick() {
-    Modules::PlayAudioClipFree(Modules::audioButton, false);
+    Modules::PlayAudioClipFree(Modules::sounds.audioButton, false);
     if (GameObject* box = rateBox.Get()) {
         if (auto* rate = box->GetComponent<IMessageRate>()) rate->StartShowMessage();
         box->SetActive(true);
@@ -633,7 +661,7 @@ void PageMainGame::ButtonRateClick() {
 }
 
 void PageMainGame::ShowRateBox() {
-    if (Modules::statusGame == StatusGame::menu && IsShown(containMainGame) && IsShown(containUIMenu) &&
+    if (Modules::run.statusGame == StatusGame::menu && IsShown(containMainGame) && IsShown(containUIMenu) &&
         CheckNoMessageShow())
         ButtonRateClick();
 }

@@ -53,6 +53,10 @@ class PageMainGame : public Component {
     Ref<GameObject> parentSkis, parentKey;
     Ref<ui::Text> textSkis, textKey, textNeedKeys, textTotalKeySave;
     Ref<GameObject> butShareVideo, buttonPause;
+    // Captions set in the current language by ChangeAllLanguage (those the scene has).
+    Ref<ui::Text> textTapToPlay, textButMission, textButChallenge, textButUpVideo, textButTopRun, textButHero,
+        textButShop, textButOnline, textButApply, textButCancel, textFindOpponents, textTitleBonusFirst,
+        textContentBonusFirst, textButtonBonusFirst, textNoteGetFree;
 
     // ---- own state ----
     Vec2 startPos;
@@ -90,7 +94,7 @@ class PageMainGame : public Component {
     void UpdateKeys();
     void UpdateNeedKeys(int total);
     void ChangeAllLanguage();
-    // Applies Modules::valueSensitivity to the swipe thresholds: 50 keeps the scene's values, 100 takes
+    // Applies Modules::settings.valueSensitivity to the swipe thresholds: 50 keeps the scene's values, 100 takes
     // 10 reference pixels off, 0 adds 10.
     void UpdateValueSensitivity();
     // Menu buttons used by the back key and the rate prompt.

@@ -1,7 +1,6 @@
 // The dialogs and panels the main screen and the end of a run open, as they call them: the pause box, the
 // settings box, the rate box, the rival panel of an online race, the not-enough-keys box and the pages
 // after a run. Each dialog's component derives from one of these.
-// The picture fetch and the pause advert are calls into services that install themselves.
 #pragma once
 
 #include <string>
@@ -46,7 +45,7 @@ class IRunEffectViewEnemy : public Component {
     virtual void ResetView() = 0;
 };
 
-// The pages a finished run opens, each on the child "MainCamera" of its container (Modules::containHighScore,
+// The pages a finished run opens, each on the child "MainCamera" of its container (Modules::scene.containHighScore,
 // containOpenBox, containAchievement). Game over shows the container and calls CallStart.
 class IPageAfterRun : public Component {
   public:
@@ -56,7 +55,7 @@ class IPageHighScore : public IPageAfterRun {};
 class IPageOpenMysteryBox : public IPageAfterRun {};
 class IPageAchievement : public IPageAfterRun {};
 
-// The not-enough-keys box (Modules::mesNotEnoughKey): shows the keys needed and owned.
+// The not-enough-keys box (Modules::scene.mesNotEnoughKey): shows the keys needed and owned.
 class IMessageBuyKeys : public Component {
   public:
     virtual void StartShowMessage() = 0;
@@ -66,25 +65,6 @@ class IMessageBuyKeys : public Component {
 class IGradient : public Component {
   public:
     virtual void SetEndColor(Color color) = 0;
-};
-
-struct PagesApi {
-    // Starts fetching the picture at `url` into `target` (the score-server client installs it).
-    static inline void (*loadImage)(std::string_view url, Ref<ui::Image> target) = nullptr;
-    // Sets every caption of the main screen in the current language (the localisation table installs it).
-    static inline void (*changeAllLanguage)(PageMainGame& page) = nullptr;
-    // The host's pause interstitial ("OnPanelCha").
-    static inline void (*onPanelCha)() = nullptr;
-
-    static void LoadImage(std::string_view url, Ref<ui::Image> target) {
-        if (loadImage) loadImage(url, target);
-    }
-    static void ChangeAllLanguage(PageMainGame& page) {
-        if (changeAllLanguage) changeAllLanguage(page);
-    }
-    static void OnPanelCha() {
-        if (onPanelCha) onPanelCha();
-    }
 };
 
 }  // namespace qr

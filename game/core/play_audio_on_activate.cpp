@@ -1,11 +1,11 @@
 #include "game/core/play_audio_on_activate.h"
 
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 
 namespace qr {
 
 void PlayAudioOnActivate::OnEnable() {
-    Modules::PlayAudioClipFree(Modules::audioBonusText, false);
+    Modules::PlayAudioClipFree(Modules::sounds.audioBonusText, false);
 }
 
 }  // namespace qr

@@ -1,5 +1,7 @@
-// The end of a run and its continuation: game over (bank, best score, track position, next page), the paid
-// revival, the first-time bonus, and the in-run banners and reward panel.
+// RunEnd: the end of a run and its continuation: game over (bank, best score, track position, next page),
+// the paid revival, the first-time bonus, and the in-run banners and reward panel.
+#include "game/core/run_end.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -14,28 +16,23 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/modules.h"
-#include "game/core/run_stats.h"
+#include "game/state/modules.h"
+#include "game/state/run_stats.h"
 #include "game/core/page_main_game.h"
 #include "game/core/pages_api.h"
-#include "game/core/run_calls_api.h"
-#include "game/core/run_end_api.h"
-#include "game/core/seams.h"
-#include "game/l10n/text_api.h"
-#include "game/runner/enemy_controller_api.h"
-#include "game/runner/hero_controller_api.h"
+#include "game/runner/hero_controller.h"
+#include "game/state/save_load_data.h"
+#include "game/state/services.h"
+#include "game/track/track_position.h"
+#include "game/state/scene_components.h"
+#include "game/state/enemy_controller_api.h"
+#include "game/state/hero_controller_api.h"
 #include "game/track/barrier_controller.h"
 #include "game/track/barrier_information.h"
 #include "game/track/item_information.h"
 
 namespace qr {
 namespace {
-
-// The streamer reaches the bonus-road banner through its call table.
-const bool kBannerInstalled = [] {
-    RunCallsApi::showMessageBonusRoad = &Modules::ShowMessageBonusRoad;
-    return true;
-}();
 
 void SetActiveIf(const Ref<GameObject>& object, bool active) {
     if (GameObject* o = object.Get()) o->SetActive(active);
@@ -72,22 +69,19 @@ void PlayPanelState(GameObject* panel, std::string_view state) {
     if (auto* animator = panel->GetComponent<Animator>()) animator->Play(state);
 }
 
-// The main screen of the running scene (rare calls only: it walks the objects).
-PageMainGame* FindPageMainGame() {
-    if (!Modules::world) return nullptr;
-    for (const auto& object : Modules::world->objects())
-        if (object && object->IsAlive())
-            if (auto* page = object->GetComponent<PageMainGame>()) return page;
-    return nullptr;
+HeroController* Runner() {
+    GameObject* hero = Modules::scene.mainCharacter.Get();
+    return hero ? hero->GetComponent<HeroController>() : nullptr;
 }
 
-IHeroController* Runner() {
-    GameObject* hero = Modules::mainCharacter.Get();
-    return hero ? hero->GetComponent<IHeroController>() : nullptr;
+// total + amount, held at the int range (totals are saved as ints; a huge saved total must not overflow).
+int AddSaturating(int total, int amount) {
+    const std::int64_t sum = std::int64_t{total} + amount;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<int>::max()));
 }
 
 template <class Page>
-void OpenPageAfterRun(const Ref<GameObject>& container) {
+void OpenPageAfterRun(const Ref<GameObject>& container, PageMainGame* main) {
     GameObject* box = container.Get();
     Page* page = nullptr;
     if (box)
@@ -96,11 +90,11 @@ void OpenPageAfterRun(const Ref<GameObject>& container) {
     if (!page) {
         // No page to show: back to the main screen rather than leaving the player on an empty screen.
         Log::Warning("game over: the page to open is missing; back to the main screen");
-        if (PageMainGame* main = FindPageMainGame()) main->ResetGame();
+        if (main) main->ResetGame();
         return;
     }
     box->SetActive(true);
-    SetActiveIf(Modules::containMainGame, false);
+    SetActiveIf(Modules::scene.containMainGame, false);
     page->CallStart();
 }
 
@@ -135,107 +129,131 @@ void ClearWayAround(Vec3 center, float radius) {
 
 }  // namespace
 
-int RunEndApi::RevivalPrice() {
-    if (Modules::timeSaveMe <= 0) return 1;
-    if (Modules::timeSaveMe >= 31) return std::numeric_limits<int>::max();
-    return static_cast<int>(std::int64_t{1} << Modules::timeSaveMe);
+void RunEnd::OnDestroy() {
+    GameServices::Of(world()).Withdraw<IRunEnd>(*this);
 }
 
-void RunEndApi::OpenSaveMeBox() {
-    GameObject* box = Modules::mesSaveMeBox.Get();
+int RunEnd::RevivalPrice() const {
+    if (Modules::run.timeSaveMe <= 0) return 1;
+    if (Modules::run.timeSaveMe >= 31) return std::numeric_limits<int>::max();
+    return static_cast<int>(std::int64_t{1} << Modules::run.timeSaveMe);
+}
+
+void RunEnd::OpenSaveMeBox() {
+    GameObject* box = Modules::scene.mesSaveMeBox.Get();
     if (!box) return;
     box->SetActive(true);
-    if (gameSeams.engine.setAnimatorTrigger) gameSeams.engine.setAnimatorTrigger(*box, "TriOpen");
+    FireTrigger(*box, "TriOpen");
     if (auto* offer = box->GetComponent<IMessageSaveMe>()) offer->StartShowMessage();
 }
 
-void Modules::HandleGameOver() {
-    UpdateIndexRunTerrain();
-    showScorePlay = true;
-    totalCoin += coinPlayer;
-    SaveCoin();
-    if (scorePlayer > totalScore) {
-        totalScore = scorePlayer;
-        SaveScore();
-        OpenPageAfterRun<IPageHighScore>(containHighScore);
-    } else if (totalMysteryBox >= 1) {
-        nextPageOpenBox = "ShowAchievement";
-        OpenPageAfterRun<IPageOpenMysteryBox>(containOpenBox);
-    } else {
-        OpenPageAfterRun<IPageAchievement>(containAchievement);
-    }
-}
-
-bool Modules::HandleReborn() {
-    const int price = RunEndApi::RevivalPrice();
-    if (totalKey < price) return false;
-    totalKey -= price;
-    SaveKey();
-    RunStats::Revival();
-
-    GameObject* heroObject = mainCharacter.Get();
-    if (heroObject && RunEndApi::resetItemUse) RunEndApi::resetItemUse(*heroObject);
-    RebornGame();
-    if (IHeroController* hero = Runner()) hero->ReStart();
-
-    if (GameObject* effect = parReborn.Get()) {
-        effect->SetActive(true);
-        if (auto* particles = effect->GetComponent<ParticleSystem>()) particles->Play();
-    }
-    PlayAudioClipFree(audioParReborn, false);
-
-    if (heroObject) ClearWayAround(heroObject->transform()->position(), rangeReborn * speedGame);
-
-    if (PageMainGame* page = FindPageMainGame())
-        if (IEnemyController* chaser = page->enemy()) chaser->ReStart(false);
-
-    if (heroObject && RunEndApi::setStatusHeroRun) RunEndApi::setStatusHeroRun(*heroObject);
+bool RunEnd::BankRun() {
+    PlayerProfile& profile = Modules::profile;
+    const RunState& run = Modules::run;
+    SaveLoadData::Transaction together;
+    TrackPosition::UpdateIndexRunTerrain();
+    profile.totalCoin = AddSaturating(profile.totalCoin, run.coinPlayer);
+    Modules::Save(profile.totalCoin);
+    if (run.scorePlayer <= profile.totalScore) return false;
+    profile.totalScore = run.scorePlayer;
+    Modules::Save(profile.totalScore);
     return true;
 }
 
-void Modules::ShowBonusFirst() {
-    totalCoin += 5000;
-    SaveCoin();
-    if (std::find(listSkisUnlock.begin(), listSkisUnlock.end(), codeSkisReward) == listSkisUnlock.end()) {
-        listSkisUnlock.push_back(codeSkisReward);
-        SaveListSkisUnlock();
-    }
-    bonusFirst = 1;
-    SaveBonusWinFirst();
-    if (GameObject* box = bonusFirstBox.Get()) {
-        box->SetActive(true);
-        if (gameSeams.engine.setAnimatorTrigger) gameSeams.engine.setAnimatorTrigger(*box, "TriOpen");
+void RunEnd::HandleGameOver() {
+    RunState& run = Modules::run;
+    const SceneRefs& scene = Modules::scene;
+    run.showScorePlay = true;
+    if (BankRun()) {
+        OpenPageAfterRun<IPageHighScore>(scene.containHighScore, page.Get());
+    } else if (run.totalMysteryBox >= 1) {
+        run.nextPageOpenBox = "ShowAchievement";
+        OpenPageAfterRun<IPageOpenMysteryBox>(scene.containOpenBox, page.Get());
+    } else {
+        OpenPageAfterRun<IPageAchievement>(scene.containAchievement, page.Get());
     }
 }
 
-void Modules::ShowMessageBonusRoad(int typeMessage) {
-    GameObject* panel = panelTextEffectBonus.Get();
+bool RunEnd::HandleReborn() {
+    PlayerProfile& profile = Modules::profile;
+    const int price = RevivalPrice();
+    if (profile.totalKey < price) return false;
+    profile.totalKey -= price;
+    Modules::Save(profile.totalKey);
+    RunStats::Revival();
+
+    HeroController* hero = Runner();
+    if (hero) hero->ResetItemUse();
+    Modules::RebornGame();
+    if (hero) hero->ReStart();
+
+    if (GameObject* effect = Modules::scene.parReborn.Get()) {
+        effect->SetActive(true);
+        if (auto* particles = effect->GetComponent<ParticleSystem>()) particles->Play();
+    }
+    Modules::PlayAudioClipFree(Modules::sounds.audioParReborn, false);
+
+    if (hero)
+        ClearWayAround(hero->transform()->position(), Modules::tuning.rangeReborn * Modules::run.speedGame);
+
+    if (PageMainGame* main = page.Get())
+        if (IEnemyController* chaser = main->enemy()) chaser->ReStart(false);
+
+    if (hero) hero->statusHero = StatusHero::run;
+    return true;
+}
+
+void RunEnd::ShowBonusFirst() {
+    PlayerProfile& profile = Modules::profile;
+    {
+        // The coins, the board and the "given" flag are one commit: a kill in between pays nothing or all,
+        // never the coins twice.
+        SaveLoadData::Transaction together;
+        profile.totalCoin = AddSaturating(profile.totalCoin, 5000);
+        Modules::Save(profile.totalCoin);
+        std::vector<std::string>& boards = profile.listSkisUnlock;
+        if (std::find(boards.begin(), boards.end(), Modules::tuning.codeSkisReward) == boards.end()) {
+            boards.push_back(Modules::tuning.codeSkisReward);
+            Modules::Save(profile.listSkisUnlock);
+        }
+        profile.bonusFirst = 1;
+        Modules::Save(profile.bonusFirst);
+    }
+    if (GameObject* box = Modules::scene.bonusFirstBox.Get()) {
+        box->SetActive(true);
+        FireTrigger(*box, "TriOpen");
+    }
+}
+
+void RunEnd::ShowMessageBonusRoad(int typeMessage) {
+    GameObject* panel = Modules::scene.panelTextEffectBonus.Get();
     if (!panel) return;
+    int& oldTypeMessage = Modules::run.oldTypeMessage;
     if (panel->activeSelf() && (oldTypeMessage == 0 || oldTypeMessage == 1)) return;
     panel->SetActive(true);
     GameObject* texts = ChildAt(panel, 1);
     constexpr Color kOrange{1, 0.59f, 0, 1};
     ui::Text* upper = TextAt(texts, 0);
     ui::Text* lower = TextAt(texts, 1);
-    SetTextA(upper, TextApi::Get("playBonus"));
-    SetTextA(lower, TextApi::Get("playRoad"));
+    SetTextA(upper, Modules::GetText("playBonus"));
+    SetTextA(lower, Modules::GetText("playRoad"));
     SetEndColor(upper, kOrange);
     SetEndColor(lower, kOrange);
     PlayPanelState(panel, "TextEffectBonusRoadRun");
     oldTypeMessage = typeMessage;
 }
 
-void Modules::ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus) {
-    GameObject* panel = panelTextEffectWinLose.Get();
+void RunEnd::ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus) {
+    GameObject* panel = Modules::scene.panelTextEffectWinLose.Get();
     if (!panel) return;
     panel->SetActive(true);
     GameObject* texts = ChildAt(panel, 1);
     ui::Text* main = TextAt(texts, 0);
     if (typeMessage == 1) {
-        SetTextA(main, TextApi::Get("playYouLose"));
+        SetTextA(main, Modules::GetText("playYouLose"));
         SetEndColor(main, {1, 0, 0, 1});
     } else if (typeMessage == 0) {
-        SetTextA(main, TextApi::Get("playYouWin"));
+        SetTextA(main, Modules::GetText("playYouWin"));
         SetEndColor(main, {0, 1, 0, 1});
     }
     GameObject* title = ChildAt(texts, 1);
@@ -247,15 +265,17 @@ void Modules::ShowMessageWinLose(int typeMessage, const std::string& textTitle, 
         if (title) title->SetActive(true);
         if (bonus) bonus->SetActive(true);
         SetTextA(TextAt(texts, 1), textTitle);
-        SetTextA(TextAt(texts, 2), "+" + std::to_string(valueBonus) + " " + TextApi::Get("playCoins"));
-        totalCoin += valueBonus;
-        SaveCoin();
+        SetTextA(TextAt(texts, 2), "+" + std::to_string(valueBonus) + " " + Modules::GetText("playCoins"));
+        Modules::profile.totalCoin = AddSaturating(Modules::profile.totalCoin, valueBonus);
+        Modules::Save(Modules::profile.totalCoin);
     }
     PlayPanelState(panel, "TextEffectWinLoseRun");
 }
 
-void Modules::BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, Vec3) {
-    GameObject* panel = panelBonus.Get();
+void RunEnd::BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, Vec3) {
+    PlayerProfile& profile = Modules::profile;
+    const Tuning& tuning = Modules::tuning;
+    GameObject* panel = Modules::scene.panelBonus.Get();
     if (panel) panel->SetActive(true);
     GameObject* content = ChildAt(panel, 1);
     if (GameObject* titleObject = ChildAt(content, 2)) {
@@ -270,27 +290,28 @@ void Modules::BonusMissionsChallenge(int indexBonus, const std::string& title, i
         case 0: {
             const int atLeast = std::max(valueBonus, 100);
             paid = Mathf::RoundToInt(static_cast<double>(atLeast) / 100.0) * 100;
-            totalCoin += paid;
-            SaveCoin();
+            profile.totalCoin = AddSaturating(profile.totalCoin, paid);
+            Modules::Save(profile.totalCoin);
             break;
         }
         case 1:
-            totalKey += valueBonus;
-            SaveKey();
+            profile.totalKey = AddSaturating(profile.totalKey, valueBonus);
+            Modules::Save(profile.totalKey);
             break;
         case 2:
-            totalSkis = std::min(totalSkis + valueBonus, maxHoverboard);
-            SaveSkis();
+            profile.totalSkis = std::min(AddSaturating(profile.totalSkis, valueBonus), tuning.maxHoverboard);
+            Modules::Save(profile.totalSkis);
             break;
         case 3:
-            totalHeadStart = std::min(totalHeadStart + valueBonus, maxHeadstart);
-            SaveHeadStart();
-            if (PageMainGame* page = FindPageMainGame()) page->ReCreateButtonItemBuys();
+            profile.totalHeadStart = std::min(AddSaturating(profile.totalHeadStart, valueBonus), tuning.maxHeadstart);
+            Modules::Save(profile.totalHeadStart);
+            if (PageMainGame* main = page.Get()) main->ReCreateButtonItemBuys();
             break;
         case 4:
-            totalScoreBooster = std::min(totalScoreBooster + valueBonus, maxScorebooster);
-            SaveScoreBooster();
-            if (PageMainGame* page = FindPageMainGame()) page->ReCreateButtonItemBuys();
+            profile.totalScoreBooster =
+                std::min(AddSaturating(profile.totalScoreBooster, valueBonus), tuning.maxScorebooster);
+            Modules::Save(profile.totalScoreBooster);
+            if (PageMainGame* main = page.Get()) main->ReCreateButtonItemBuys();
             break;
         default:
             Log::Warning("reward of unknown kind ", indexBonus, " not paid");
@@ -299,8 +320,8 @@ void Modules::BonusMissionsChallenge(int indexBonus, const std::string& title, i
 
     if (GameObject* icon = ChildAt(content, 0))
         if (auto* image = icon->GetComponent<ui::Image>())
-            if (indexBonus < static_cast<int>(listIconBonus.size()))
-                image->sprite = listIconBonus[static_cast<std::size_t>(indexBonus)];
+            if (indexBonus < static_cast<int>(Modules::scene.listIconBonus.size()))
+                image->sprite = Modules::scene.listIconBonus[static_cast<std::size_t>(indexBonus)];
     if (ui::Text* amount = TextAt(content, 1)) amount->SetText("x" + std::to_string(paid));
 }
 

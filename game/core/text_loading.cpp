@@ -1,11 +1,12 @@
 #include "game/core/text_loading.h"
 
-#include "game/l10n/text_api.h"
+#include "game/state/modules.h"
+
 
 namespace qr {
 
 void TextLoading::CallStart() {
-    originText = TextApi::Get("topLoading");
+    originText = Modules::GetText("topLoading");
     CancelInvoke(&TextLoading::StepDots);
     numDots = 0;
     Invoke(&TextLoading::StepDots, 0.25f);

@@ -4,16 +4,15 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/modules.h"
-#include "game/core/seams.h"
-#include "game/l10n/text_api.h"
+#include "game/state/modules.h"
+#include "game/state/scene_components.h"
 #include "game/runner/hero_controller.h"
 
 namespace qr {
 namespace {
 
 HeroController* Runner() {
-    GameObject* hero = Modules::mainCharacter.Get();
+    GameObject* hero = Modules::scene.mainCharacter.Get();
     return hero ? hero->GetComponent<HeroController>() : nullptr;
 }
 
@@ -23,30 +22,30 @@ constexpr int kTutorialHeadStartStep = 5;
 }  // namespace
 
 void ButtonItemBuy::ClickButton() {
-    if (Modules::statusGame != StatusGame::play) return;
+    if (Modules::run.statusGame != StatusGame::play) return;
     HeroController* hero = Runner();
     if (!hero) return;
     const float heroX = hero->transform()->position().x;
 
     if (codeItem == "headStart") {
-        if (!Modules::allowUseHoverbike) return;
-        if (Modules::gameGuide == "YES") {
-            if (Modules::stepGuide != kTutorialHeadStartStep) return;
+        if (!Modules::run.allowUseHoverbike) return;
+        if (Modules::profile.gameGuide == "YES") {
+            if (Modules::run.stepGuide != kTutorialHeadStartStep) return;
             EndTutorial();
             hero->Invoke(&HeroController::RemoveGuide, 1.0f);
         }
-        if (Modules::totalHeadStart >= 1) {
-            --Modules::totalHeadStart;
-            Modules::SaveHeadStart();
-            ShowStock(Modules::totalHeadStart);
+        if (Modules::profile.totalHeadStart >= 1) {
+            --Modules::profile.totalHeadStart;
+            Modules::Save(Modules::profile.totalHeadStart);
+            ShowStock(Modules::profile.totalHeadStart);
             hero->RunFunctionItem(TypeItems::hoverbike, heroX, true);
         }
     } else if (codeItem == "scoreBooster") {
-        if (Modules::gameGuide == "YES") return;
-        if (Modules::totalScoreBooster >= 1) {
-            --Modules::totalScoreBooster;
-            Modules::SaveScoreBooster();
-            ShowStock(Modules::totalScoreBooster);
+        if (Modules::profile.gameGuide == "YES") return;
+        if (Modules::profile.totalScoreBooster >= 1) {
+            --Modules::profile.totalScoreBooster;
+            Modules::Save(Modules::profile.totalScoreBooster);
+            ShowStock(Modules::profile.totalScoreBooster);
             hero->RunFunctionItem(TypeItems::scoreBooster, heroX, true);
         }
     }
@@ -55,19 +54,19 @@ void ButtonItemBuy::ClickButton() {
 void ButtonItemBuy::ShowStock(int stock) {
     if (Transform* number = transform()->Find("Number"))
         if (auto* text = number->gameObject()->GetComponent<ui::Text>()) text->SetText(std::to_string(stock));
-    if (stock <= 0 && gameSeams.engine.setAnimatorTrigger) gameSeams.engine.setAnimatorTrigger(*gameObject(), "TriClose");
+    if (stock <= 0) FireTrigger(*gameObject(), "TriClose");
 }
 
 void ButtonItemBuy::EndTutorial() {
-    Modules::stepGuide = kTutorialHeadStartStep + 1;
-    if (GameObject* guide = Modules::panelGameGuide.Get()) {
+    Modules::run.stepGuide = kTutorialHeadStartStep + 1;
+    if (GameObject* guide = Modules::scene.panelGameGuide.Get()) {
         if (Transform* text = guide->transform()->Find("TextGuide"))
-            if (auto* label = text->gameObject()->GetComponent<ui::Text>()) label->SetText(TextApi::Get("playBeginMove"));
+            if (auto* label = text->gameObject()->GetComponent<ui::Text>()) label->SetText(Modules::GetText("playBeginMove"));
         if (Transform* icon = guide->transform()->Find("IconItemBuy"))
             if (auto* image = icon->gameObject()->GetComponent<ui::Image>()) image->SetEnabled(false);
     }
-    Modules::gameGuide = "NO";
-    Modules::SaveGameGuide();
+    Modules::profile.gameGuide = "NO";
+    Modules::Save(Modules::profile.gameGuide);
 }
 
 }  // namespace qr

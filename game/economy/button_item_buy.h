@@ -1,9 +1,9 @@
-// ButtonItemBuy: an in-run consumable button (head start or score booster) under Modules::containButtonBuy.
+// ButtonItemBuy: an in-run consumable button (head start or score booster) under Modules::scene.containButtonBuy.
 // Pressing it spends one from the stock and starts the item on the hero; the head start also ends the
 // swipe tutorial at its last step.
 #pragma once
 
-#include "game/economy/model_items_api.h"
+#include "game/state/scene_components.h"
 
 namespace qr {
 

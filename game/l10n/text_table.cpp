@@ -3,18 +3,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/l10n/text_api.h"
 
 namespace qr {
 namespace {
-
-const TextTable* installed = nullptr;
-
-std::string Lookup(std::string_view key) {
-    if (installed)
-        if (const std::string* text = installed->Find(key)) return *text;
-    return std::string(key);
-}
 
 // Reads a double-quoted text with \n, \" and \\ escapes; false when it is not one.
 bool Unquote(std::string_view quoted, std::string& out) {
@@ -90,9 +81,9 @@ const std::string* TextTable::Find(std::string_view key) const {
     return it == entries_.end() ? nullptr : &it->second;
 }
 
-void TextTable::Install(const TextTable* table) {
-    installed = table;
-    TextApi::getText = table ? &Lookup : nullptr;
+std::string TextTable::Get(std::string_view key) const {
+    const std::string* text = Find(key);
+    return text ? *text : std::string(key);
 }
 
 }  // namespace qr

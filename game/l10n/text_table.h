@@ -1,11 +1,13 @@
 // The text table of one language, read from assets/l10n/<code>.txt: lines of KEY, a tab, and the text in
-// double quotes. Installing a table makes TextApi::Get answer from it; a key it lacks reads as itself.
+// double quotes. A scene provides it as the game's texts service; a key it lacks reads as itself.
 #pragma once
 
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "game/state/texts.h"
 
 namespace qr {
 
@@ -16,8 +18,8 @@ struct TextTableError {
     std::string ToString() const { return file + ":" + std::to_string(line) + ": " + message; }
 };
 
-class TextTable {
-public:
+class TextTable : public ITexts {
+  public:
     // Parses the file; on a malformed line records an error naming the file and line and skips it.
     bool Load(const std::string& path, std::vector<TextTableError>& errors);
     // Parses text as if it were the named file (tests).
@@ -26,12 +28,11 @@ public:
     void FillPlaceholders(int coinBonusInvite, std::string_view title);
 
     const std::string* Find(std::string_view key) const;
+    // The text of `key`, or the key itself when the table lacks it.
+    std::string Get(std::string_view key) const override;
     std::size_t size() const { return entries_.size(); }
 
-    // Makes TextApi::Get read from `table` (which must outlive the installation); null uninstalls.
-    static void Install(const TextTable* table);
-
-private:
+  private:
     std::map<std::string, std::string, std::less<>> entries_;
 };
 

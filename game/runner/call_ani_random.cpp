@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 
 namespace qr {
 
@@ -17,7 +17,7 @@ void CallAniRandom::ScheduleNext() {
 
 void CallAniRandom::PlayAnimation() {
     const Transform* parent = transform()->parent();
-    const GameObject* containMainGame = Modules::containMainGame.Get();
+    const GameObject* containMainGame = Modules::scene.containMainGame.Get();
     // A missing parent or container counts as hidden: nothing to show the fidget to.
     const bool shown = gameObject()->activeInHierarchy() && parent &&
                        parent->gameObject()->activeInHierarchy() && containMainGame &&

@@ -7,42 +7,15 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 #include "game/runner/hero_controller.h"
-#include "game/runner/runner_seams.h"
+#include "game/state/services.h"
 
 namespace qr {
-
-namespace {
-
-// The camera the runner's calls reach: the last one woken that still exists.
-Ref<CameraController>& ActiveCamera() {
-    static Ref<CameraController> camera;
-    return camera;
-}
-
-void InstallRunnerCalls() {
-    RunnerSeams::resetTimeFollow = [] {
-        if (CameraController* c = ActiveCamera().Get()) c->ResetTimeFollow();
-    };
-    RunnerSeams::setTimeFollow = [](float seconds) {
-        if (CameraController* c = ActiveCamera().Get()) c->timeFollow = seconds;
-    };
-    RunnerSeams::setObjectFollow = [](GameObject* target) {
-        if (CameraController* c = ActiveCamera().Get()) c->SetObjectFollow(target);
-    };
-    RunnerSeams::pitchDown = [](float degrees) {
-        if (CameraController* c = ActiveCamera().Get()) c->PitchDown(degrees);
-    };
-}
-
-}  // namespace
 
 void CameraController::Awake() {
     allowFollow = true;
     originTimeFollow = timeFollow;
-    ActiveCamera() = Ref<CameraController>(this);
-    InstallRunnerCalls();
 }
 
 void CameraController::OnEnable() {
@@ -55,7 +28,7 @@ void CameraController::OnDisable() {
 }
 
 void CameraController::OnDestroy() {
-    if (ActiveCamera().Get() == this) ActiveCamera() = Ref<CameraController>();
+    GameServices::Of(world()).Withdraw<IFollowCamera>(*this);
 }
 
 void CameraController::CallStart() {
@@ -96,7 +69,7 @@ void CameraController::CheckDoneAnimation() {
         Invoke(&CameraController::CheckDoneAnimation, 0.1f);
         return;
     }
-    objectFollow = Modules::mainCharacter;
+    objectFollow = Modules::scene.mainCharacter;
     animator->SetEnabled(false);
     deltaPoint = originDeltaPoint = originPoint;
     deltaAngle = originAngle;
@@ -110,9 +83,9 @@ void CameraController::PitchDown(float degrees) {
 }
 
 bool CameraController::CompressHeight(const GameObject& followed) const {
-    if (Modules::useJumper || Modules::useRocket || Modules::useCable) return false;
-    if (Modules::statusGame == StatusGame::flyScene) return false;
-    if (Modules::allowUseHoverbike) return false;  // out in the open: follow every climb
+    if (Modules::run.useJumper || Modules::run.useRocket || Modules::run.useCable) return false;
+    if (Modules::run.statusGame == StatusGame::flyScene) return false;
+    if (Modules::run.allowUseHoverbike) return false;  // out in the open: follow every climb
     // A followed object without a hero (a gate's camera point) counts as a visible hero.
     if (const auto* hero = followed.GetComponent<HeroController>(); hero && hero->hideMeshBonus) return false;
     return true;

@@ -5,13 +5,14 @@
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "game/runner/camera_controller_api.h"
+#include "game/state/camera_controller_api.h"
+#include "game/state/follow_camera.h"
 
 namespace qr {
 
 class Animator;
 
-class CameraController : public ICameraController {
+class CameraController : public ICameraController, public IFollowCamera {
   public:
     // The state the opening animation rests in; following begins once the animator is there.
     static constexpr const char* kRestingState = "CameraMenuRun";
@@ -36,16 +37,17 @@ class CameraController : public ICameraController {
     Ref<Animator> animatorCamera;
 
     void CallStart() override;
-    void ResetTimeFollow() { timeFollow = originTimeFollow; }
+    void ResetTimeFollow() override { timeFollow = originTimeFollow; }
+    void SetTimeFollow(float seconds) override { timeFollow = seconds; }
     void ResetDeltaPoint() { deltaPoint = originDeltaPoint; }
     void UpdateDeltaPoint(Vec3 addMore) { deltaPoint += addMore; }
-    void SetObjectFollow(GameObject* newObject);
+    void SetObjectFollow(GameObject* newObject) override;
     void ResetPointAngle();
     void SetPointAngle(Vec3 newPoint, Vec3 newAngle, float timeStay, float newTimeFollow);
     void StartAllowFollow() { allowFollow = true; }
     void CheckDoneAnimation();
     // Lowers the pitch by `degrees`, never below 0, keeping the other two angles (flights, the balloon).
-    void PitchDown(float degrees);
+    void PitchDown(float degrees) override;
 
     // The follow target of this frame: the followed position plus the offset after the roof compression.
     Vec3 TargetPoint() const;

@@ -7,7 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 
 namespace qr {
 
@@ -28,8 +28,8 @@ void ChangeHeightFog::ResetValue() {
 }
 
 void ChangeHeightFog::Update() {
-    if (Modules::statusGame != StatusGame::flyScene) return;
-    const GameObject* hero = Modules::mainCharacter.Get();
+    if (Modules::run.statusGame != StatusGame::flyScene) return;
+    const GameObject* hero = Modules::scene.mainCharacter.Get();
     if (!hero) return;
     const float h = hero->transform()->position().y / maxHeight;
     FogSettings& fog = world().System<RenderSystem>().settings().fog;

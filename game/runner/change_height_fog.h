@@ -4,7 +4,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "game/core/scene_effects_api.h"
+#include "game/state/scene_effects_api.h"
 
 namespace qr {
 

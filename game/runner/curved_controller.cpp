@@ -4,7 +4,7 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 
 namespace qr {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 void Walk(float& amount, float minValue, float maxValue, Vec2 speed, bool& running, float& step,
           Random& random) {
     if (!running) {
-        step = random.Range(speed.x, speed.y) * Modules::speedGame;
+        step = random.Range(speed.x, speed.y) * Modules::run.speedGame;
         running = true;
         return;
     }
@@ -31,7 +31,7 @@ void Walk(float& amount, float minValue, float maxValue, Vec2 speed, bool& runni
 
 void CurvedController::Awake() {
     bend_ = &world().System<RenderSystem>().settings().bend;
-    if (Modules::curvedWorld == 0) {
+    if (Modules::settings.curvedWorld == 0) {
         bend_->enabled = false;
         gameObject()->SetActive(false);
     }
@@ -46,7 +46,7 @@ void CurvedController::OnDisable() {
 }
 
 void CurvedController::FixedUpdate() {
-    if (!bend_ || Modules::statusGame != StatusGame::play) return;
+    if (!bend_ || Modules::run.statusGame != StatusGame::play) return;
     Random& r = random();
     Walk(bend_->bendX, minXBend, maxXBend, speedXBend, mesRunXBend, valueXBend, r);
     Walk(bend_->bendY, minYBend, maxYBend, speedYBend, mesRunYBend, valueYBend, r);

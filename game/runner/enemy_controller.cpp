@@ -3,7 +3,7 @@
 #include "engine/anim/animation.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 
 namespace qr {
 namespace {
@@ -29,7 +29,7 @@ void EnemyController::Start() {
 }
 
 bool EnemyController::Paused() const {
-    const StatusGame s = Modules::statusGame;
+    const StatusGame s = Modules::run.statusGame;
     return time().timeScale() == 0 || s == StatusGame::menu || s == StatusGame::start ||
            s == StatusGame::pause;
 }
@@ -66,7 +66,7 @@ float EnemyController::CallAniMenu(std::string_view aniClip, float speedAni) {
 void EnemyController::PlayAnimation() {
     switch (mesRunAniNow) {
         case StatusHero::run:
-            CallAniNew(aniRun, StatusHero::run, true, 1, Modules::moreSpeedAni, Modules::maxSpeedAni);
+            CallAniNew(aniRun, StatusHero::run, true, 1, Modules::tuning.moreSpeedAni, Modules::tuning.maxSpeedAni);
             break;
         case StatusHero::jump:
             CallAniNew(aniJump, StatusHero::jump, false, 1, 0, -1);
@@ -80,7 +80,7 @@ void EnemyController::PlayAnimation() {
 }
 
 void EnemyController::ReturnRunBasic() {
-    if (Modules::statusGame == StatusGame::over) return;
+    if (Modules::run.statusGame == StatusGame::over) return;
     Animation* ani = player();
     if (ani && !ani->isPlaying() && mesRunAniNow != StatusHero::fall) PlayAnimation();
 }
@@ -92,19 +92,19 @@ void EnemyController::ReStart(bool firstStart) {
     stepHero.clear();
     aniHero.clear();
     SetNearFarPoint(true);
-    GameObject* hero = Modules::mainCharacter.Get();
+    GameObject* hero = Modules::scene.mainCharacter.Get();
     myHero = hero ? hero->GetComponent<HeroController>() : nullptr;
     if (hero) detalPoint = hero->transform()->position() - transform()->position();
     if (!firstStart)
-        CallAniNew(aniRun, StatusHero::run, true, 1, Modules::moreSpeedAni, Modules::maxSpeedAni);
+        CallAniNew(aniRun, StatusHero::run, true, 1, Modules::tuning.moreSpeedAni, Modules::tuning.maxSpeedAni);
 }
 
 void EnemyController::SetNearFarPoint(bool newPointX) {
     const Vec3 current = transform()->position();
     const float x = newPointX ? pointX : current.x;
-    GameObject* hero = Modules::mainCharacter.Get();
+    GameObject* hero = Modules::scene.mainCharacter.Get();
     const float y = hero ? hero->transform()->position().y : current.y;
-    const bool near = Modules::distanceEnemy < 2;
+    const bool near = Modules::run.distanceEnemy < 2;
     const Vec3 place{x, y, near ? pointZNear : pointZFar};
     transform()->SetPosition(place);
     pointNewEnemy = place;
@@ -117,7 +117,7 @@ void EnemyController::SetChildrenActive(bool value) {
 }
 
 void EnemyController::ShowMesh() {
-    if (Modules::useBonus) return;  // the bonus road shows no police
+    if (Modules::run.useBonus) return;  // the bonus road shows no police
     SetChildrenActive(true);
 }
 
@@ -128,14 +128,14 @@ void EnemyController::HideMesh() {
 // ---- near and far ----
 
 void EnemyController::MoveNearFarFollow() {
-    speedMove = static_cast<float>(speedMoveNearFar) * Modules::speedGame;
+    speedMove = static_cast<float>(speedMoveNearFar) * Modules::run.speedGame;
     if (oldDistanceEnemy == 2) {
-        if (playAudio) Modules::PlayAudioClipFree(Modules::audioPoFar, false);
+        if (playAudio) Modules::PlayAudioClipFree(Modules::sounds.audioPoFar, false);
         pointFinalMove = pointZFar;
         sightCheckMove = -1;
     }
     if (oldDistanceEnemy == 1) {
-        if (playAudio) Modules::PlayAudioClipFree(Modules::audioPoNear, false);
+        if (playAudio) Modules::PlayAudioClipFree(Modules::sounds.audioPoNear, false);
         pointFinalMove = pointZNear;
         sightCheckMove = 1;
         ShowMesh();
@@ -164,7 +164,7 @@ void EnemyController::FixedUpdate() {
     aniHero.push_back(hero->statusHero);
     if (stepHero.size() < static_cast<std::size_t>(timeDelayFollow > 0 ? timeDelayFollow : 0)) return;
     Vec3 p = stepHero.front() - detalPoint;
-    if (Modules::statusGame == StatusGame::over) p.x = hero->GetOldPoint().x;
+    if (Modules::run.statusGame == StatusGame::over) p.x = hero->GetOldPoint().x;
     pointNewEnemy = {p.x, p.y, transform()->position().z};
     mesRunAniNow = aniHero.front();
     stepHero.erase(stepHero.begin());
@@ -173,7 +173,7 @@ void EnemyController::FixedUpdate() {
 
 void EnemyController::Update() {
     if (Paused()) return;
-    const StatusGame status = Modules::statusGame;
+    const StatusGame status = Modules::run.statusGame;
     if ((status == StatusGame::over || status == StatusGame::stop) && !overGame) {
         if (HeroController* hero = myHero.Get()) {
             const StatusHero state = hero->statusHero;
@@ -183,8 +183,8 @@ void EnemyController::Update() {
             }
         }
     }
-    if (Modules::distanceEnemy != oldDistanceEnemy && Modules::distanceEnemy != 0) {
-        oldDistanceEnemy = Modules::distanceEnemy;
+    if (Modules::run.distanceEnemy != oldDistanceEnemy && Modules::run.distanceEnemy != 0) {
+        oldDistanceEnemy = Modules::run.distanceEnemy;
         MoveNearFarFollow();
     }
     RunMoveNearFarFollow();

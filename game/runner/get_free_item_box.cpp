@@ -6,9 +6,8 @@
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/modules.h"
-#include "game/core/seams.h"
-#include "game/l10n/text_api.h"
+#include "game/state/modules.h"
+#include "game/state/scene_components.h"
 #include "game/platform/device_info.h"
 
 namespace qr {
@@ -36,22 +35,22 @@ int DrawReward(Vec2 range) {
 }  // namespace
 
 int& CooldownSkis::Stock() const {
-    return Modules::totalSkis;
+    return Modules::profile.totalSkis;
 }
 void CooldownSkis::SaveStock() const {
-    Modules::SaveSkis();
+    Modules::Save(Modules::profile.totalSkis);
 }
 int& CooldownKey::Stock() const {
-    return Modules::totalKey;
+    return Modules::profile.totalKey;
 }
 void CooldownKey::SaveStock() const {
-    Modules::SaveKey();
+    Modules::Save(Modules::profile.totalKey);
 }
 
 void CooldownBox::ShowMessageBox() {
-    SetText(textTitle, TextApi::Get(TitleKey()), 'A');
-    SetText(textInfo, TextApi::Get(InfoKey()), 'B');
-    SetText(textStatus, TextApi::Get(ProgressFull(runProgress) ? "menuClickView" : "menuPleaseWait"), 'A');
+    SetText(textTitle, Modules::GetText(TitleKey()), 'A');
+    SetText(textInfo, Modules::GetText(InfoKey()), 'B');
+    SetText(textStatus, Modules::GetText(ProgressFull(runProgress) ? "menuClickView" : "menuPleaseWait"), 'A');
     CancelInvoke(&CooldownBox::UpdateTime);
     UpdateTime();
     InvokeRepeating(&CooldownBox::UpdateTime, 1, 1);
@@ -69,28 +68,28 @@ void CooldownBox::UpdateTime() {
         Modules::SaveNewDateTime(SaveKey());
         CancelInvoke(&CooldownBox::UpdateTime);
         if (GameObject* box = messageBox.Get())
-            if (gameSeams.engine.setAnimatorTrigger) gameSeams.engine.setAnimatorTrigger(*box, "TriClose");
+            FireTrigger(*box, "TriClose");
         return;
     }
     const float ratio =
         secondsCooldown > 0 ? static_cast<float>(elapsed) / static_cast<float>(secondsCooldown) : 1.0f;
     allowClick = ratio >= 1;
-    SetText(textStatus, TextApi::Get(allowClick ? "menuClickView" : "menuPleaseWait"), 'A');
+    SetText(textStatus, Modules::GetText(allowClick ? "menuClickView" : "menuPleaseWait"), 'A');
     if (ui::Image* progress = runProgress.Get()) progress->SetFillAmount(ratio);
 }
 
 void CooldownBox::ButtonCloseClick() {
-    Modules::PlayAudioClipFree(Modules::audioButton, false);
+    Modules::PlayAudioClipFree(Modules::sounds.audioButton, false);
     CancelInvoke(&CooldownBox::UpdateTime);
     if (GameObject* box = messageBox.Get())
-        if (gameSeams.engine.setAnimatorTrigger) gameSeams.engine.setAnimatorTrigger(*box, "TriClose");
+        FireTrigger(*box, "TriClose");
 }
 
 void CooldownBox::ButtonViewAdsClick() {
-    Modules::PlayAudioClipFree(Modules::audioButton, false);
+    Modules::PlayAudioClipFree(Modules::sounds.audioButton, false);
     if (!allowClick) return;
     Modules::SaveNewDateTime(SaveKey());
-    Modules::itemBonusViewAds = RewardName();
+    Modules::run.itemBonusViewAds = RewardName();
     // The claim starts a new cooldown at once, so a second tap cannot ask for a second video.
     allowClick = false;
 }
@@ -100,14 +99,14 @@ void CooldownBox::CallReward(bool rewarded) {
 }
 
 void PayVideoReward() {
-    if (Modules::itemBonusViewAds == "Skis") {
-        const int boards = DrawReward(Modules::numberSkisBonus);
-        Modules::totalSkis =
-            std::min(Modules::totalSkis + boards, std::max(Modules::maxHoverboard, Modules::totalSkis));
-        Modules::SaveSkis();
-    } else if (Modules::itemBonusViewAds == "Key") {
-        Modules::totalKey += DrawReward(Modules::numberKeyBonus);
-        Modules::SaveKey();
+    if (Modules::run.itemBonusViewAds == "Skis") {
+        const int boards = DrawReward(Modules::tuning.numberSkisBonus);
+        Modules::profile.totalSkis =
+            std::min(Modules::profile.totalSkis + boards, std::max(Modules::tuning.maxHoverboard, Modules::profile.totalSkis));
+        Modules::Save(Modules::profile.totalSkis);
+    } else if (Modules::run.itemBonusViewAds == "Key") {
+        Modules::profile.totalKey += DrawReward(Modules::tuning.numberKeyBonus);
+        Modules::Save(Modules::profile.totalKey);
     }
 }
 

@@ -36,7 +36,7 @@ class CooldownBox : public Component {
   protected:
     // What differs between the two boxes.
     virtual const char* SaveKey() const = 0;     // saved moment of the last claim: "GetSkis" / "GetKey"
-    virtual const char* RewardName() const = 0;  // Modules::itemBonusViewAds: "Skis" / "Key"
+    virtual const char* RewardName() const = 0;  // Modules::run.itemBonusViewAds: "Skis" / "Key"
     virtual const char* TitleKey() const = 0;
     virtual const char* InfoKey() const = 0;
     virtual int& Stock() const = 0;
@@ -63,7 +63,7 @@ class CooldownKey : public CooldownBox {
     void SaveStock() const override;
 };
 
-// Modules.RewardKeysSkis: pays a completed video by Modules::itemBonusViewAds ("Skis": boards drawn from
+// Modules.RewardKeysSkis: pays a completed video by Modules::run.itemBonusViewAds ("Skis": boards drawn from
 // numberSkisBonus, capped at maxHoverboard; "Key": keys drawn from numberKeyBonus) and saves the stock.
 void PayVideoReward();
 

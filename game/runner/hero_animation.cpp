@@ -5,7 +5,7 @@
 #include "engine/anim/animation.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 #include "game/runner/hero_controller.h"
 #include "game/runner/huanpi_ani.h"
 
@@ -103,12 +103,12 @@ const ClipPtr& HeroController::RunClipOf(TypeAniRun mode) const {
 }
 
 void HeroController::PlayAniRun() {
-    CallAniNew(RunClipOf(typeAniRun), typeAniRun, true, kSpeedRun, Modules::moreSpeedAni,
-               Modules::maxSpeedAni);
+    CallAniNew(RunClipOf(typeAniRun), typeAniRun, true, kSpeedRun, Modules::tuning.moreSpeedAni,
+               Modules::tuning.maxSpeedAni);
 }
 
 void HeroController::PlayAniJump() {
-    const bool power = Modules::usePower;
+    const bool power = Modules::run.usePower;
     Random& rng = random();
     switch (typeAniRun) {
         case TypeAniRun::runNormal:
@@ -211,7 +211,7 @@ void HeroController::PlayAniSide(bool left) {
 }
 
 void HeroController::PlayAniSkisWall(bool left) {
-    if (Modules::useMagnet)
+    if (Modules::run.useMagnet)
         CallAniNew(left ? aniLeftSkisWallMagnet : aniRightSkisWallMagnet,
                    left ? TypeAniRun::wallLeftSkisMagnet : TypeAniRun::wallRightSkisMagnet, false, kSpeedOnce,
                    0, kNoCap);
@@ -275,15 +275,15 @@ bool HeroController::CheckAniAllowReturnRun() const {
 }
 
 bool HeroController::CheckAniAllowJump() const {
-    return !IsJumpClip(mesAniRunNow) && !Modules::useRocket && !Modules::useJumper && !Modules::useCable;
+    return !IsJumpClip(mesAniRunNow) && !Modules::run.useRocket && !Modules::run.useJumper && !Modules::run.useCable;
 }
 
 bool HeroController::CheckAniAllowDown() const {
-    return !Modules::useRocket && !Modules::useJumper && !Modules::useCable;
+    return !Modules::run.useRocket && !Modules::run.useJumper && !Modules::run.useCable;
 }
 
 bool HeroController::CheckAniAllowSkis() const {
-    return !Modules::useSkis && !Modules::useRocket && !Modules::useJumper && !Modules::useCable;
+    return !Modules::run.useSkis && !Modules::run.useRocket && !Modules::run.useJumper && !Modules::run.useCable;
 }
 
 // ---- hand-back to running ----
@@ -292,14 +292,14 @@ void HeroController::ReturnRunBasic() {
     if (onlyShowMenu != 0) return;
     const Animation* player = aniHero.Get();
     const bool playing = player && player->isPlaying();
-    switch (Modules::statusGame) {
+    switch (Modules::run.statusGame) {
         case StatusGame::flyScene:
             if (playing) break;
             if (mesAniRunNow == TypeAniRun::balloonDown) {
                 SetReturnRunBasic(true);
-                Modules::statusGame = StatusGame::play;
+                Modules::run.statusGame = StatusGame::play;
             } else if (mesAniRunNow == TypeAniRun::balloonUp) {
-                CallAniNew(aniDriver, TypeAniRun::balloonDriver, true, kSpeedRun, 0, Modules::maxSpeedAni);
+                CallAniNew(aniDriver, TypeAniRun::balloonDriver, true, kSpeedRun, 0, Modules::tuning.maxSpeedAni);
                 // The ride itself (FlyBalloon) starts here once the balloon ride is in place.
             }
             break;
@@ -335,8 +335,8 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
 // ---- running-mode changes ----
 
 TypeAniRun HeroController::BaseAniRun() {
-    if (Modules::useSkis) return Modules::useMagnet ? TypeAniRun::runSkisMagnet : TypeAniRun::runSkis;
-    return Modules::useMagnet ? TypeAniRun::runMagnet : TypeAniRun::runNormal;
+    if (Modules::run.useSkis) return Modules::run.useMagnet ? TypeAniRun::runSkisMagnet : TypeAniRun::runSkis;
+    return Modules::run.useMagnet ? TypeAniRun::runMagnet : TypeAniRun::runNormal;
 }
 
 void HeroController::SetAniAddMagnet() {
@@ -407,12 +407,12 @@ void HeroController::SetAniRemoveSkis() {
 }
 
 void HeroController::SetAniAddRocket() {
-    typeAniRun = Modules::useMagnet ? TypeAniRun::runRocketMagnet : TypeAniRun::runRocket;
+    typeAniRun = Modules::run.useMagnet ? TypeAniRun::runRocketMagnet : TypeAniRun::runRocket;
     PlayAniRun();
 }
 
 void HeroController::SetAniAddCable() {
-    typeAniRun = Modules::useMagnet ? TypeAniRun::runCableMagnet : TypeAniRun::runCable;
+    typeAniRun = Modules::run.useMagnet ? TypeAniRun::runCableMagnet : TypeAniRun::runCable;
     PlayAniRun();
 }
 

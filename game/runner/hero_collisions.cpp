@@ -9,14 +9,16 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/particle_system.h"
-#include "game/core/modules.h"
-#include "game/core/run_end_api.h"
-#include "game/core/scene_effects_api.h"
+#include "game/state/modules.h"
+#include "game/state/scene_effects_api.h"
 #include "game/runner/enemy_controller.h"
 #include "game/runner/hero_controller.h"
 
-#include "game/core/run_stats.h"
-#include "game/runner/runner_seams.h"
+#include "game/state/run_stats.h"
+#include "game/state/balloon_ride.h"
+#include "game/state/follow_camera.h"
+#include "game/state/race_room.h"
+#include "game/state/run_end_service.h"
 #include "game/track/barrier_controller.h"
 #include "game/track/barrier_information.h"
 #include "game/track/item_information.h"
@@ -25,7 +27,7 @@ namespace qr {
 namespace {
 
 bool Flying() {
-    return Modules::useJumper || Modules::useRocket || Modules::useCable;
+    return Modules::run.useJumper || Modules::run.useRocket || Modules::run.useCable;
 }
 
 // The chaser of this hero (rare calls only: it walks the objects).
@@ -115,7 +117,7 @@ void HeroController::OnCollisionEnter(const Collision& collision) {
     Collider* touched = collision.collider.Get();
     GameObject* other = touched ? touched->gameObject() : collision.gameObject.Get();
     if (!other) return;
-    const StatusGame state = Modules::statusGame;
+    const StatusGame state = Modules::run.statusGame;
     if (state != StatusGame::play && state != StatusGame::flyScene) {
         checkEnterExitCol = other->Id();
         return;
@@ -155,14 +157,14 @@ void HeroController::OnCollisionEnter(const Collision& collision) {
         case TypeCollider::right: {
             const bool left = typeCollider == TypeCollider::left;
             if (!doneBackHero) {
-                if (Modules::useSkis)
+                if (Modules::run.useSkis)
                     RebornSkis();
                 else
                     ColliderWithBarrier(TypeFalling::backScene);
                 return;
             }
             if (handleJumpSkisWall != 0) return;
-            if (barrier && barrier->supportSkis && Modules::useSkis) {
+            if (barrier && barrier->supportSkis && Modules::run.useSkis) {
                 JumpHero();
                 handleJumpSkisWall = left ? 1 : 2;
                 PlayAniSkisWall(left);
@@ -181,10 +183,10 @@ void HeroController::OnCollisionEnter(const Collision& collision) {
             return;
         }
         case TypeCollider::front:
-            if (Modules::useSkis) {
+            if (Modules::run.useSkis) {
                 RebornSkis();
             } else if (barrier) {
-                Modules::PlayAudioClipFree(Modules::audioColliderDie, false);
+                Modules::PlayAudioClipFree(Modules::sounds.audioColliderDie, false);
                 ColliderWithBarrier(barrier->typeFalling);
             }
             return;
@@ -197,7 +199,7 @@ void HeroController::OnCollisionEnter(const Collision& collision) {
 }
 
 void HeroController::OnCollisionExit(const Collision& collision) {
-    if (onlyShowMenu > 0 || Modules::statusGame != StatusGame::play) return;
+    if (onlyShowMenu > 0 || Modules::run.statusGame != StatusGame::play) return;
     // The contact names the object stood on by its id, which stays valid after the object is gone.
     Collider* touched = collision.collider.Get();
     const bool stoodOn = collision.otherId == checkEnterExitCol ||
@@ -210,36 +212,36 @@ void HeroController::OnCollisionExit(const Collision& collision) {
     if (!isDown && !CheckNearGround(5.5f)) {
         checkFalling = true;
         SetAniFalling();
-        RunnerSeams::ResetTimeFollow();
+        Modules::Service<IFollowCamera>().ResetTimeFollow();
     }
 }
 
 // ---- stumble and police distance ----------------------------------------------------------------------
 
 void HeroController::ColliderObjectSlowSpeed() {
-    if (Modules::statusGame != StatusGame::play || Modules::gameGuide == "YES") return;
+    if (Modules::run.statusGame != StatusGame::play || Modules::profile.gameGuide == "YES") return;
     RunStats::Stumble();
-    Modules::distanceEnemy -= 1;
-    if (Modules::distanceEnemy <= 0) {
-        if (!Modules::useSkis) {
+    Modules::run.distanceEnemy -= 1;
+    if (Modules::run.distanceEnemy <= 0) {
+        if (!Modules::run.useSkis) {
             ColliderWithBarrier(TypeFalling::policeCatch);
         } else {
             // The hoverboard takes the catch.
             RemoveProgress(TypeItems::hoverboard);
-            Modules::distanceEnemy = 2;
+            Modules::run.distanceEnemy = 2;
             statusHero = StatusHero::run;
         }
     } else {
-        if (!Flying()) Modules::speedAddMoreUse = Modules::speedSlowCollider;
+        if (!Flying()) Modules::run.speedAddMoreUse = Modules::tuning.speedSlowCollider;
         // Every step the police came nearer is given back later, or it would stay near for the run.
-        Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(Modules::timeFarEnemy));
+        Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(Modules::tuning.timeFarEnemy));
     }
-    Modules::PlayAudioClipFree(Modules::audioCollider, false);
+    Modules::PlayAudioClipFree(Modules::sounds.audioCollider, false);
 }
 
 void HeroController::UpdateFarEnemy() {
-    Modules::distanceEnemy += 1;
-    if (Modules::distanceEnemy > 2) Modules::distanceEnemy = 2;
+    Modules::run.distanceEnemy += 1;
+    if (Modules::run.distanceEnemy > 2) Modules::run.distanceEnemy = 2;
 }
 
 // ---- crash --------------------------------------------------------------------------------------------
@@ -247,10 +249,10 @@ void HeroController::UpdateFarEnemy() {
 void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
     // A run that is over, paused or stopped cannot crash (again): a second crash would push the save-me
     // offer back and replace the crash state.
-    const StatusGame state = Modules::statusGame;
+    const StatusGame state = Modules::run.statusGame;
     if (state == StatusGame::stop || state == StatusGame::over || state == StatusGame::pause) return;
-    if (Modules::useBonus) {
-        RunnerSeams::SetDownBonusRoad(*this, 1);
+    if (Modules::run.useBonus) {
+        Modules::Service<IBalloonRide>().SetDownBonusRoad(*this, 1);
         return;
     }
     RunStats::Crash(typeDie);
@@ -267,7 +269,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
     switch (typeDie) {
         case TypeFalling::backScene:
             statusHero = StatusHero::fallB;
-            RunnerSeams::SetTimeFollow(0.01f);  // the camera snaps to the hero
+            Modules::Service<IFollowCamera>().SetTimeFollow(0.01f);  // the camera snaps to the hero
             delay = 2;
             break;
         case TypeFalling::back:
@@ -277,47 +279,47 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
             break;
         default:
             statusHero = StatusHero::fallC;
-            Modules::distanceEnemy = 0;
+            Modules::run.distanceEnemy = 0;
             if (EnemyController* chaser = FindChaser(world(), *this)) chaser->SetNearFarPoint(false);
             delay = 3;
             break;
     }
     PlayAniDie(typeDie);
-    if (GameObject* panel = Modules::panelChallenge.Get()) panel->SetActive(false);
-    Modules::statusGame = StatusGame::over;
+    if (GameObject* panel = Modules::scene.panelChallenge.Get()) panel->SetActive(false);
+    Modules::run.statusGame = StatusGame::over;
     Invoke(&HeroController::ShowBoxSaveMe, delay);
 }
 
 void HeroController::ShowBoxSaveMe() {
-    if (Modules::statusGame == StatusGame::stop) return;
+    if (Modules::run.statusGame == StatusGame::stop) return;
     ButtonStopRecord();
-    if (Modules::startViewOnline) {
-        RunnerSeams::LeaveRoom(Modules::networkManager.Get());
+    if (Modules::run.startViewOnline) {
+        Modules::Service<IRaceRoom>().LeaveRoom();
         return;
     }
-    if (Modules::statusGame == StatusGame::over) RunEndApi::OpenSaveMeBox();
+    if (Modules::run.statusGame == StatusGame::over) Modules::Service<IRunEnd>().OpenSaveMeBox();
 }
 
 void HeroController::ShowPanelCrack() {
-    GameObject* panel = Modules::panelCrackGlass.Get();
+    GameObject* panel = Modules::scene.panelCrackGlass.Get();
     if (!panel || panel->activeSelf()) return;
     panel->SetActive(true);
-    Modules::PlayAudioClipFree(Modules::audioBrokenGlass, false);
-    RunnerSeams::ResetTimeFollow();
+    Modules::PlayAudioClipFree(Modules::sounds.audioBrokenGlass, false);
+    Modules::Service<IFollowCamera>().ResetTimeFollow();
 }
 
 void HeroController::SetStopGame() {
     SetRigibodyNormal();
     CallAniNew(aniIdleMenu, TypeAniRun::idleMenu, true, 1, 0, 1);
     statusHero = StatusHero::fallB;
-    Modules::statusGame = StatusGame::stop;
+    Modules::run.statusGame = StatusGame::stop;
     ButtonStopRecord();
     CancelInvoke();
 }
 
 void HeroController::SetBackObjectFollow() {
-    RunnerSeams::ResetTimeFollow();
-    RunnerSeams::SetObjectFollow(Modules::mainCharacter.Get());
+    Modules::Service<IFollowCamera>().ResetTimeFollow();
+    Modules::Service<IFollowCamera>().SetObjectFollow(Modules::scene.mainCharacter.Get());
     DestroyItemCamera();
 }
 
@@ -328,14 +330,14 @@ void HeroController::DestroyBalloon() {
 // ---- hoverboard save ----------------------------------------------------------------------------------
 
 void HeroController::RebornSkis() {
-    if (GameObject* effect = Modules::parSkisCollider.Get()) {
+    if (GameObject* effect = Modules::scene.parSkisCollider.Get()) {
         effect->SetActive(true);
         if (auto* particles = effect->GetComponent<ParticleSystem>()) particles->Play();
     }
-    Modules::PlayAudioClipFree(Modules::audioParColSkis, false);
+    Modules::PlayAudioClipFree(Modules::sounds.audioParColSkis, false);
     // The cleared radius grows with the game speed.
     if (auto* physics = world().FindSystem<PhysicsWorld>()) {
-        physics->OverlapSphere(HeroPosition(), Modules::rangeReborn * Modules::speedGame, LayerMask::All(),
+        physics->OverlapSphere(HeroPosition(), Modules::tuning.rangeReborn * Modules::run.speedGame, LayerMask::All(),
                                queryScratch_);
         for (Collider* c : queryScratch_) {
             GameObject* object = c->gameObject();
@@ -355,7 +357,7 @@ void HeroController::RebornSkis() {
         queryScratch_.clear();  // the colliders may be released before the next query
     }
     RemoveProgress(TypeItems::hoverboard);
-    Modules::distanceEnemy = 2;
+    Modules::run.distanceEnemy = 2;
     statusHero = StatusHero::run;
 }
 

@@ -1,4 +1,4 @@
-// HeroController: the playable character. One instance (on Modules::mainCharacter) is the runner of the
+// HeroController: the playable character. One instance (on Modules::scene.mainCharacter) is the runner of the
 // current run; the others are display copies on the pages. Split by job into four files:
 // hero_movement.cpp + hero_collisions.cpp (movement, contacts), hero_powerups.cpp, hero_animation.cpp.
 #pragma once
@@ -11,11 +11,11 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/physics/collision.h"
-#include "game/core/type_items.h"
+#include "game/state/type_items.h"
 #include "game/runner/hero_clip_slots.h"
-#include "game/runner/hero_controller_api.h"
+#include "game/state/hero_controller_api.h"
 #include "game/runner/type_ani_run.h"
-#include "game/runner/type_falling.h"
+#include "game/state/type_falling.h"
 
 namespace qr {
 
@@ -107,7 +107,7 @@ class HeroController : public IHeroController, public HeroClipSlots {
     void SetupShowMenu(int indexValue) override;
     void ReStart() override;
     Vec3 GetOldPoint() const { return oldPointBefore; }
-    float GetGroundNear();
+    float GetGroundNear() override;
 
     void JumpHero();
     void BackHero(float timeMore);
@@ -192,7 +192,6 @@ class HeroController : public IHeroController, public HeroClipSlots {
     void DestroyItemCamera();            // the gate of a finished gate shot goes
     // Points the power-up hooks (timer panels, magnet query, revival reset) at this code. Idempotent; the
     // runner's entry points call it, and so may Awake.
-    void InstallPowerUpApi();
 
     // ---- animation selection ----
     // Clip slots are set on the character template; an unset slot (or empty list) plays nothing. Lists
@@ -258,7 +257,6 @@ class HeroController : public IHeroController, public HeroClipSlots {
     Vec3 FeetPosition() const;
     bool IsFlying() const;
     void ShowGuide(int stepFrom, int textKind, float arrowAngle, bool hideArrow);
-    void InstallRunnerApi();
     void TakeOriginCollider();
     bool originTaken_ = false;
 

@@ -13,14 +13,14 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/ui/text.h"
-#include "game/core/modules.h"
-#include "game/core/run_end_api.h"
-#include "game/core/seams.h"
-#include "game/l10n/text_api.h"
-#include "game/runner/camera_controller_api.h"
-#include "game/runner/hero_api.h"
+#include "game/state/modules.h"
+#include "game/state/scene_components.h"
+#include "game/state/camera_controller_api.h"
 #include "game/runner/hero_controller.h"
-#include "game/runner/runner_seams.h"
+#include "game/state/balloon_ride.h"
+#include "game/state/follow_camera.h"
+#include "game/state/race_room.h"
+#include "game/state/run_end_service.h"
 #include "game/track/barrier_information.h"
 #include "game/track/bonus_road_down.h"
 
@@ -34,12 +34,7 @@ LayerMask RayMask() {
 }
 
 bool Flying() {
-    return Modules::useJumper || Modules::useRocket || Modules::useCable;
-}
-
-HeroController* Runner() {
-    GameObject* hero = Modules::mainCharacter.Get();
-    return hero ? hero->GetComponent<HeroController>() : nullptr;
+    return Modules::run.useJumper || Modules::run.useRocket || Modules::run.useCable;
 }
 
 PhysicsWorld* Physics(World& world) {
@@ -85,23 +80,9 @@ bool HeroController::IsFlying() const {
     return Flying();
 }
 
-void HeroController::InstallRunnerApi() {
-    HeroApi::getGroundNear = [] {
-        HeroController* hero = Runner();
-        return hero ? hero->GetGroundNear() : 0.0f;
-    };
-    RunEndApi::setStatusHeroRun = [](GameObject& object) {
-        if (auto* hero = object.GetComponent<HeroController>()) hero->statusHero = StatusHero::run;
-    };
-    InstallPowerUpApi();
-}
-
 void HeroController::SetupShowMenu(int indexValue) {
     onlyShowMenu = indexValue;
-    if (indexValue <= 0) {
-        InstallRunnerApi();
-        return;
-    }
+    if (indexValue <= 0) return;
     // A display copy has no body: every movement call finds nothing to move.
     if (Rigidbody* rb = body()) world().Destroy(rb);
     if (GameObject* collider = myCollider.Get()) world().Destroy(collider);
@@ -113,8 +94,7 @@ void HeroController::SetupShowMenu(int indexValue) {
 
 void HeroController::ReStart() {
     if (onlyShowMenu > 0) return;
-    InstallRunnerApi();
-    RunnerSeams::ResetTimeFollow();
+    Modules::Service<IFollowCamera>().ResetTimeFollow();
     mesStartMove = mesStartJump = mesStartBack = false;
     doneMoveLeftRight = doneJumpHero = doneBackHero = true;
     ResetDown(false, false);
@@ -130,33 +110,33 @@ void HeroController::ReStart() {
     statusHero = StatusHero::run;
     PlayAniRun();
     CancelInvoke();
-    Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(Modules::timeFarEnemy));
+    Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(Modules::tuning.timeFarEnemy));
     InvokeRepeating(&HeroController::CheckCeintBlock, 0.5f, 0.5f);
 }
 
 // ---- per frame ----------------------------------------------------------------------------------------
 
 void HeroController::Update() {
-    if (onlyShowMenu > 0 || Modules::statusGame == StatusGame::stop) return;
+    if (onlyShowMenu > 0 || Modules::run.statusGame == StatusGame::stop) return;
     ReturnRunBasic();
     RunMoveHero();
     RunJumpHero();
     RunBackHero();
-    RunnerSeams::RunFlyBalloon(*this);
+    if (mesFlyBalloon) Modules::Service<IBalloonRide>().RunFlyBalloon(*this);
     if (Rigidbody* rb = body(); rb && rb->IsSleeping()) rb->WakeUp();
 
-    if (Modules::statusGame != StatusGame::play) return;
+    if (Modules::run.statusGame != StatusGame::play) return;
     const Vec3 p = HeroPosition();
-    if (Modules::useBonus && p.y < -5) {
-        RunnerSeams::SetDownBonusRoad(*this, 0);
+    if (Modules::run.useBonus && p.y < -5) {
+        Modules::Service<IBalloonRide>().SetDownBonusRoad(*this, 0);
         return;
     }
     if (p.y < -50 || p.x > 10 || p.x < -10) {
         // Out of the world: the run ends at once, without the save-me offer.
-        Modules::startViewOnline = false;
-        RunnerSeams::ResetRoom(Modules::networkManager.Get());
-        Modules::statusGame = StatusGame::over;
-        Modules::HandleGameOver();
+        Modules::run.startViewOnline = false;
+        Modules::Service<IRaceRoom>().ResetRoom();
+        Modules::run.statusGame = StatusGame::over;
+        Modules::Service<IRunEnd>().HandleGameOver();
     }
 }
 
@@ -199,7 +179,7 @@ void HeroController::AddForceHero(float value) {
     if (!rb) return;
     rb->SetVelocity(Vec3::Zero());
     rb->SetAngularVelocity(Vec3::Zero());
-    rb->AddForce({0, -value * Modules::speedGame * numSpeedAct, 0}, ForceMode::VelocityChange);
+    rb->AddForce({0, -value * Modules::run.speedGame * numSpeedAct, 0}, ForceMode::VelocityChange);
     rb->WakeUp();
 }
 
@@ -212,21 +192,21 @@ void HeroController::RemoveForceHero(bool sleep) {
 }
 
 void HeroController::RemoveSpeedSlow() {
-    if (Modules::speedAddMoreUse < 1) Modules::speedAddMoreUse = 1;
+    if (Modules::run.speedAddMoreUse < 1) Modules::run.speedAddMoreUse = 1;
 }
 
 // ---- tutorial -----------------------------------------------------------------------------------------
 
 void HeroController::ShowGuide(int stepFrom, int textKind, float arrowAngle, bool hideArrow) {
-    if (Modules::gameGuide != "YES" || Modules::stepGuide != stepFrom) return;
-    Modules::stepGuide = stepFrom + 1;
-    GameObject* panel = Modules::panelGameGuide.Get();
+    if (Modules::profile.gameGuide != "YES" || Modules::run.stepGuide != stepFrom) return;
+    Modules::run.stepGuide = stepFrom + 1;
+    GameObject* panel = Modules::scene.panelGameGuide.Get();
     if (!panel) return;
     static constexpr const char* kTexts[] = {"playSwipeRight", "playSwipeUp", "playSwipeDown",
                                              "playUseHoverboard"};
     if (Transform* text = panel->transform()->Find("TextGuide"))
         if (auto* label = text->gameObject()->GetComponent<ui::Text>())
-            label->SetText(TextApi::Get(kTexts[textKind]));
+            label->SetText(Modules::GetText(kTexts[textKind]));
     if (Transform* arrow = panel->transform()->Find("ArrowGuide")) {
         if (hideArrow)
             arrow->gameObject()->SetActive(false);
@@ -246,7 +226,7 @@ void HeroController::MoveRight(bool checkMoreMove) {
 }
 
 void HeroController::MoveSide(bool left, bool checkMoreMove) {
-    if (onlyShowMenu > 0 || !body() || Modules::statusGame != StatusGame::play) return;
+    if (onlyShowMenu > 0 || !body() || Modules::run.statusGame != StatusGame::play) return;
     if (!doneBackHero || !doneMoveLeftRight) {
         if (checkMoreMove) addMoreMove = left ? 1 : 2;
         return;
@@ -254,12 +234,12 @@ void HeroController::MoveSide(bool left, bool checkMoreMove) {
     // From an outer lane the move aims at the side wall (lane ±2), unless the tutorial or a flight holds
     // the hero in the three lanes.
     const bool outer = left ? numberLaneOld < 0 : numberLaneOld > 0;
-    if (outer && (Modules::gameGuide == "YES" || Modules::useBonus || Flying())) return;
+    if (outer && (Modules::profile.gameGuide == "YES" || Modules::run.useBonus || Flying())) return;
     if (left)
         ShowGuide(0, 0, 180, false);
     else
         ShowGuide(1, 1, 270, false);
-    Modules::PlayAudioClipFree(Modules::audioSwipeMove, false);
+    Modules::PlayAudioClipFree(Modules::sounds.audioSwipeMove, false);
     MoveHero(left);
 }
 
@@ -270,7 +250,7 @@ void HeroController::MoveHero(bool left) {
     }
     ResetDown(false, false);
     speedMove = numSpeedAct * speedMoveLeftRight;
-    RunnerSeams::ResetTimeFollow();
+    Modules::Service<IFollowCamera>().ResetTimeFollow();
     oldPointBefore = {static_cast<float>(numberLaneOld) * moveLeftRight, HeroPosition().y, 0};
     doneMoveLeftRight = false;
     numberLaneNew = numberLaneOld + (left ? -1 : 1);
@@ -283,7 +263,7 @@ void HeroController::MoveHero(bool left) {
 }
 
 void HeroController::RunMoveHero() {
-    if (Modules::statusGame == StatusGame::flyScene || Modules::statusGame == StatusGame::bonusEffect) {
+    if (Modules::run.statusGame == StatusGame::flyScene || Modules::run.statusGame == StatusGame::bonusEffect) {
         mesStartMove = false;
         return;
     }
@@ -311,13 +291,13 @@ void HeroController::SetDoneMoveLeftRight() {
 // ---- jump ---------------------------------------------------------------------------------------------
 
 void HeroController::MoveUp(bool checkMoreMove) {
-    if (onlyShowMenu > 0 || !body() || Modules::statusGame != StatusGame::play) return;
+    if (onlyShowMenu > 0 || !body() || Modules::run.statusGame != StatusGame::play) return;
     if (!doneBackHero || !doneJumpHero || !CheckAniAllowJump()) {
         if (checkMoreMove) addMoreMove = 3;
         return;
     }
     ShowGuide(2, 2, 90, false);
-    Modules::PlayAudioClipFree(Modules::audioSwipeUp, false);
+    Modules::PlayAudioClipFree(Modules::sounds.audioSwipeUp, false);
     JumpHero();
     PlayAniJump();
     statusHero = StatusHero::jump;
@@ -339,36 +319,36 @@ void HeroController::JumpHero() {
     timeLerpJump = 1;
     maxHeightJump = p.y + jumpNormalHeight;
 
-    if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad) {
+    if (Modules::run.statusGame == StatusGame::bonusEffect && !overBonusRoad) {
         speedJump = numSpeedAct * speedJumpBonus;
         rb->isKinematic = true;
         timeLerpJump = 0.02f;
         maxHeightJump = jumpBonusHeight;
-        Modules::startBonusRoad = false;
-        if (GameObject* panel = Modules::panelBGEffectBonus.Get()) {
+        Modules::run.startBonusRoad = false;
+        if (GameObject* panel = Modules::scene.panelBGEffectBonus.Get()) {
             panel->SetActive(true);
-            if (gameSeams.engine.setAnimatorTrigger) gameSeams.engine.setAnimatorTrigger(*panel, "TriOpen");
+            FireTrigger(*panel, "TriOpen");
         }
-    } else if (Modules::useJumper) {
+    } else if (Modules::run.useJumper) {
         speedJump = numSpeedAct * speedJumpJumper;
         rb->isKinematic = true;
         countTimeFallJumper = 0;
         maxHeightJump = jumpJumperHeight;
         timeLerpJump = 0.03f;
-        Modules::PlayAudioClipFree(Modules::audioTrapoline, false);
-    } else if (Modules::useRocket) {
+        Modules::PlayAudioClipFree(Modules::sounds.audioTrapoline, false);
+    } else if (Modules::run.useRocket) {
         speedJump = numSpeedAct * speedJumpRocket;
         rb->isKinematic = true;
         timeLerpJump = 0.02f;
         maxHeightJump = jumpRocketHeight;
-        Modules::PlayAudioClipFree(Modules::audioRocket, false);
-    } else if (Modules::useCable) {
+        Modules::PlayAudioClipFree(Modules::sounds.audioRocket, false);
+    } else if (Modules::run.useCable) {
         speedJump = numSpeedAct * speedJumpCable;
         rb->isKinematic = true;
         timeLerpJump = 0.02f;
         maxHeightJump = jumpCableHeight;
-        Modules::PlayAudioClipFree(Modules::audioCable, false);
-    } else if (Modules::usePower) {
+        Modules::PlayAudioClipFree(Modules::sounds.audioCable, false);
+    } else if (Modules::run.usePower) {
         // The super jump needs head room: a ceiling within 3.6 above its apex keeps the normal jump.
         bool headRoom = true;
         if (PhysicsWorld* physics = Physics(world())) {
@@ -390,13 +370,13 @@ void HeroController::JumpHero() {
     addMoreMove = 0;
     mesStartJump = true;
     if (Flying())
-        RunnerSeams::SetTimeFollow(timeLerpJump * p.y);
+        Modules::Service<IFollowCamera>().SetTimeFollow(timeLerpJump * p.y);
     else
-        RunnerSeams::SetTimeFollow(timeLerpJump);
+        Modules::Service<IFollowCamera>().SetTimeFollow(timeLerpJump);
 }
 
 void HeroController::RunJumpHero() {
-    if (Modules::statusGame == StatusGame::flyScene) {
+    if (Modules::run.statusGame == StatusGame::flyScene) {
         mesStartJump = false;
         return;
     }
@@ -412,12 +392,12 @@ void HeroController::RunJumpHero() {
         SetFallJumpHero();
         return;
     }
-    const bool belowFlight = (Modules::useJumper && next.y < jumpJumperHeight) ||
-                             (Modules::useRocket && next.y < jumpRocketHeight) ||
-                             (Modules::useCable && next.y < jumpCableHeight);
+    const bool belowFlight = (Modules::run.useJumper && next.y < jumpJumperHeight) ||
+                             (Modules::run.useRocket && next.y < jumpRocketHeight) ||
+                             (Modules::run.useCable && next.y < jumpCableHeight);
     if (belowFlight) {
-        RunnerSeams::SetTimeFollow(timeLerpJump * next.y);
-        RunnerSeams::PitchDown(70 * time().deltaTime());
+        Modules::Service<IFollowCamera>().SetTimeFollow(timeLerpJump * next.y);
+        Modules::Service<IFollowCamera>().PitchDown(70 * time().deltaTime());
     }
 }
 
@@ -436,14 +416,14 @@ void HeroController::SetFallJumpHero() {
     RemoveSpeedSlow();
     // Jetpack and hoverbike flights hold the height until their power-up ends.
     if (HasFlightPanel()) return;
-    if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad) return;
+    if (Modules::run.statusGame == StatusGame::bonusEffect && !overBonusRoad) return;
     const float dt = time().deltaTime();
-    if (Modules::useJumper) {
+    if (Modules::run.useJumper) {
         if (countTimeFallJumper < timeFallJumper) {
             countTimeFallJumper += dt;
             return;
         }
-    } else if (Modules::usePower) {
+    } else if (Modules::run.usePower) {
         if (countTimeFallPower < timeFallPower) {
             countTimeFallPower += dt;
             return;
@@ -458,28 +438,28 @@ void HeroController::SetFallJumpHero() {
     SetRigibodyNormal();
     oldPointBefore = {static_cast<float>(numberLaneOld) * moveLeftRight, HeroPosition().y, 0};
     AddForceHero(7);
-    if (Modules::useJumper) {
+    if (Modules::run.useJumper) {
         RemoveJumperItem(true);
-        RunnerSeams::ResetTimeFollow();
-    } else if (Modules::useRocket) {
+        Modules::Service<IFollowCamera>().ResetTimeFollow();
+    } else if (Modules::run.useRocket) {
         RemoveRocketItem(true);
-        RunnerSeams::ResetTimeFollow();
-    } else if (Modules::useCable) {
+        Modules::Service<IFollowCamera>().ResetTimeFollow();
+    } else if (Modules::run.useCable) {
         RemoveCableItem(true);
-        RunnerSeams::ResetTimeFollow();
+        Modules::Service<IFollowCamera>().ResetTimeFollow();
     }
 }
 
 // ---- roll ---------------------------------------------------------------------------------------------
 
 void HeroController::MoveDown(bool checkMoreMove) {
-    if (onlyShowMenu > 0 || !body() || Modules::statusGame != StatusGame::play) return;
+    if (onlyShowMenu > 0 || !body() || Modules::run.statusGame != StatusGame::play) return;
     if (!doneBackHero || isDown || !CheckAniAllowDown()) {
         if (checkMoreMove) addMoreMove = 4;
         return;
     }
     ShowGuide(3, 3, 0, true);
-    Modules::PlayAudioClipFree(Modules::audioSwipeDown, false);
+    Modules::PlayAudioClipFree(Modules::sounds.audioSwipeDown, false);
     SetRigibodyNormal();
     AddForceHero(20);  // in the air this slams the hero to the ground
     PlayAniDown();
@@ -519,7 +499,7 @@ bool HeroController::ResetDown(bool addFore, bool checkDown) {
 }
 
 bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
-    if (Modules::statusGame == StatusGame::flyScene || Modules::statusGame == StatusGame::bonusEffect)
+    if (Modules::run.statusGame == StatusGame::flyScene || Modules::run.statusGame == StatusGame::bonusEffect)
         return false;
     if (Flying() || !doneJumpHero) return false;
     SetRigibodyNormal();
@@ -556,7 +536,7 @@ void HeroController::GetCollWhenBack() {
 }
 
 void HeroController::RunBackHero() {
-    if (Modules::statusGame == StatusGame::flyScene) {
+    if (Modules::run.statusGame == StatusGame::flyScene) {
         mesStartBack = false;
         return;
     }
@@ -566,7 +546,7 @@ void HeroController::RunBackHero() {
         Collider* c = ref.Get();
         // A barrier hidden since (cleared by a hoverboard save) is no longer in the way.
         if (!c || !c->isRegistered() || !c->bounds().Contains(p)) continue;
-        if (Modules::useSkis) {
+        if (Modules::run.useSkis) {
             RebornSkis();
         } else {
             ColliderWithBarrier(TypeFalling::backScene);
@@ -587,12 +567,12 @@ void HeroController::SetDoneBackHero() {
     handleJumpSkisWall = 0;
     mesStartBack = false;
     doneBackHero = true;
-    if (Modules::statusGame == StatusGame::flyScene || Modules::statusGame == StatusGame::bonusEffect ||
+    if (Modules::run.statusGame == StatusGame::flyScene || Modules::run.statusGame == StatusGame::bonusEffect ||
         Flying())
         return;
     SetHeroPosition({oldPointBefore.x, HeroPosition().y, 0});
     SetRigibodyNormal();
-    if (Modules::statusGame == StatusGame::play && typeAniRun == TypeAniRun::runNormal) PlayAniSeeSide();
+    if (Modules::run.statusGame == StatusGame::play && typeAniRun == TypeAniRun::runNormal) PlayAniSeeSide();
     AddForceHero(7);
 }
 
@@ -603,7 +583,7 @@ void HeroController::HandleOnTerrain() {
     mesStartJump = false;
     doneJumpHero = true;
     checkFalling = false;
-    RunnerSeams::ResetTimeFollow();
+    Modules::Service<IFollowCamera>().ResetTimeFollow();
     statusHero = StatusHero::run;
 }
 
@@ -637,7 +617,7 @@ float HeroController::GetGroundNear() {
 // ---- buffered swipe -----------------------------------------------------------------------------------
 
 void HeroController::AutoControlLast() {
-    if (Modules::statusGame != StatusGame::play) return;
+    if (Modules::run.statusGame != StatusGame::play) return;
     switch (addMoreMove) {
         case 1:
             if (numberLaneOld != -1) MoveLeft(true);

@@ -12,19 +12,15 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/modules.h"
-#include "game/core/run_end_api.h"
-#include "game/core/seams.h"
-#include "game/economy/model_items_api.h"
-#include "game/l10n/text_api.h"
-#include "game/runner/hero_api.h"
+#include "game/state/modules.h"
+#include "game/state/scene_components.h"
 #include "game/runner/hero_controller.h"
 
-#include "game/core/run_stats.h"
+#include "game/state/run_stats.h"
 #include "game/runner/magnet_follow.h"
 #include "game/runner/panel_show_use_item.h"
 #include "game/runner/pickup_progress.h"
-#include "game/runner/runner_seams.h"
+#include "game/state/follow_camera.h"
 #include "game/runner/skis_items.h"
 #include "game/track/high_items_controller.h"
 #include "game/track/item_information.h"
@@ -32,7 +28,7 @@
 namespace qr {
 namespace {
 
-// Icons of the timer panels, indexes into Modules::listIconItem.
+// Icons of the timer panels, indexes into Modules::scene.listIconItem.
 enum IconItem : std::size_t {
     iconSkis = 0,
     iconPower = 1,
@@ -50,18 +46,18 @@ constexpr float kGateFollowTime = 0.5f;
 constexpr float kRemoveGuideDelay = 1.0f;
 
 void ShowTimerPanel(TypeItems kind, IconItem icon) {
-    const auto& icons = Modules::listIconItem;
+    const auto& icons = Modules::scene.listIconItem;
     static const std::string kNoIcon;
-    Modules::SetPanelShowItem(kind, icon < icons.size() ? icons[icon] : kNoIcon);
+    PanelShowUseItem::SetPanelShowItem(kind, icon < icons.size() ? icons[icon] : kNoIcon);
 }
 
 void RefreshXPointText() {
-    if (ui::Text* text = Modules::textXPointPlay.Get())
-        text->SetText("x" + std::to_string(Modules::xPointPlayer));
+    if (ui::Text* text = Modules::scene.textXPointPlay.Get())
+        text->SetText("x" + std::to_string(Modules::run.xPointPlayer));
 }
 
 void RefreshCoinText() {
-    if (ui::Text* text = Modules::textCoinPlay.Get()) text->SetText(std::to_string(Modules::coinPlayer));
+    if (ui::Text* text = Modules::scene.textCoinPlay.Get()) text->SetText(std::to_string(Modules::run.coinPlayer));
 }
 
 // A stock that grows by one unless it is at its cap; a pickup at the cap is lost, and a stock above the cap
@@ -71,31 +67,23 @@ void AddCapped(int& stock, int cap) {
 }
 
 HighItemsController* PickupEffects() {
-    GameObject* others = Modules::poolOthers.Get();
+    GameObject* others = Modules::scene.poolOthers.Get();
     return others ? others->GetComponent<HighItemsController>() : nullptr;
 }
 
 GameObject* AttachProp(HeroController& hero, const Ref<GameObject>& model, std::string_view name) {
     const GameObject* prop = model.Get();
     if (!prop) return nullptr;
-    return ModelItemsApi::SetModelUseItem(*hero.gameObject(), hero.codeBody, prop->name(), name, true);
+    return Modules::SetModelUseItem(*hero.gameObject(), hero.codeBody, prop->name(), name, true);
 }
 
 // Modules.RemoveModelUseItem: the first descendant with that name goes.
 void RemoveProp(HeroController& hero, std::string_view name) {
-    if (ModelItemsApi::removeModelUseItem) {
-        ModelItemsApi::RemoveModelUseItem(*hero.gameObject(), name);
-        return;
-    }
-    if (Transform* prop = hero.transform()->FindDeep(name)) hero.world().Destroy(prop->gameObject());
+    Modules::RemoveModelUseItem(*hero.gameObject(), name);
 }
 
-// Modules.HideModelUseItem: hides the first descendant with that name and returns it.
 GameObject* HideProp(HeroController& hero, std::string_view name) {
-    Transform* prop = hero.transform()->FindDeep(name);
-    if (!prop) return nullptr;
-    prop->gameObject()->SetActive(false);
-    return prop->gameObject();
+    return Modules::HideModelUseItem(*hero.gameObject(), name);
 }
 
 void SetParticlesPlaying(const Ref<GameObject>& effect, bool playing) {
@@ -111,22 +99,11 @@ void SetParticlesPlaying(const Ref<GameObject>& effect, bool playing) {
 
 }  // namespace
 
-void HeroController::InstallPowerUpApi() {
-    ConnectItemPanelSeams(gameSeams);
-    HeroApi::isPulledByMagnet = [](const GameObject& row) {
-        return row.GetComponent<MoveToMagnet>() != nullptr;
-    };
-    RunEndApi::resetItemUse = [](GameObject& hero) {
-        if (auto* controller = hero.GetComponent<HeroController>()) controller->ResetItemUse();
-    };
-}
-
 void HeroController::OnTriggerEnter(Collider& other) {
-    if (onlyShowMenu > 0 || Modules::statusGame != StatusGame::play) return;
+    if (onlyShowMenu > 0 || Modules::run.statusGame != StatusGame::play) return;
     GameObject* object = other.gameObject();
     auto* item = object ? object->GetComponent<ItemInformation>() : nullptr;
     if (!item) return;
-    InstallPowerUpApi();
 
     const TypeItems kind = item->typeItem;
     if (kind != TypeItems::coin) RunStats::PickUp(kind);
@@ -147,8 +124,8 @@ void HeroController::OnTriggerEnter(Collider& other) {
                 // The gate leaves the track so its camera point stays put while the camera looks at it.
                 itemCamera = object;
                 object->transform()->SetParent(nullptr, true);
-                RunnerSeams::SetObjectFollow(point);
-                RunnerSeams::SetTimeFollow(kGateFollowTime);
+                Modules::Service<IFollowCamera>().SetObjectFollow(point);
+                Modules::Service<IFollowCamera>().SetTimeFollow(kGateFollowTime);
                 Invoke(&HeroController::SetBackObjectFollow, kGateShotSeconds);
                 return;
             }
@@ -180,28 +157,27 @@ void HeroController::OnTriggerEnter(Collider& other) {
 }
 
 void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy) {
-    InstallPowerUpApi();
     switch (codeItem) {
         case TypeItems::coin:
-            Modules::coinPlayer += 1;
+            Modules::run.coinPlayer += 1;
             RefreshCoinText();
             break;
         case TypeItems::key:
-            Modules::totalKey += 1;
+            Modules::profile.totalKey += 1;
             break;
         case TypeItems::sneaker:
             // A second pickup of a running power-up only restarts its time.
-            if (!Modules::usePower) {
-                AttachProp(*this, Modules::itemShoeLeft, "ShoeLeft");
-                AttachProp(*this, Modules::itemShoeRight, "ShoeRight");
-                Modules::usePower = true;
+            if (!Modules::run.usePower) {
+                AttachProp(*this, Modules::scene.itemShoeLeft, "ShoeLeft");
+                AttachProp(*this, Modules::scene.itemShoeRight, "ShoeRight");
+                Modules::run.usePower = true;
             }
             ShowTimerPanel(TypeItems::sneaker, iconPower);
             break;
         case TypeItems::magnet:
-            if (!Modules::useMagnet) {
-                AttachProp(*this, Modules::itemMagnet, "Magnet");
-                Modules::useMagnet = true;
+            if (!Modules::run.useMagnet) {
+                AttachProp(*this, Modules::scene.itemMagnet, "Magnet");
+                Modules::run.useMagnet = true;
                 ShowTimerPanel(TypeItems::magnet, iconMagnet);
                 SetAniAddMagnet();
             } else {
@@ -209,11 +185,11 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             }
             break;
         case TypeItems::jetpack:
-            if (!Modules::useRocket) {
-                AttachProp(*this, Modules::itemRocket, "Rocket");
+            if (!Modules::run.useRocket) {
+                AttachProp(*this, Modules::scene.itemRocket, "Rocket");
                 SetLaneFollowItem(pointXItems);
-                Modules::distanceEnemy = 2;
-                Modules::useRocket = true;
+                Modules::run.distanceEnemy = 2;
+                Modules::run.useRocket = true;
                 ShowTimerPanel(TypeItems::jetpack, iconRocket);
                 SetItemAddRocket();
                 CreateEffectItemFly(1);
@@ -225,8 +201,8 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             break;
         case TypeItems::trampoline:
             SetLaneFollowItem(pointXItems);
-            Modules::distanceEnemy = 2;
-            Modules::useJumper = true;
+            Modules::run.distanceEnemy = 2;
+            Modules::run.useJumper = true;
             // Ending a running flight first: its end resets the flight effect this one sets.
             SetItemAddJumper();
             CreateEffectItemFly(0.75f);
@@ -234,42 +210,42 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             JumpHero();
             break;
         case TypeItems::xpoint:
-            if (!Modules::useXPoint) {
-                Modules::numberXpoint = Modules::xPointPlayer;
-                Modules::xPointPlayer = 2 * Modules::xPointPlayer;
-                Modules::ShowPanelEffectAddPoint(Modules::numberXpoint, Vec3::Zero(),
-                                                 Modules::containEffectAddPoint, kXPointTextDelay);
+            if (!Modules::run.useXPoint) {
+                Modules::run.numberXpoint = Modules::run.xPointPlayer;
+                Modules::run.xPointPlayer = 2 * Modules::run.xPointPlayer;
+                Modules::ShowPanelEffectAddPoint(Modules::run.numberXpoint, Vec3::Zero(),
+                                                 Modules::scene.containEffectAddPoint, kXPointTextDelay);
                 Invoke(&HeroController::UpdateXPoint, kXPointTextDelay);
-                Modules::useXPoint = true;
+                Modules::run.useXPoint = true;
             }
             ShowTimerPanel(TypeItems::xpoint, iconXPoint);
             break;
         case TypeItems::hoverboard:
-            AddCapped(Modules::totalSkis, Modules::maxHoverboard);
+            AddCapped(Modules::profile.totalSkis, Modules::tuning.maxHoverboard);
             break;
         case TypeItems::scoreBooster:
             if (useBuy) {
                 // Bought in the run: one more on the multiplier until the run ends, no timer.
-                Modules::xPointPlayer += 1;
-                Modules::ShowPanelEffectAddPoint(1, Vec3::Zero(), Modules::containEffectAddPoint,
+                Modules::run.xPointPlayer += 1;
+                Modules::ShowPanelEffectAddPoint(1, Vec3::Zero(), Modules::scene.containEffectAddPoint,
                                                  kXPointTextDelay);
                 Invoke(&HeroController::UpdateXPoint, kXPointTextDelay);
             } else {
-                AddCapped(Modules::totalScoreBooster, Modules::maxScorebooster);
+                AddCapped(Modules::profile.totalScoreBooster, Modules::tuning.maxScorebooster);
             }
             break;
         case TypeItems::headStart:
-            AddCapped(Modules::totalHeadStart, Modules::maxHeadstart);
+            AddCapped(Modules::profile.totalHeadStart, Modules::tuning.maxHeadstart);
             break;
         case TypeItems::mysteryBox:
-            Modules::totalMysteryBox += 1;
+            Modules::run.totalMysteryBox += 1;
             break;
         case TypeItems::hoverbike:
-            if (!Modules::useCable) {
-                AttachProp(*this, Modules::itemCable, "Cable");
+            if (!Modules::run.useCable) {
+                AttachProp(*this, Modules::scene.itemCable, "Cable");
                 SetLaneFollowItem(pointXItems);
-                Modules::distanceEnemy = 2;
-                Modules::useCable = true;
+                Modules::run.distanceEnemy = 2;
+                Modules::run.useCable = true;
                 ShowTimerPanel(TypeItems::hoverbike, iconCable);
                 SetItemAddCable();
                 CreateEffectItemFly(1);
@@ -298,29 +274,29 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
 void HeroController::SetItemAddRocket() {
     RemoveProgress(TypeItems::hoverbike);
     skisHide = HideProp(*this, "Skis");
-    if (Modules::useCable) {
-        Modules::useCable = false;
+    if (Modules::run.useCable) {
+        Modules::run.useCable = false;
         RemoveProp(*this, "Cable");
     }
-    Modules::useJumper = false;
+    Modules::run.useJumper = false;
 }
 
 void HeroController::SetItemAddCable() {
     RemoveProgress(TypeItems::jetpack);
     skisHide = HideProp(*this, "Skis");
-    if (Modules::useRocket) {
-        Modules::useRocket = false;
+    if (Modules::run.useRocket) {
+        Modules::run.useRocket = false;
         RemoveProp(*this, "Rocket");
     }
-    Modules::useJumper = false;
+    Modules::run.useJumper = false;
 }
 
 void HeroController::SetItemAddJumper() {
     RemoveProgress(TypeItems::jetpack);
     RemoveProgress(TypeItems::hoverbike);
     skisHide = HideProp(*this, "Skis");
-    if (Modules::useCable) RemoveCableItem(false);
-    if (Modules::useRocket) RemoveRocketItem(false);
+    if (Modules::run.useCable) RemoveCableItem(false);
+    if (Modules::run.useRocket) RemoveRocketItem(false);
 }
 
 void HeroController::SetLaneFollowItem(float pointXItems) {
@@ -333,8 +309,8 @@ void HeroController::SetLaneFollowItem(float pointXItems) {
 }
 
 void HeroController::CreateEffectItemFly(float factor) {
-    Modules::speedAddMoreUse = Modules::speedAddUseRocket * factor;
-    SetParticlesPlaying(Modules::parSpeedFly, true);
+    Modules::run.speedAddMoreUse = Modules::tuning.speedAddUseRocket * factor;
+    SetParticlesPlaying(Modules::scene.parSpeedFly, true);
     // A wider body in flight, so the pickups laid in the air are easy to take.
     if (GameObject* body = myCollider.Get()) {
         Vec3 scale = body->transform()->localScale();
@@ -344,8 +320,8 @@ void HeroController::CreateEffectItemFly(float factor) {
 }
 
 void HeroController::RemoveEffectItemFly() {
-    Modules::speedAddMoreUse = 1;
-    SetParticlesPlaying(Modules::parSpeedFly, false);
+    Modules::run.speedAddMoreUse = 1;
+    SetParticlesPlaying(Modules::scene.parSpeedFly, false);
     if (GameObject* body = myCollider.Get()) {
         Vec3 scale = body->transform()->localScale();
         scale.x = originScaleX;
@@ -373,53 +349,53 @@ void HeroController::HidePanelChallenge() {
 }
 
 void HeroController::RemoveSkisItem(bool setAni) {
-    Modules::useSkis = false;
+    Modules::run.useSkis = false;
     RemoveProp(*this, "Skis");
     skisNow = nullptr;
     if (setAni) SetAniRemoveSkis();
 }
 
 void HeroController::RemovePowerItem() {
-    Modules::usePower = false;
+    Modules::run.usePower = false;
     RemoveProp(*this, "ShoeLeft");
     RemoveProp(*this, "ShoeRight");
 }
 
 void HeroController::RemoveMagnetItem(bool setAni) {
-    Modules::useMagnet = false;
+    Modules::run.useMagnet = false;
     RemoveProp(*this, "Magnet");
     if (setAni) SetAniRemoveMagnet();
 }
 
 void HeroController::RemoveXPointItem() {
-    if (!Modules::useXPoint) return;
-    Modules::xPointPlayer -= Modules::numberXpoint;
+    if (!Modules::run.useXPoint) return;
+    Modules::run.xPointPlayer -= Modules::run.numberXpoint;
     RefreshXPointText();
-    Modules::useXPoint = false;
+    Modules::run.useXPoint = false;
 }
 
 void HeroController::RemoveRocketItem(bool setAni) {
-    Modules::useRocket = false;
+    Modules::run.useRocket = false;
     RemoveProp(*this, "Rocket");
     if (setAni) SetAniRemoveJumperRocketCable();
     RemoveEffectItemFly();
 }
 
 void HeroController::RemoveJumperItem(bool setAni) {
-    Modules::useJumper = false;
+    Modules::run.useJumper = false;
     if (setAni) SetAniRemoveJumperRocketCable();
     RemoveEffectItemFly();
 }
 
 void HeroController::RemoveCableItem(bool setAni) {
-    Modules::useCable = false;
+    Modules::run.useCable = false;
     RemoveProp(*this, "Cable");
     if (setAni) SetAniRemoveJumperRocketCable();
     RemoveEffectItemFly();
 }
 
 void HeroController::RemoveProgress(TypeItems codeItem) {
-    GameObject* container = Modules::containMesItems.Get();
+    GameObject* container = Modules::scene.containMesItems.Get();
     if (!container) return;
     for (Transform* child : container->transform()->children()) {
         auto* panel = child->gameObject()->GetComponent<PanelShowUseItem>();
@@ -428,7 +404,7 @@ void HeroController::RemoveProgress(TypeItems codeItem) {
 }
 
 bool HeroController::HasFlightPanel() const {
-    const GameObject* container = Modules::containMesItems.Get();
+    const GameObject* container = Modules::scene.containMesItems.Get();
     if (!container) return false;
     for (const Transform* child : container->transform()->children()) {
         const auto* panel = child->gameObject()->GetComponent<PanelShowUseItem>();
@@ -444,70 +420,68 @@ void HeroController::ResetItemUse() {
         RemoveProp(*this, prop);
     skisNow = nullptr;
     skisHide = nullptr;
-    if (Modules::useXPoint) {
-        Modules::xPointPlayer -= Modules::numberXpoint;
+    if (Modules::run.useXPoint) {
+        Modules::run.xPointPlayer -= Modules::run.numberXpoint;
         RefreshXPointText();
     }
     // The revival clears the flight flags; without this the speed lines and the wide body would stay.
-    if (Modules::useRocket || Modules::useJumper || Modules::useCable) RemoveEffectItemFly();
+    if (Modules::run.useRocket || Modules::run.useJumper || Modules::run.useCable) RemoveEffectItemFly();
 }
 
 void HeroController::UseSkis() {
     if (onlyShowMenu > 0) return;
-    if (Modules::statusGame != StatusGame::play || Modules::useBonus) return;
-    if (!CheckAniAllowSkis() || Modules::totalSkis < 1) return;
-    InstallPowerUpApi();
+    if (Modules::run.statusGame != StatusGame::play || Modules::run.useBonus) return;
+    if (!CheckAniAllowSkis() || Modules::profile.totalSkis < 1) return;
 
-    if (Modules::gameGuide == "YES") {
-        if (Modules::stepGuide == 4) {
-            Modules::stepGuide = 5;
-            GameObject* guide = Modules::panelGameGuide.Get();
+    if (Modules::profile.gameGuide == "YES") {
+        if (Modules::run.stepGuide == 4) {
+            Modules::run.stepGuide = 5;
+            GameObject* guide = Modules::scene.panelGameGuide.Get();
             ui::Text* guideText = nullptr;
             if (guide)
                 if (Transform* t = guide->transform()->FindDeep("TextGuide"))
                     guideText = t->gameObject()->GetComponent<ui::Text>();
-            if (Modules::totalHeadStart < 1) {
-                if (guideText) guideText->SetText(TextApi::Get("playBeginMove"));
-                Modules::gameGuide = "NO";
-                Modules::SaveGameGuide();
+            if (Modules::profile.totalHeadStart < 1) {
+                if (guideText) guideText->SetText(Modules::GetText("playBeginMove"));
+                Modules::profile.gameGuide = "NO";
+                Modules::Save(Modules::profile.gameGuide);
                 Invoke(&HeroController::RemoveGuide, kRemoveGuideDelay);
             } else {
                 Modules::SetAllowHoverbike(true);
-                if (guideText) guideText->SetText(TextApi::Get("playUseHoverbike"));
+                if (guideText) guideText->SetText(Modules::GetText("playUseHoverbike"));
                 if (guide)
                     if (Transform* icon = guide->transform()->FindDeep("IconItemBuy"))
                         if (auto* image = icon->gameObject()->GetComponent<ui::Image>())
                             image->SetEnabled(true);
             }
         }
-        if (Modules::gameGuide == "YES" && Modules::stepGuide != 5) return;
+        if (Modules::profile.gameGuide == "YES" && Modules::run.stepGuide != 5) return;
     }
 
-    Modules::PlayAudioClipFree(Modules::audioUpSkis, false);
+    Modules::PlayAudioClipFree(Modules::sounds.audioUpSkis, false);
     ShowTimerPanel(TypeItems::hoverboard, iconSkis);
-    Modules::useSkis = true;
-    Modules::totalSkis -= 1;
-    Modules::SaveSkis();
-    skisNow = ModelItemsApi::SetModelUseItem(*gameObject(), codeBody, mySkis, "Skis", true);
+    Modules::run.useSkis = true;
+    Modules::profile.totalSkis -= 1;
+    Modules::Save(Modules::profile.totalSkis);
+    skisNow = Modules::SetModelUseItem(*gameObject(), codeBody, mySkis, "Skis", true);
     SetAniUseSkis();
     ResetDown(false, false);
 }
 
 void HeroController::RemoveGuide() {
-    if (GameObject* guide = Modules::panelGameGuide.Get()) guide->SetActive(false);
-    if (!Modules::dataMissionsUse.empty())
-        if (GameObject* missions = Modules::panelMissions.Get()) missions->SetActive(true);
-    if (!Modules::dataChallengeUse.empty()) {
-        if (GameObject* challenge = Modules::panelChallenge.Get()) challenge->SetActive(true);
+    if (GameObject* guide = Modules::scene.panelGameGuide.Get()) guide->SetActive(false);
+    if (!Modules::profile.dataMissionsUse.empty())
+        if (GameObject* missions = Modules::scene.panelMissions.Get()) missions->SetActive(true);
+    if (!Modules::profile.dataChallengeUse.empty()) {
+        if (GameObject* challenge = Modules::scene.panelChallenge.Get()) challenge->SetActive(true);
         CancelInvoke(&HeroController::HidePanelChallenge);
         Invoke(&HeroController::HidePanelChallenge, kChallengePanelSeconds);
     }
 }
 
 void HeroController::CheckCeintBlock() {
-    InstallPowerUpApi();
-    if (onlyShowMenu > 0 || Modules::statusGame != StatusGame::play) return;
-    if (Modules::gameGuide == "YES" || Modules::useBonus) return;
+    if (onlyShowMenu > 0 || Modules::run.statusGame != StatusGame::play) return;
+    if (Modules::profile.gameGuide == "YES" || Modules::run.useBonus) return;
     const GameObject* feet = pointCheckRay.Get();
     const Vec3 origin = feet ? feet->transform()->position() : transform()->position();
     // The hero's own box would answer a ray from its feet at distance 0.

@@ -9,7 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/text.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 #include "game/track/high_items_controller.h"
 #include "game/track/item_information.h"
 
@@ -44,9 +44,9 @@ bool MagnetController::FieldWorks() const {
         case TypeMagnet::magnet:
             return true;
         case TypeMagnet::sneaker:
-            return !Modules::useMagnet;
+            return !Modules::run.useMagnet;
         case TypeMagnet::hoverboard:
-            return !Modules::useMagnet && !Modules::usePower;
+            return !Modules::run.useMagnet && !Modules::run.usePower;
     }
     return false;
 }
@@ -59,7 +59,7 @@ void MagnetController::FixedUpdate() {
 
     const Vec3 center = transform()->position();
     world().System<PhysicsWorld>().OverlapSphere(center, radiusMagnet, LayerMask::All(), hits_);
-    GameObject* hero = Modules::mainCharacter.Get();
+    GameObject* hero = Modules::scene.mainCharacter.Get();
     for (Collider* hit : hits_) {
         GameObject* coin = hit ? hit->gameObject() : nullptr;
         if (!coin || !IsPullableCoin(*coin)) continue;
@@ -94,7 +94,7 @@ void MoveToMagnet::Start() {
 
 void MoveToMagnet::FixedUpdate() {
     GameObject* target = myMagnet.Get();
-    if (!target || Modules::statusGame == StatusGame::over) {
+    if (!target || Modules::run.statusGame == StatusGame::over) {
         DestroyMe();
         return;
     }
@@ -105,11 +105,11 @@ void MoveToMagnet::FixedUpdate() {
         transform()->Translate(Vec3::Forward() * speedMove, Space::Self);
         return;
     }
-    if (GameObject* others = Modules::poolOthers.Get())
+    if (GameObject* others = Modules::scene.poolOthers.Get())
         if (auto* effects = others->GetComponent<HighItemsController>())
             effects->PlayEffectEatCoins(transform()->position());
-    Modules::coinPlayer += 1;
-    if (ui::Text* text = Modules::textCoinPlay.Get()) text->SetText(std::to_string(Modules::coinPlayer));
+    Modules::run.coinPlayer += 1;
+    if (ui::Text* text = Modules::scene.textCoinPlay.Get()) text->SetText(std::to_string(Modules::run.coinPlayer));
     DestroyMe();
 }
 

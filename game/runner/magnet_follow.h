@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/state/scene_components.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "game/runner/type_magnet.h"
@@ -36,7 +37,7 @@ class MagnetController : public Component {
     std::vector<Collider*> hits_;  // reused scan results
 };
 
-class MoveToMagnet : public Component {
+class MoveToMagnet : public IMagnetPull {
   public:
     Ref<GameObject> myMagnet;  // what the coin flies to
     float speedMove = 0.1f;

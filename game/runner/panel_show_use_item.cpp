@@ -1,11 +1,16 @@
 #include "game/runner/panel_show_use_item.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
-#include "game/core/modules.h"
-#include "game/core/seams.h"
+#include "engine/ui/text.h"
+#include "game/state/modules.h"
+#include "game/state/scene_components.h"
 #include "game/runner/hero_controller.h"
 
 namespace qr {
@@ -41,12 +46,12 @@ void PanelShowUseItem::RemovePanel(bool handleContentInput) {
 // while the run is not in play (balloon scene, bonus transition).
 bool PanelShowUseItem::CountsNow() const {
     if (codeItemNow == TypeItems::jetpack || codeItemNow == TypeItems::hoverbike) return true;
-    return Modules::statusGame == StatusGame::play && !Modules::useRocket && !Modules::useJumper &&
-           !Modules::useCable;
+    return Modules::run.statusGame == StatusGame::play && !Modules::run.useRocket && !Modules::run.useJumper &&
+           !Modules::run.useCable;
 }
 
 void PanelShowUseItem::FixedUpdate() {
-    if (Modules::statusGame == StatusGame::over) {
+    if (Modules::run.statusGame == StatusGame::over) {
         // The run is over: the panel goes without ending its power-up; the revival clears the flags.
         world().Destroy(gameObject());
         return;
@@ -56,8 +61,7 @@ void PanelShowUseItem::FixedUpdate() {
         // Once only: a second close would end the power-up twice and drop the column twice.
         if (closing_) return;
         closing_ = true;
-        if (gameSeams.engine.setAnimatorTrigger)
-            gameSeams.engine.setAnimatorTrigger(*gameObject(), "TriClose");
+        FireTrigger(*gameObject(), "TriClose");
         Invoke(&PanelShowUseItem::DestroyPanel, kCloseSeconds);
         return;
     }
@@ -68,7 +72,7 @@ void PanelShowUseItem::FixedUpdate() {
 }
 
 void PanelShowUseItem::EndPowerUp() {
-    GameObject* heroObject = Modules::mainCharacter.Get();
+    GameObject* heroObject = Modules::scene.mainCharacter.Get();
     HeroController* hero = heroObject ? heroObject->GetComponent<HeroController>() : nullptr;
     if (!hero) return;
     switch (codeItemNow) {
@@ -127,31 +131,66 @@ void PanelShowUseItem::StepDrop(float dt) {
     transform()->SetLocalPosition(p);
 }
 
-void ConnectItemPanelSeams(GameSeams& seams) {
-    auto& systems = seams.systems;
-    if (!systems.describeItemPanel) {
-        systems.describeItemPanel = [](const GameObject& panel, ItemTimerPanelInfo& info) {
-            const auto* timer = panel.GetComponent<PanelShowUseItem>();
-            if (!timer || panel.isDestroyed()) return false;
-            info.numberSlot = timer->numberSlot;
-            info.codeItemNow = timer->codeItemNow;
-            return true;
-        };
+int PanelShowUseItem::ChoosePanelSlot(std::vector<int> takenSlots, bool leftColumnBusy) {
+    const int fallback = leftColumnBusy ? 1 : 0;
+    if (takenSlots.empty()) return fallback;
+    std::sort(takenSlots.begin(), takenSlots.end());
+    const int last = takenSlots.back() + 2;
+    for (int s = 0; s <= last; ++s) {
+        if (std::binary_search(takenSlots.begin(), takenSlots.end(), s)) continue;
+        if (leftColumnBusy && s % 2 == 0) continue;
+        return s;
     }
-    if (!systems.resetItemPanelTime) {
-        systems.resetItemPanelTime = [](GameObject& panel, Vec2 newTime) {
-            if (auto* timer = panel.GetComponent<PanelShowUseItem>()) timer->ResetTime(newTime);
-        };
+    return fallback;
+}
+
+void PanelShowUseItem::SetPanelShowItem(TypeItems codeItem, const std::string& icon) {
+    GameObject* container = Modules::scene.containMesItems.Get();
+    if (!container) return;
+
+    std::vector<int> taken;
+    for (Transform* child : container->transform()->children()) {
+        GameObject& panel = *child->gameObject();
+        auto* timer = panel.GetComponent<PanelShowUseItem>();
+        if (!timer || panel.isDestroyed()) continue;
+        if (timer->codeItemNow == codeItem) {
+            ResetTrigger(panel, "TriOpen");
+            ResetTrigger(panel, "TriClose");
+            FireTrigger(panel, "TriOpen");
+            timer->ResetTime(Modules::GetTimeItemUse(codeItem));
+            return;
+        }
+        taken.push_back(timer->numberSlot);
     }
-    if (!systems.attachItemPanel) {
-        systems.attachItemPanel = [](GameObject& panel, int numberSlot, TypeItems codeItemNow,
-                                     Vec2 timeUseItem) {
-            auto* timer = panel.AddComponent<PanelShowUseItem>();
-            timer->numberSlot = numberSlot;
-            timer->codeItemNow = codeItemNow;
-            timer->timeUseItem = timeUseItem;
-        };
-    }
+
+    const PlayerProfile& profile = Modules::profile;
+    const int slot = ChoosePanelSlot(taken, profile.totalHeadStart != 0 || profile.totalScoreBooster != 0);
+    const bool left = slot % 2 == 0;
+    const SceneRefs& scene = Modules::scene;
+    const std::string& templateName = left ? scene.panelShowEatItemsLeft : scene.panelShowEatItemsRight;
+    const Vec3 place{left ? -490.0f : 250.0f, kRowHeight * static_cast<float>(slot / 2), 0.0f};
+    GameObject* panel = container->world().Instantiate(templateName, place, Quat::Identity());
+    if (!panel) return;
+    panel->transform()->SetParent(container->transform(), false);
+
+    auto* timer = panel->AddComponent<PanelShowUseItem>();
+    timer->numberSlot = slot;
+    timer->codeItemNow = codeItem;
+    timer->timeUseItem = Modules::GetTimeItemUse(codeItem);
+
+    auto child = [panel](std::string_view name) -> GameObject* {
+        Transform* found = panel->transform()->Find(name);
+        if (!found) found = panel->transform()->FindDeep(name);
+        return found ? found->gameObject() : nullptr;
+    };
+    if (GameObject* icon_ = child("Icon"))
+        if (auto* picture = icon_->GetComponent<ui::Image>()) picture->sprite = icon;
+    if (GameObject* runTime = child("RunTime"))
+        if (auto* progress = runTime->GetComponent<ui::Image>()) progress->SetFillAmount(1);
+    if (GameObject* number = child("Number"))
+        if (auto* text = number->GetComponent<ui::Text>())
+            text->SetText(codeItem == TypeItems::hoverboard ? std::to_string(profile.totalSkis - 1) : std::string());
+    FireTrigger(*panel, "TriOpen");
 }
 
 }  // namespace qr

@@ -1,24 +1,25 @@
-// PanelShowUseItem: one in-run power-up timer panel under Modules::containMesItems. It counts its power-up's
+// PanelShowUseItem: one in-run power-up timer panel under Modules::scene.containMesItems. It counts its power-up's
 // time in physics steps, shows the time left as the fill of its "RunTime" image, drops into its column and
-// ends its power-up when the time is up. ConnectItemPanelSeams lets the shared state record create and find
-// these panels.
+// ends its power-up when the time is up. SetPanelShowItem creates them.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "game/core/type_items.h"
+#include "game/state/type_items.h"
 
 namespace qr {
 
-struct GameSeams;
 namespace ui {
 class Image;
 }
 
 class PanelShowUseItem : public Component {
   public:
-    // Height of one row of a column; Modules::SetPanelShowItem lays slot s at y = kRowHeight × (s / 2).
+    // Height of one row of a column; SetPanelShowItem lays slot s at y = kRowHeight × (s / 2).
     static constexpr float kRowHeight = 60;
     // The push a panel gets when it should drop (its own start, and a panel below it ending), in canvas
     // units per second, and the fall's acceleration.
@@ -46,6 +47,12 @@ class PanelShowUseItem : public Component {
 
     bool IsClosing() const { return closing_; }
 
+    // Shows, or restarts, the countdown panel of an active power-up under Modules::scene.containMesItems.
+    // icon: sprite name.
+    static void SetPanelShowItem(TypeItems codeItem, const std::string& icon);
+    // Slot for a new timer panel given the slots taken (the left column is kept free while consumables show).
+    static int ChoosePanelSlot(std::vector<int> takenSlots, bool leftColumnBusy);
+
     void Start() override;
     void FixedUpdate() override;
 
@@ -59,9 +66,5 @@ class PanelShowUseItem : public Component {
     bool dropping_ = false;
     float dropSpeed_ = 0;  // canvas units per second, downward
 };
-
-// Points describeItemPanel, resetItemPanelTime and attachItemPanel of the seams at PanelShowUseItem. Only
-// empty hooks are filled, so a test's fake stays in place.
-void ConnectItemPanelSeams(GameSeams& seams);
 
 }  // namespace qr

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "game/core/modules.h"
-#include "game/economy/missions_api.h"
+#include "game/state/modules.h"
+#include "game/state/missions_service.h"
+#include "game/state/run_end_service.h"
 
 namespace qr {
 namespace {
@@ -16,46 +17,46 @@ void SetShown(const Ref<GameObject>& panel, bool shown) {
 }  // namespace
 
 void AdvanceMissions() {
-    Modules::runItemMissions += 1;
-    if (Modules::runItemMissions == Modules::totalItemMissions) {
-        Modules::newMissions = false;
-        Modules::dataMissionsOld = Modules::dataMissionsUse;
-        Modules::SaveDataMissionsOld();
-        Modules::dataMissionsUse.clear();
-        Modules::SaveDataMissions();
-        SetShown(Modules::panelMissions, false);
-        Modules::BonusMissionsChallenge(Modules::indexBonusMissions, "", Modules::totalBonusMissions,
+    Modules::missions.runItemMissions += 1;
+    if (Modules::missions.runItemMissions == Modules::missions.totalItemMissions) {
+        Modules::run.newMissions = false;
+        Modules::profile.dataMissionsOld = Modules::profile.dataMissionsUse;
+        Modules::Save(Modules::profile.dataMissionsOld);
+        Modules::profile.dataMissionsUse.clear();
+        Modules::Save(Modules::profile.dataMissionsUse);
+        SetShown(Modules::scene.panelMissions, false);
+        Modules::Service<IRunEnd>().BonusMissionsChallenge(Modules::missions.indexBonusMissions, "", Modules::missions.totalBonusMissions,
                                         Vec3::Zero());
         return;
     }
-    if (Modules::dataMissionsUse.empty()) return;
-    MissionsApi::UpdateValueMissions();
-    SetShown(Modules::panelMissions, true);
+    if (Modules::profile.dataMissionsUse.empty()) return;
+    Modules::Service<IMissions>().UpdateValueMissions();
+    SetShown(Modules::scene.panelMissions, true);
 }
 
 bool AdvanceChallenge(std::string_view letter, int indexLetter) {
     // A token set up before another letter was taken no longer fits the word.
-    if (indexLetter != static_cast<int>(Modules::listTextColect.size())) return false;
-    Modules::listTextColect.emplace_back(letter);
-    if (Modules::listTextColect.size() == Modules::listTextRequire.size()) {
-        Modules::newChallenge = false;
-        Modules::dataChallengeOld = Modules::dataChallengeUse;
-        Modules::SaveDataChallengeOld();
-        Modules::dataChallengeUse.clear();
-        Modules::SaveDataChallenge();
-        SetShown(Modules::panelChallenge, false);
-        Modules::BonusMissionsChallenge(Modules::indexBonusChallenge, "", Modules::totalBonusChallenge,
+    if (indexLetter != static_cast<int>(Modules::missions.listTextColect.size())) return false;
+    Modules::missions.listTextColect.emplace_back(letter);
+    if (Modules::missions.listTextColect.size() == Modules::missions.listTextRequire.size()) {
+        Modules::run.newChallenge = false;
+        Modules::profile.dataChallengeOld = Modules::profile.dataChallengeUse;
+        Modules::Save(Modules::profile.dataChallengeOld);
+        Modules::profile.dataChallengeUse.clear();
+        Modules::Save(Modules::profile.dataChallengeUse);
+        SetShown(Modules::scene.panelChallenge, false);
+        Modules::Service<IRunEnd>().BonusMissionsChallenge(Modules::missions.indexBonusChallenge, "", Modules::missions.totalBonusChallenge,
                                         Vec3::Zero());
         return false;
     }
-    if (Modules::dataChallengeUse.empty()) return false;
-    MissionsApi::UpdateValueChallenge();
-    SetShown(Modules::panelChallenge, true);
+    if (Modules::profile.dataChallengeUse.empty()) return false;
+    Modules::Service<IMissions>().UpdateValueChallenge();
+    SetShown(Modules::scene.panelChallenge, true);
     return true;
 }
 
 void HideChallengePanel() {
-    SetShown(Modules::panelChallenge, false);
+    SetShown(Modules::scene.panelChallenge, false);
 }
 
 }  // namespace qr

@@ -12,7 +12,7 @@ void AdvanceMissions();
 // challenge panel, which the caller hides again kChallengePanelSeconds later.
 constexpr float kChallengePanelSeconds = 2;
 bool AdvanceChallenge(std::string_view letter, int indexLetter);
-// Hides Modules::panelChallenge (the delayed end of a challenge panel shown by a pickup).
+// Hides Modules::scene.panelChallenge (the delayed end of a challenge panel shown by a pickup).
 void HideChallengePanel();
 
 }  // namespace qr

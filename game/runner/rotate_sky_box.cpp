@@ -4,12 +4,12 @@
 
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 
 namespace qr {
 
 void RotateSkyBox::Update() {
-    if (Modules::reducedEffect > 1) return;
+    if (Modules::settings.reducedEffect > 1) return;
     // Kept within one turn so the angle stays precise in long sessions.
     world().System<RenderSystem>().settings().sky.rotation =
         static_cast<float>(std::fmod(time().timeAsDouble() * speed, 360.0));

@@ -2,18 +2,18 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "game/core/seams.h"
+#include "game/state/scene_components.h"
 
 namespace qr {
 
 void RunEffectPanel::Start() {
     if (!startOpen) return;
-    if (gameSeams.engine.setAnimatorTrigger) gameSeams.engine.setAnimatorTrigger(*gameObject(), "TriOpen");
+    FireTrigger(*gameObject(), "TriOpen");
     world().Destroy(gameObject(), timeRun);
 }
 
 void RunEffectPanel::CallClose() {
-    if (gameSeams.engine.setAnimatorTrigger) gameSeams.engine.setAnimatorTrigger(*gameObject(), "TriClose");
+    FireTrigger(*gameObject(), "TriClose");
 }
 
 }  // namespace qr

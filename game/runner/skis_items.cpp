@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/particle_system.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 
 namespace qr {
 
@@ -11,7 +11,7 @@ void CheckUseSkis::FixedUpdate() {
     if (!mesh) return;
     const GameObject* bone = boneControllSkis.Get();
     const bool riding = bone && bone->transform()->childCount() > 0;
-    const bool show = !riding && Modules::totalSkis > 0;
+    const bool show = !riding && Modules::profile.totalSkis > 0;
     if (mesh->activeSelf() != show) mesh->SetActive(show);
 }
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/economy/model_items_api.h"
+#include "game/state/scene_components.h"
 
 namespace qr {
 

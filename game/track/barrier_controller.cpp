@@ -4,7 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 #include "game/track/start_gate.h"
 
 namespace qr {
@@ -24,21 +24,21 @@ void BarrierController::CallStart() {
 }
 
 void BarrierController::FixedUpdate() {
-    if (!startNow || Modules::statusGame != StatusGame::play) return;
+    if (!startNow || Modules::run.statusGame != StatusGame::play) return;
     Transform* self = transform();
     Vec3 position = self->position();
     const float nearEnd = position.z - 0.5f * lengthBarrier;
-    if (nearEnd <= Modules::rangeRunObj && speedMove != 0) {
-        position.z += speedMove * Modules::speedGame;
+    if (nearEnd <= Modules::tuning.rangeRunObj && speedMove != 0) {
+        position.z += speedMove * Modules::run.speedGame;
         self->SetPosition(position);
     }
-    if (nearEnd <= -lengthBarrier - Modules::rangeHireBack - farMoreHide) {
+    if (nearEnd <= -lengthBarrier - Modules::tuning.rangeHireBack - farMoreHide) {
         gameObject()->SetActive(false);
         return;
     }
     if (statusPlay || position.z > distancePlay) return;
     statusPlay = true;
-    const Vec3 hero = Modules::mainCharacter ? Modules::mainCharacter->transform()->position() : Vec3{};
+    const Vec3 hero = Modules::scene.mainCharacter ? Modules::scene.mainCharacter->transform()->position() : Vec3{};
     if (std::fabs(hero.y - position.y) >= 7 || std::fabs(hero.x - position.x) >= 5) return;
     if (random().Range(0, 100) >= percentPlay) return;
     if (audioHorn) Modules::PlayAudioClipFree(audioHorn, false);

@@ -7,7 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/core/modules_values.h"
+#include "game/state/sound_clips.h"
 
 namespace qr {
 

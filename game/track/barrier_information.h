@@ -4,7 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/runner/type_falling.h"
+#include "game/state/type_falling.h"
 #include "game/track/type_barrier.h"
 
 namespace qr {

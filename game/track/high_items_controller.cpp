@@ -2,8 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
-#include "game/core/modules.h"
-#include "game/core/seams.h"
+#include "game/state/modules.h"
 #include "game/track/item_information.h"
 #include "game/track/play_particle.h"
 #include "game/track/terrain_controller.h"
@@ -12,7 +11,7 @@ namespace qr {
 
 namespace {
 
-bool Flying() { return Modules::useJumper || Modules::useRocket || Modules::useCable; }
+bool Flying() { return Modules::run.useJumper || Modules::run.useRocket || Modules::run.useCable; }
 
 bool IsFlightOnly(const GameObject& item) {
     const auto* info = item.GetComponent<ItemInformation>();
@@ -23,12 +22,7 @@ bool IsFlightOnly(const GameObject& item) {
 
 void HighItemsController::Awake() {
     candidates_.reserve(64);
-    gameSeams.systems.resetAllItems = [](GameObject& poolOthers) {
-        if (auto* spawner = poolOthers.GetComponent<HighItemsController>()) spawner->ResetAllItems();
-    };
 }
-
-void HighItemsController::OnDestroy() { gameSeams.systems.resetAllItems = nullptr; }
 
 void HighItemsController::ResetAllItems() {
     for (auto& coin : listCoins)
@@ -54,7 +48,7 @@ void HighItemsController::NewLaneRun() {
 }
 
 void HighItemsController::FixedUpdate() {
-    if (Modules::statusGame != StatusGame::play) return;
+    if (Modules::run.statusGame != StatusGame::play) return;
     if (!Flying()) {
         if (!lockAllItem) {
             ResetAllItems();
@@ -91,7 +85,7 @@ void HighItemsController::FixedUpdate() {
     oldIndexCoins = next;
 
     if (runCoinLane == Mathf::RoundToInt(Mathf::Round(0.5f * rangeChange.x)) &&
-        (random().Range(0, 100) < percentItems || Modules::useJumper))
+        (random().Range(0, 100) < percentItems || Modules::run.useJumper))
         LayItemsBeside();
 
     if (runCoinLane >= totalCoinLane) {
@@ -107,10 +101,10 @@ void HighItemsController::FixedUpdate() {
 void HighItemsController::LayItemsBeside() {
     candidates_.clear();
     for (auto& item : listItems)
-        if (item && !item->activeInHierarchy() && (Modules::useJumper || !IsFlightOnly(*item))) candidates_.push_back(item.Get());
+        if (item && !item->activeInHierarchy() && (Modules::run.useJumper || !IsFlightOnly(*item))) candidates_.push_back(item.Get());
     int lanes[2] = {0, 0};
     int laneCount = 0;
-    const bool two = Modules::useJumper || random().Range(0, 2) == 0;
+    const bool two = Modules::run.useJumper || random().Range(0, 2) == 0;
     if (two && candidates_.size() >= 2) {
         if (indexLane == -1) lanes[0] = 0, lanes[1] = 1;
         else if (indexLane == 1) lanes[0] = 0, lanes[1] = -1;

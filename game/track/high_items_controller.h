@@ -8,11 +8,12 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "game/state/scene_components.h"
 
 namespace qr {
 
-class HighItemsController : public Component {
-public:
+class HighItemsController : public IFloatingItems {
+  public:
     float heighItems = 27;
     float farMaxItems = 50;
     Vec2 rangeChange{15, 30};
@@ -30,13 +31,12 @@ public:
     int oldLane = 0;
     float distance = 5;
 
-    void ResetAllItems();
+    void ResetAllItems() override;
     void PlayEffectCoin(GameObject* object);
     void PlayEffectEatCoins(Vec3 position);
     void PlayEffectEatItems(Vec3 position);
 
     void Awake() override;
-    void OnDestroy() override;
     void FixedUpdate() override;
 
 private:

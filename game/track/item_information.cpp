@@ -3,8 +3,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "game/core/modules.h"
-#include "game/runner/hero_api.h"
+#include "game/state/modules.h"
+#include "game/state/scene_components.h"
 #include "game/track/high_items_controller.h"
 #include "game/track/start_gate.h"
 
@@ -17,8 +17,8 @@ void ItemInformation::CallStart() {
     gate.isItem = true;
     gate.checkZ = transform()->position().z;
     gate.heightItem = heightItem;
-    gate.hiddenByKind = (typeItem == TypeItems::missions && Modules::dataMissionsUse.empty()) ||
-                        (typeItem == TypeItems::challenge && Modules::dataChallengeUse.empty());
+    gate.hiddenByKind = (typeItem == TypeItems::missions && Modules::profile.dataMissionsUse.empty()) ||
+                        (typeItem == TypeItems::challenge && Modules::profile.dataChallengeUse.empty());
     gate.percentShow = percentShow;
     gate.objectOther = objectOther.Get();
     if (RunStartGate(gate, random()) != StartGateResult::shown) return;
@@ -28,15 +28,15 @@ void ItemInformation::CallStart() {
         checkShowItems = true;
     }
     if (typeItem == TypeItems::missions) {
-        const auto& missions = Modules::listMissions;
-        const int index = Modules::indexItemMissions;
+        const auto& missions = Modules::scene.listMissions;
+        const int index = Modules::missions.indexItemMissions;
         if (index >= 0 && index < static_cast<int>(missions.size())) ReplaceModel(missions[static_cast<std::size_t>(index)].model);
     } else if (typeItem == TypeItems::challenge) {
-        indexText = static_cast<int>(Modules::listTextColect.size());
-        valueText = indexText < static_cast<int>(Modules::listTextRequire.size()) ? Modules::listTextRequire[indexText]
+        indexText = static_cast<int>(Modules::missions.listTextColect.size());
+        valueText = indexText < static_cast<int>(Modules::missions.listTextRequire.size()) ? Modules::missions.listTextRequire[indexText]
                                                                                  : std::string();
         const ListChallengeClass* record = nullptr;
-        for (const ListChallengeClass& c : Modules::listChallenge)
+        for (const ListChallengeClass& c : Modules::scene.listChallenge)
             if (c.value == valueText) {
                 record = &c;
                 break;
@@ -66,28 +66,28 @@ void ItemInformation::ResetItem() {
 }
 
 bool ItemInformation::RevealAllowed() const {
-    if (HeroApi::IsPulledByMagnet(*gameObject())) return false;
+    if (GetComponent<IMagnetPull>()) return false;  // a magnet pulls it already
     if (heightItem) {
-        if (!(Modules::useJumper || Modules::useRocket || Modules::useCable)) return false;
-    } else if (Modules::useRocket || Modules::useCable) {
+        if (!(Modules::run.useJumper || Modules::run.useRocket || Modules::run.useCable)) return false;
+    } else if (Modules::run.useRocket || Modules::run.useCable) {
         return false;
     }
     const float z = transform()->position().z;
-    const float heroZ = Modules::mainCharacter ? Modules::mainCharacter->transform()->position().z : 0.0f;
-    return z <= Modules::rangeShowCoin && z > heroZ;
+    const float heroZ = Modules::scene.mainCharacter ? Modules::scene.mainCharacter->transform()->position().z : 0.0f;
+    return z <= Modules::tuning.rangeShowCoin && z > heroZ;
 }
 
 void ItemInformation::FixedUpdate() {
     if (!startNow) return;
     if (GameObject* mesh = meshShow.Get(); mesh && mesh->activeInHierarchy())
         mesh->transform()->Rotate(Vec3(0, speedRotate * time().deltaTime(), 0));
-    if (Modules::statusGame == StatusGame::play && transform()->position().z <= -Modules::rangeHireBack) {
+    if (Modules::run.statusGame == StatusGame::play && transform()->position().z <= -Modules::tuning.rangeHireBack) {
         gameObject()->SetActive(false);
         return;
     }
     if (!checkShowItems || !IsCoinRow() || !RevealAllowed()) return;
-    if (Modules::reducedEffect <= 1 && Modules::statusGame == StatusGame::play && Modules::poolOthers)
-        if (auto* spawner = Modules::poolOthers->GetComponent<HighItemsController>()) spawner->PlayEffectCoin(gameObject());
+    if (Modules::settings.reducedEffect <= 1 && Modules::run.statusGame == StatusGame::play && Modules::scene.poolOthers)
+        if (auto* spawner = Modules::scene.poolOthers->GetComponent<HighItemsController>()) spawner->PlayEffectCoin(gameObject());
     for (Transform* coin : transform()->children()) coin->gameObject()->SetActive(true);
     checkShowItems = false;
 }

@@ -7,7 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/core/type_items.h"
+#include "game/state/type_items.h"
 
 namespace qr {
 

@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 
 namespace qr {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "game/core/modules_values.h"
+#include "game/state/sound_clips.h"
 
 namespace qr {
 

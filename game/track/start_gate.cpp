@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 #include "game/track/barrier_controller.h"
 #include "game/track/item_information.h"
 
@@ -11,14 +11,14 @@ namespace qr {
 namespace {
 
 bool StateAllows(float checkZ) {
-    switch (Modules::statusGame) {
+    switch (Modules::run.statusGame) {
         case StatusGame::play: return true;
         case StatusGame::bonusEffect:
-            if (Modules::useBonus) return true;
-            return checkZ > Modules::rangeTakeOff;
+            if (Modules::run.useBonus) return true;
+            return checkZ > Modules::tuning.rangeTakeOff;
         case StatusGame::menu:
         case StatusGame::start:
-        case StatusGame::flyScene: return checkZ > Modules::rangeTakeOff;
+        case StatusGame::flyScene: return checkZ > Modules::tuning.rangeTakeOff;
         default: return false;  // pause, over, stop
     }
 }
@@ -45,9 +45,9 @@ StartGateResult RunStartGate(const StartGateInput& in, Random& random) {
         self->SetActive(false);
         return StartGateResult::hidden;
     };
-    if (Modules::gameGuide == "YES") return hide();
+    if (Modules::profile.gameGuide == "YES") return hide();
     if (!StateAllows(in.checkZ)) return hide();
-    if (Modules::useRocket || Modules::useCable) {
+    if (Modules::run.useRocket || Modules::run.useCable) {
         if (in.isItem && !in.heightItem) return hide();
         if (!in.isItem && in.lengthBarrier <= 3) return hide();
     }

@@ -6,11 +6,10 @@
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/modules.h"
-#include "game/core/pages_api.h"
-#include "game/core/run_calls_api.h"
-#include "game/l10n/text_api.h"
-#include "game/runner/hero_api.h"
+#include "game/state/modules.h"
+#include "game/state/hero_controller_api.h"
+#include "game/state/image_loader.h"
+#include "game/state/run_end_service.h"
 #include "game/track/create_pool_terrains.h"
 #include "game/track/score_text.h"
 #include "game/track/terrain_information.h"
@@ -45,7 +44,7 @@ void TerrainController::Start() {
 }
 
 bool TerrainController::EnsurePool() {
-    if (!poolTerrains && Modules::poolTerrains) poolTerrains = Modules::poolTerrains->GetComponent<CreatePoolTerrains>();
+    if (!poolTerrains && Modules::scene.poolTerrains) poolTerrains = Modules::scene.poolTerrains->GetComponent<CreatePoolTerrains>();
     return static_cast<bool>(poolTerrains) && indexScenesNow >= 0 &&
            indexScenesNow < static_cast<int>(poolTerrains->listUseTerrain.size());
 }
@@ -70,13 +69,13 @@ void TerrainController::ResetTerrain() {
     CancelInvoke(&TerrainController::UpdateSpeedBack);
     CancelInvoke(&TerrainController::UpdateSpeedMap);
     oldIndexScenesNow = -1;
-    if (Modules::panelFakeCity) Modules::panelFakeCity->SetActive(true);
+    if (Modules::scene.panelFakeCity) Modules::scene.panelFakeCity->SetActive(true);
     maxShowTerrainFront = originMaxShowFront;
     maxShowTerrainBack = originMaxShowBack;
-    indexScenesNow = Modules::indexTypeTerrain;
-    runCodeTerrain = Modules::indexRunTerrain;
-    pointCodeTerrain = Modules::pointRunTerrain;
-    listCodeTerrain = Modules::listCodeTerrain;
+    indexScenesNow = Modules::profile.indexTypeTerrain;
+    runCodeTerrain = Modules::profile.indexRunTerrain;
+    pointCodeTerrain = Modules::profile.pointRunTerrain;
+    listCodeTerrain = Modules::profile.listCodeTerrain;
     runFront = 1;
     HideTrack();
     for (int i = 0; i < maxShowTerrainFront; ++i) AddNewTerrain(i != 0);
@@ -93,18 +92,18 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
         runCodeTerrain = static_cast<int>(listShowTerrain.size());
         std::reverse(listShowTerrain.begin(), listShowTerrain.end());
         CancelInvoke(&TerrainController::UpdateSpeedBack);
-        Modules::speedGame = oldSpeedGame;
-        Modules::startBonusRoad = true;
+        Modules::run.speedGame = oldSpeedGame;
+        Modules::run.startBonusRoad = true;
         runFront = 1;
         AddNewTerrain(handleSafe);
-        RunCallsApi::ShowMessageBonusRoad(2);
+        Modules::Service<IRunEnd>().ShowMessageBonusRoad(2);
         return;
     }
     if (runCodeTerrain >= static_cast<int>(codes.size())) {
-        if (Modules::useBonus) return;  // the bonus road simply ends
+        if (Modules::run.useBonus) return;  // the bonus road simply ends
         runCodeTerrain = 0;
     }
-    if (Modules::gameGuide == "YES" && runCodeTerrain >= maxShowTerrainFront) runCodeTerrain = 0;
+    if (Modules::profile.gameGuide == "YES" && runCodeTerrain >= maxShowTerrainFront) runCodeTerrain = 0;
     const int i = runCodeTerrain;
     if (i >= static_cast<int>(scenePool.size())) return;
 
@@ -161,19 +160,19 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
 }
 
 void TerrainController::LateUpdate() {
-    if (Modules::statusGame == StatusGame::over && !Modules::runGameOverEffect && !listShowTerrain.empty()) {
-        if (!Modules::getPointFirst) {
-            Modules::getPointFirst = true;
+    if (Modules::run.statusGame == StatusGame::over && !Modules::run.runGameOverEffect && !listShowTerrain.empty()) {
+        if (!Modules::run.getPointFirst) {
+            Modules::run.getPointFirst = true;
             pointFirst = listShowTerrain[0]->transform()->position().z;
         }
         MoveTrack(speedEffect);
-        if (listShowTerrain[0]->transform()->position().z > pointFirst + distanEffect) Modules::runGameOverEffect = true;
+        if (listShowTerrain[0]->transform()->position().z > pointFirst + distanEffect) Modules::run.runGameOverEffect = true;
     }
-    if (Modules::statusGame != StatusGame::play && Modules::statusGame != StatusGame::bonusEffect) return;
-    if (IsShown(Modules::panelBGEffectBonus) && !Modules::runAffterDownBonus) return;
+    if (Modules::run.statusGame != StatusGame::play && Modules::run.statusGame != StatusGame::bonusEffect) return;
+    if (IsShown(Modules::scene.panelBGEffectBonus) && !Modules::run.runAffterDownBonus) return;
     if (listShowTerrain.empty()) return;
 
-    const float step = numEditSpeed * Modules::speedGame * Modules::speedAddMoreUse * time().deltaTime();
+    const float step = numEditSpeed * Modules::run.speedGame * Modules::run.speedAddMoreUse * time().deltaTime();
     MoveTrack(-static_cast<float>(runFront) * step);
 
     if (runFront == 1) {
@@ -193,19 +192,19 @@ void TerrainController::LateUpdate() {
         AddNewTerrain(true);
     }
 
-    if (Modules::gameGuide != "YES" && runFront >= 0) {
-        Modules::scorePlayer += step * pointBySpeed * static_cast<float>(Modules::xPointPlayer);
-        if (Modules::textScorePlay) Modules::textScorePlay->SetText(FormatScoreSeven(Modules::scorePlayer));
+    if (Modules::profile.gameGuide != "YES" && runFront >= 0) {
+        Modules::run.scorePlayer += step * pointBySpeed * static_cast<float>(Modules::run.xPointPlayer);
+        if (Modules::scene.textScorePlay) Modules::scene.textScorePlay->SetText(FormatScoreSeven(Modules::run.scorePlayer));
     }
     UpdateHighScorePanel();
 }
 
 void TerrainController::UpdateHighScorePanel() {
-    GameObject* panel = Modules::panelHighScoreNow.Get();
+    GameObject* panel = Modules::scene.panelHighScoreNow.Get();
     if (!panel || !panel->activeSelf()) return;
-    if (Modules::scorePlayer < Modules::totalScoreNow) {
-        if (Modules::textHighScore)
-            Modules::textHighScore->SetText(FormatScorePlain(Modules::totalScoreNow - Modules::scorePlayer));
+    if (Modules::run.scorePlayer < Modules::run.totalScoreNow) {
+        if (Modules::scene.textHighScore)
+            Modules::scene.textHighScore->SetText(FormatScorePlain(Modules::run.totalScoreNow - Modules::run.scorePlayer));
         return;
     }
     Transform* avatarChild = panel->transform()->Find("Avatar");
@@ -213,20 +212,20 @@ void TerrainController::UpdateHighScorePanel() {
     Transform* textChild = panel->transform()->Find("TextHighScore");
     ui::Text* text = textChild ? textChild->gameObject()->GetComponent<ui::Text>() : nullptr;
     const std::string picture = avatar ? avatar->sprite : std::string();
-    auto& scores = Modules::fbHighScore;
-    auto& names = Modules::fbNameEnemy;
-    auto& avatars = Modules::fbAvatarEnemy;
+    auto& scores = Modules::social.fbHighScore;
+    auto& names = Modules::social.fbNameEnemy;
+    auto& avatars = Modules::social.fbAvatarEnemy;
     if (scores.empty() || names.empty() || avatars.empty()) {
-        CreateEffectAvatar(picture, TextApi::Get("playHighScore"));
+        CreateEffectAvatar(picture, Modules::GetText("playHighScore"));
         panel->SetActive(false);
         return;
     }
     CreateEffectAvatar(picture, text ? text->text() : std::string());
     if (scores.size() >= 2 && names.size() >= 2 && avatars.size() >= 2) {
-        if (avatar) avatar->sprite = Modules::iconAvatarNull;
+        if (avatar) avatar->sprite = Modules::scene.iconAvatarNull;
         LoadImage(avatars[avatars.size() - 2], avatar);
         if (text) text->SetText(ToUpper(names[names.size() - 2]));
-        Modules::totalScoreNow = static_cast<float>(scores[scores.size() - 2]);
+        Modules::run.totalScoreNow = static_cast<float>(scores[scores.size() - 2]);
     } else {
         panel->SetActive(false);
     }
@@ -235,12 +234,12 @@ void TerrainController::UpdateHighScorePanel() {
     avatars.pop_back();
 }
 
-// The download itself is the score-server client's (PagesApi); the streamer only throttles the requests.
+// The download itself is the pictures service's; the streamer only throttles the requests.
 void TerrainController::LoadImage(const std::string& url, ui::Image* target) {
     const float now = time().time();
     if (now - oldTimeLoad < 0.2f) return;
     oldTimeLoad = now;
-    if (target && url != "Null") PagesApi::LoadImage(url, Ref<ui::Image>(target));
+    if (target && url != "Null") Modules::Service<IImageLoader>().LoadImage(url, Ref<ui::Image>(target));
 }
 
 void TerrainController::CreateEffectAvatar(const std::string& picture, const std::string& text) {
@@ -258,25 +257,25 @@ void TerrainController::CreateEffectAvatar(const std::string& picture, const std
 }
 
 void TerrainController::UpdateSpeedMap() {
-    if (Modules::statusGame != StatusGame::play) {
+    if (Modules::run.statusGame != StatusGame::play) {
         Invoke(&TerrainController::UpdateSpeedMap, timeChangeSpeed);
         return;
     }
-    if (Modules::speedGame > Modules::maxSpeedGame) {
-        Modules::speedGame = Modules::maxSpeedGame;
+    if (Modules::run.speedGame > Modules::tuning.maxSpeedGame) {
+        Modules::run.speedGame = Modules::tuning.maxSpeedGame;
         return;
     }
-    Modules::speedGame += stepSpeedMove;
+    Modules::run.speedGame += stepSpeedMove;
     Invoke(&TerrainController::UpdateSpeedMap, timeChangeSpeed);
 }
 
 void TerrainController::UpdateSpeedBack() {
-    Modules::speedGame += 0.75f;
-    if (Modules::speedGame < 10) Invoke(&TerrainController::UpdateSpeedBack, 0.25f);
+    Modules::run.speedGame += 0.75f;
+    if (Modules::run.speedGame < 10) Invoke(&TerrainController::UpdateSpeedBack, 0.25f);
 }
 
 void TerrainController::SetNewScene(int indexScene) {
-    if (Modules::panelFakeCity) Modules::panelFakeCity->SetActive(true);
+    if (Modules::scene.panelFakeCity) Modules::scene.panelFakeCity->SetActive(true);
     maxShowTerrainFront = originMaxShowFront;
     maxShowTerrainBack = originMaxShowBack;
     runFront = 1;
@@ -303,11 +302,11 @@ void TerrainController::SetNewScene(int indexScene) {
 }
 
 void TerrainController::SetBonusScene() {
-    if (Modules::panelFakeCity) Modules::panelFakeCity->SetActive(false);
+    if (Modules::scene.panelFakeCity) Modules::scene.panelFakeCity->SetActive(false);
     maxShowTerrainFront = originMaxShowFront + 1;
     maxShowTerrainBack = originMaxShowBack + 1;
-    oldSpeedGame = Modules::speedGame;
-    Modules::speedGame = 0;
+    oldSpeedGame = Modules::run.speedGame;
+    Modules::run.speedGame = 0;
     runFront = -1;
     HideTrack();
     oldIndexScenesNow = indexScenesNow;
@@ -317,7 +316,7 @@ void TerrainController::SetBonusScene() {
     runCodeTerrain = EnsurePool() ? static_cast<int>(poolTerrains->listSceneTerrain[indexScenesNow].listTerrain.size()) - 1 : 0;
     listCodeTerrain.clear();
     for (int i = 0; i < maxShowTerrainBack; ++i) AddNewTerrain(true);
-    Invoke(&TerrainController::UpdateSpeedBack, Modules::timeShowChest);
+    Invoke(&TerrainController::UpdateSpeedBack, Modules::tuning.timeShowChest);
 }
 
 std::string TerrainController::GetListCodeTerrainNow() const {
@@ -335,11 +334,14 @@ Vec4 TerrainController::GetPointRunTerrain() {
     if (std::find(listIndexScenesNormal.begin(), listIndexScenesNormal.end(), indexScenesNow) == listIndexScenesNormal.end())
         return Vec4(0, 0, 0, 0);
     const float x = static_cast<float>(indexScenesNow);
-    float w = HeroApi::GetGroundNear();
+    // The ground under the runner, so a run resumed later starts at the right height (0 without one).
+    const GameObject* hero = Modules::scene.mainCharacter.Get();
+    IHeroController* runner = hero ? hero->GetComponent<IHeroController>() : nullptr;
+    float w = runner ? runner->GetGroundNear() : 0.0f;
     listCodeTerrain.clear();
     const int poolCount = EnsurePool() ? static_cast<int>(poolTerrains->listUseTerrain[indexScenesNow].listTerrain.size()) : 0;
     int y = runCodeTerrain - maxShowTerrainFront;
-    if (y < 0) y += Modules::gameGuide == "YES" ? maxShowTerrainFront : poolCount;
+    if (y < 0) y += Modules::profile.gameGuide == "YES" ? maxShowTerrainFront : poolCount;
 
     const std::size_t count = listShowTerrain.size();
     const TerrainInformation* a = count > 0 ? Info(listShowTerrain[0]) : nullptr;

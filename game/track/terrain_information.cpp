@@ -1,7 +1,7 @@
 #include "game/track/terrain_information.h"
 
 #include "engine/core/game_object.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 #include "game/track/barrier_controller.h"
 #include "game/track/item_information.h"
 
@@ -43,7 +43,7 @@ void TerrainInformation::GetStart() {
 }
 
 void TerrainInformation::ShowTwoSide() {
-    if (objectTwoSide) objectTwoSide->SetActive(Modules::reducedEffect != 2);
+    if (objectTwoSide) objectTwoSide->SetActive(Modules::settings.reducedEffect != 2);
 }
 
 void TerrainInformation::ResetDisplay(std::size_t index) {

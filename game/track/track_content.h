@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/type_items.h"
-#include "game/runner/type_falling.h"
+#include "game/state/type_items.h"
+#include "game/state/type_falling.h"
 #include "game/track/type_barrier.h"
 
 namespace qr {

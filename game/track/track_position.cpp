@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "game/core/modules.h"
+#include "game/state/modules.h"
+#include "game/state/save_load_data.h"
 #include "game/track/terrain_controller.h"
 
 namespace qr::TrackPosition {
@@ -32,16 +33,17 @@ void UpdateIndexRunTerrain(TerrainController& controller) {
     const Vec4 point = controller.GetPointRunTerrain();
     const int y = Mathf::RoundToInt(point.y);
     if (y < 0) return;
-    Modules::indexTypeTerrain = Mathf::RoundToInt(point.x);
-    Modules::indexRunTerrain = y;
-    Modules::pointRunTerrain = point.z;
-    Modules::pointHeroTerrain = point.w;
-    Modules::listCodeTerrain = controller.listCodeTerrain;
-    Modules::SaveIndexTypeTerrain();
-    Modules::SaveIndexRunTerrain();
-    Modules::SavePointRunTerrain();
-    Modules::SavePointHeroTerrain();
-    Modules::SaveCodeRunTerrain();
+    Modules::profile.indexTypeTerrain = Mathf::RoundToInt(point.x);
+    Modules::profile.indexRunTerrain = y;
+    Modules::profile.pointRunTerrain = point.z;
+    Modules::profile.pointHeroTerrain = point.w;
+    Modules::profile.listCodeTerrain = controller.listCodeTerrain;
+    SaveLoadData::Transaction together;  // the five values describe one position
+    Modules::Save(Modules::profile.indexTypeTerrain);
+    Modules::Save(Modules::profile.indexRunTerrain);
+    Modules::Save(Modules::profile.pointRunTerrain);
+    Modules::Save(Modules::profile.pointHeroTerrain);
+    Modules::Save(Modules::profile.listCodeTerrain);
 }
 
 void UpdateIndexRunTerrain() {
@@ -50,8 +52,3 @@ void UpdateIndexRunTerrain() {
 
 }  // namespace qr::TrackPosition
 
-namespace qr {
-
-void Modules::UpdateIndexRunTerrain() { TrackPosition::UpdateIndexRunTerrain(); }
-
-}  // namespace qr

@@ -1,5 +1,5 @@
-// The saved track position: where the next run starts. Written when a run ends (through
-// Modules::UpdateIndexRunTerrain, which forwards here) and read back by the saved state store at start-up.
+// The saved track position: where the next run starts. Written when a run ends and read back by the saved
+// state store at start-up.
 #pragma once
 
 #include <string>
@@ -25,7 +25,7 @@ std::string EncodeThousandths(float value);
 float DecodeThousandths(std::string_view text);
 
 // Computes the position from the streamer and, unless it has none to offer, stores it in Modules and
-// saves the five values in order through the saved state store (each save flushes).
+// saves the five values together (one commit) through the saved state store.
 void UpdateIndexRunTerrain(TerrainController& controller);
 // The same with the streamer of the running main scene; nothing happens without one.
 void UpdateIndexRunTerrain();

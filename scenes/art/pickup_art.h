@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/render/mesh.h"
-#include "game/core/type_items.h"
+#include "game/state/type_items.h"
 
 namespace qr::art {
 

@@ -4,8 +4,8 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/economy/item_add_hero.h"
-#include "game/economy/model_items_api.h"
+#include "game/state/item_add_hero.h"
+#include "game/state/scene_components.h"
 #include "game/runner/magnet_follow.h"
 #include "scenes/art/art_pen.h"
 #include "scenes/art/track_art.h"
@@ -129,7 +129,6 @@ GameObject* BuildBoardModel(GameObject& root, std::string_view idSkis) {
 }
 
 void RegisterBoardTemplates(World& world) {
-    InstallModelItemsApi();
     for (const std::string& code : BoardCodes()) {
         world.RegisterPrefab("Skis" + code, [code](GameObject& root) {
             root.AddComponent<SkisControllerBase>()->idSkis = code;

@@ -6,7 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 #include "game/runner/enemy_controller.h"
 #include "game/runner/hero_controller.h"
 #include "scenes/characters/board_looks.h"
@@ -41,7 +41,7 @@ void DressHero(GameObject& root, std::string_view idHero) {
         hero->listObjectHide.push_back(bag->gameObject());
     // The board in use when the character is made (the menu hero stands on it).
     const std::string board =
-        "Skis" + (Modules::codeSkisUse.empty() ? std::string("001") : Modules::codeSkisUse);
+        "Skis" + (Modules::profile.codeSkisUse.empty() ? std::string("001") : Modules::profile.codeSkisUse);
     hero->mySkis = world.HasPrefab(board) ? board : std::string("Skis001");
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/economy/item_add_hero.h"
+#include "game/state/item_add_hero.h"
 #include "game/runner/magnet_follow.h"
 #include "scenes/art/art_pen.h"
 #include "scenes/art/pickup_art.h"
@@ -66,7 +66,6 @@ void AddRunnerRecord(GameObject& root, const char* bone, Vec3 localPoint, Vec3 l
 }
 
 void RegisterPropTemplates(World& world) {
-    InstallModelItemsApi();
     world.RegisterPrefab("ItemShoeLeft", [](GameObject& root) {
         AddModel(root, SneakerMesh(true));
         AddRunnerRecord(root, kFootL, Vec3::Zero());

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/platform/script_input.h"
+#include "game/automation/script_input.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 

@@ -20,7 +20,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 #include "scenes/game_scenes.h"
 
 namespace {
@@ -71,9 +71,9 @@ void Hud(qr::World& w) {
     if (qr::GameObject* p = Find(w, "PanelHighScoreNow"))
         if (auto* t = p->transform()->Find("TextHighScore"))
             t->gameObject()->GetComponent<qr::ui::Text>()->SetText("HIGH SCORE");
-    qr::Modules::totalHeadStart = 2;
-    qr::Modules::totalScoreBooster = 3;
-    qr::Modules::totalSkis = 4;
+    qr::Modules::profile.totalHeadStart = 2;
+    qr::Modules::profile.totalScoreBooster = 3;
+    qr::Modules::profile.totalSkis = 4;
     if (qr::GameObject* buy = Find(w, "ContainButtonBuy")) {
         if (buy->transform()->childCount() == 0) {
             for (int i = 0; i < 2; ++i) {

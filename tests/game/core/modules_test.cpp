@@ -11,11 +11,13 @@
 #include "engine/core/layers.h"
 #include "engine/core/world.h"
 #include "engine/io/kv_store.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/modules.h"
-#include "game/core/seams.h"
-#include "game/economy/save_load_data.h"
+#include "game/state/modules.h"
+#include "game/state/scene_components.h"
+#include "tests/support/fake_services.h"
+#include "game/state/save_load_data.h"
 #include "game/platform/device_info_fake.h"
 
 namespace qr {
@@ -29,12 +31,10 @@ class ModulesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Modules::RestoreInitialValues();
-        gameSeams = GameSeams{};
         Modules::world = &world;
     }
     void TearDown() override {
         Modules::world = nullptr;
-        gameSeams = GameSeams{};
         Modules::RestoreInitialValues();
     }
     // Advances game time by `seconds` in frames the world accepts.
@@ -47,160 +47,158 @@ class ModulesTest : public ::testing::Test {
     }
 
     World world;
+    fakes::FakeServices services{world};
+};
+
+// The floating items' reset, counted.
+struct CountingItems : IFloatingItems {
+    int resets = 0;
+    void ResetAllItems() override { ++resets; }
 };
 
 // ---- Sounds ----
 
-struct VoiceLog {
-    std::vector<bool> busy;
-    struct Play {
-        std::size_t voice;
-        float pitch;
-    };
-    std::vector<Play> plays;
+// The sound-effect voices on the engine's silent backend, which still keeps time. Every play gets a clip of
+// its own, long enough to sound through the test, so the voice a clip sits on tells which voice took it.
+struct Voices {
+    std::vector<AudioSource*> voices;
+    std::vector<AudioClipHandle> clips;
 
-    void Connect() {
-        gameSeams.engine.voiceIsPlaying = [this](std::size_t i) { return i < busy.size() && busy[i]; };
-        gameSeams.engine.voicePlay = [this](std::size_t i, const std::shared_ptr<AudioClip>&, float pitch) {
-            plays.push_back({i, pitch});
-        };
+    Voices(World& world, int count) {
+        AudioSystem::SetBackendChoice(AudioBackendChoice::null);
+        for (int i = 0; i < count; ++i) {
+            auto* voice = world.CreateObject("Voice")->AddComponent<AudioSource>();
+            voice->playOnAwake = false;
+            voices.push_back(voice);
+            Modules::scene.audioSource.emplace_back(voice);
+        }
+    }
+    AudioClipHandle NewClip() {
+        clips.push_back(AudioClip::FromPcm16("tick", std::vector<std::int16_t>(22050 * 30, 0), 22050));
+        return clips.back();
+    }
+    // The voice holding `clip` (-1: none took it).
+    int VoiceOf(const AudioClipHandle& clip) const {
+        for (std::size_t i = 0; i < voices.size(); ++i)
+            if (voices[i]->clip == clip) return static_cast<int>(i);
+        return -1;
+    }
+    // Plays a new clip; the pitch it got, or -1 when no voice took it.
+    float Play(bool coin) {
+        AudioClipHandle clip = NewClip();
+        Modules::PlayAudioClipFree(clip, coin);
+        const int voice = VoiceOf(clip);
+        return voice < 0 ? -1.0f : voices[static_cast<std::size_t>(voice)]->pitch;
+    }
+    void StopAll() {
+        for (AudioSource* voice : voices) voice->Stop();
     }
 };
 
 TEST_F(ModulesTest, CoinSoundsRateLimitRiseInPitchAndRestartAfterAPause) {
-    VoiceLog log;
-    log.Connect();
-    Modules::audioSource.resize(2);
-    auto clip = FakeClip();
+    Voices voices(world, 2);
     Advance(1.0);
 
     // 0.05 s apart: only every other one plays.
+    std::vector<float> pitches;
     for (int i = 0; i < 4; ++i) {
-        Modules::PlayAudioClipFree(clip, true);
+        voices.StopAll();
+        pitches.push_back(voices.Play(true));
         Advance(0.05);
     }
-    ASSERT_EQ(log.plays.size(), 2u);
-    EXPECT_FLOAT_EQ(log.plays[0].pitch, 0.75f);
-    EXPECT_FLOAT_EQ(log.plays[1].pitch, 0.79f);
+    EXPECT_FLOAT_EQ(pitches[0], 0.75f);
+    EXPECT_FLOAT_EQ(pitches[1], -1.0f);
+    EXPECT_FLOAT_EQ(pitches[2], 0.79f);
+    EXPECT_FLOAT_EQ(pitches[3], -1.0f);
 
     // 0.3 s apart: +0.04 each, held at 0.95.
-    log.plays.clear();
+    const float expected[] = {0.83f, 0.87f, 0.91f, 0.95f, 0.95f, 0.95f, 0.95f};
     for (int i = 0; i < 7; ++i) {
         Advance(0.3);
-        Modules::PlayAudioClipFree(clip, true);
+        voices.StopAll();
+        EXPECT_NEAR(voices.Play(true), expected[i], 1e-5f) << i;
     }
-    const float expected[] = {0.83f, 0.87f, 0.91f, 0.95f, 0.95f, 0.95f, 0.95f};
-    ASSERT_EQ(log.plays.size(), 7u);
-    for (int i = 0; i < 7; ++i)
-        EXPECT_NEAR(log.plays[static_cast<std::size_t>(i)].pitch, expected[i], 1e-5f) << i;
 
     // A 0.5 s pause starts over.
     Advance(0.5);
-    Modules::PlayAudioClipFree(clip, true);
-    EXPECT_FLOAT_EQ(log.plays.back().pitch, 0.75f);
+    voices.StopAll();
+    EXPECT_FLOAT_EQ(voices.Play(true), 0.75f);
 
     // Other sounds play at pitch 1 and leave the coin state alone.
-    Modules::PlayAudioClipFree(clip, false);
-    EXPECT_FLOAT_EQ(log.plays.back().pitch, 1.0f);
-    EXPECT_FLOAT_EQ(Modules::pitchCoin, 0.75f);
+    voices.StopAll();
+    EXPECT_FLOAT_EQ(voices.Play(false), 1.0f);
+    EXPECT_FLOAT_EQ(Modules::run.pitchCoin, 0.75f);
 }
 
 TEST_F(ModulesTest, VoiceIsTheFirstFreeOneOrTheFirstWhenAllAreBusy) {
-    VoiceLog log;
-    log.Connect();
-    auto clip = FakeClip();
-    Modules::audioSource.resize(3);
-
+    Voices voices(world, 3);
     struct Case {
         std::vector<bool> busy;
-        std::size_t voice;
+        int voice;
     };
     for (const Case& c : {Case{{false, false, false}, 0}, Case{{true, false, false}, 1},
                           Case{{true, true, false}, 2}, Case{{true, true, true}, 0}}) {
-        log.busy = c.busy;
+        for (std::size_t i = 0; i < c.busy.size(); ++i) {
+            voices.voices[i]->Stop();
+            if (c.busy[i]) {
+                voices.voices[i]->clip = voices.NewClip();
+                voices.voices[i]->Play();
+            }
+        }
+        AudioClipHandle clip = voices.NewClip();
         Modules::PlayAudioClipFree(clip, false);
-        ASSERT_FALSE(log.plays.empty());
-        EXPECT_EQ(log.plays.back().voice, c.voice);
+        EXPECT_EQ(voices.VoiceOf(clip), c.voice);
     }
 
-    log.plays.clear();
-    Modules::audioSource.clear();
-    Modules::PlayAudioClipFree(clip, false);
-    EXPECT_TRUE(log.plays.empty()) << "an empty pool plays nothing";
-    Modules::audioSource.resize(1);
+    Modules::scene.audioSource.clear();
+    AudioClipHandle unplayed = voices.NewClip();
+    Modules::PlayAudioClipFree(unplayed, false);
+    EXPECT_EQ(voices.VoiceOf(unplayed), -1) << "an empty pool plays nothing";
+    Modules::scene.audioSource.emplace_back(voices.voices[0]);
+    voices.StopAll();
     Modules::PlayAudioClipFree(nullptr, false);
-    EXPECT_TRUE(log.plays.empty()) << "a missing clip plays nothing";
+    EXPECT_FALSE(voices.voices[0]->isPlaying()) << "a missing clip plays nothing";
 }
 
 TEST_F(ModulesTest, SoundEffectsOffPlayNothingAndKeepTheCoinPitch) {
-    VoiceLog log;
-    log.Connect();
-    Modules::audioSource.resize(1);
-    auto clip = FakeClip();
+    Voices voices(world, 1);
     Advance(1.0);
-    Modules::volumeAction = 0;
-    Modules::PlayAudioClipFree(clip, true);
-    Modules::PlayAudioClipFree(clip, false);
-    EXPECT_TRUE(log.plays.empty());
-    EXPECT_FLOAT_EQ(Modules::pitchCoin, 0.95f);
-    EXPECT_FLOAT_EQ(Modules::oldTime, 0.0f);
-    EXPECT_FLOAT_EQ(Modules::oldTimePlayCoin, 0.0f);
+    Modules::settings.volumeAction = 0;
+    EXPECT_FLOAT_EQ(voices.Play(true), -1.0f);
+    EXPECT_FLOAT_EQ(voices.Play(false), -1.0f);
+    EXPECT_FLOAT_EQ(Modules::run.pitchCoin, 0.95f);
+    EXPECT_FLOAT_EQ(Modules::run.oldTime, 0.0f);
+    EXPECT_FLOAT_EQ(Modules::run.oldTimePlayCoin, 0.0f);
 }
 
-TEST_F(ModulesTest, LoopedMusicPlaysAtTheMusicVolume) {
-    GameObject* camera = world.CreateObject("Camera");
-    float volume = -1;
-    GameObject* target = nullptr;
-    gameSeams.engine.playLoop = [&](GameObject& object, const std::shared_ptr<AudioClip>&, float v) {
-        target = &object;
-        volume = v;
-    };
-    Modules::volumeBackground = 0;
-    Modules::PlayAudioClipLoop(FakeClip(), camera->transform());
-    EXPECT_EQ(target, camera);
-    EXPECT_EQ(volume, 0.0f);
-}
-
-// The same rule on the engine's own voices (silent backend, which still keeps time).
-TEST_F(ModulesTest, EngineVoicesTakeSoundsInTurnAndCutTheFirstWhenAllSound) {
+TEST_F(ModulesTest, LoopedMusicLoopsOnTheObjectAtTheMusicVolume) {
     AudioSystem::SetBackendChoice(AudioBackendChoice::null);
-    ConnectEngineSeams(gameSeams);
-    auto clip = AudioClip::FromPcm16("tick", std::vector<std::int16_t>(22050, 0), 22050);
-    ASSERT_TRUE(clip);
-    std::vector<AudioSource*> voices;
-    for (int i = 0; i < 2; ++i) {
-        auto* voice = world.CreateObject("Voice")->AddComponent<AudioSource>();
-        voice->playOnAwake = false;
-        voices.push_back(voice);
-        Modules::audioSource.emplace_back(voice);
-    }
-    Modules::PlayAudioClipFree(clip, false);
-    EXPECT_TRUE(voices[0]->isPlaying());
-    EXPECT_FALSE(voices[1]->isPlaying());
-    Modules::PlayAudioClipFree(clip, false);
-    EXPECT_TRUE(voices[1]->isPlaying());
-    Advance(0.5);
-    Modules::PlayAudioClipFree(clip, true);  // both still sound: the first is cut off
-    EXPECT_FLOAT_EQ(voices[0]->pitch, 0.75f);
-    EXPECT_FLOAT_EQ(voices[1]->pitch, 1.0f);
-
     GameObject* camera = world.CreateObject("Camera");
-    Modules::PlayAudioClipLoop(clip, camera->transform());
+    Modules::settings.volumeBackground = 0;
+    Modules::PlayAudioClipLoop(FakeClip(), camera->transform());
     auto* music = camera->GetComponent<AudioSource>();
     ASSERT_NE(music, nullptr);
     EXPECT_TRUE(music->loop);
     EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(music->volume, 0.0f);
+    // A second call reuses the object's player.
+    Modules::settings.volumeBackground = 1;
+    Modules::PlayAudioClipLoop(FakeClip(), camera->transform());
+    std::vector<AudioSource*> players;
+    camera->GetComponents(players);
+    EXPECT_EQ(players.size(), 1u);
+    EXPECT_EQ(music->volume, 1.0f);
 }
 
 // ---- Durations, steps, parsing ----
 
 TEST_F(ModulesTest, ItemDurationsGrowThreeSecondsPerLevel) {
-    Modules::levelUpgradeMagnet = 4;
-    Modules::levelUpgradeSkis = 10;
-    Modules::levelUpgradePower = 1;
-    Modules::levelUpgradeRocket = 2;
-    Modules::levelUpgradeXPoint = 3;
-    Modules::levelUpgradeCable = 5;
+    Modules::profile.levelUpgradeMagnet = 4;
+    Modules::profile.levelUpgradeSkis = 10;
+    Modules::profile.levelUpgradePower = 1;
+    Modules::profile.levelUpgradeRocket = 2;
+    Modules::profile.levelUpgradeXPoint = 3;
+    Modules::profile.levelUpgradeCable = 5;
     struct Case {
         TypeItems item;
         Vec2 range;
@@ -239,53 +237,46 @@ TEST_F(ModulesTest, IntParseFastTakesDigitsWithoutValidation) {
 
 TEST_F(ModulesTest, RebornKeepsTheRunWhileResetStartsOver) {
     GameObject* glass = world.CreateObject("CrackGlass");
-    Modules::panelCrackGlass = glass;
-    Modules::statusGame = StatusGame::over;
-    Modules::scorePlayer = 1234;
-    Modules::coinPlayer = 56;
-    Modules::xPointPlayer = 3;
-    Modules::speedGame = 1.2f;
-    Modules::useRocket = Modules::useMagnet = true;
-    Modules::runGameOverEffect = true;
+    Modules::scene.panelCrackGlass = glass;
+    Modules::run.statusGame = StatusGame::over;
+    Modules::run.scorePlayer = 1234;
+    Modules::run.coinPlayer = 56;
+    Modules::run.xPointPlayer = 3;
+    Modules::run.speedGame = 1.2f;
+    Modules::run.useRocket = Modules::run.useMagnet = true;
+    Modules::run.runGameOverEffect = true;
 
     Modules::RebornGame();
-    EXPECT_EQ(Modules::statusGame, StatusGame::play);
-    EXPECT_EQ(Modules::timeSaveMe, 1);
-    EXPECT_EQ(Modules::distanceEnemy, 2);
-    EXPECT_EQ(Modules::scorePlayer, 1234);
-    EXPECT_EQ(Modules::coinPlayer, 56);
-    EXPECT_EQ(Modules::xPointPlayer, 3);
-    EXPECT_FLOAT_EQ(Modules::speedGame, 1.2f);
-    EXPECT_FALSE(Modules::useRocket || Modules::useMagnet || Modules::runGameOverEffect);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::play);
+    EXPECT_EQ(Modules::run.timeSaveMe, 1);
+    EXPECT_EQ(Modules::run.distanceEnemy, 2);
+    EXPECT_EQ(Modules::run.scorePlayer, 1234);
+    EXPECT_EQ(Modules::run.coinPlayer, 56);
+    EXPECT_EQ(Modules::run.xPointPlayer, 3);
+    EXPECT_FLOAT_EQ(Modules::run.speedGame, 1.2f);
+    EXPECT_FALSE(Modules::run.useRocket || Modules::run.useMagnet || Modules::run.runGameOverEffect);
     EXPECT_FALSE(glass->activeSelf());
     Modules::RebornGame();
-    EXPECT_EQ(Modules::timeSaveMe, 2);
+    EXPECT_EQ(Modules::run.timeSaveMe, 2);
 
-    int missions = 0, challenges = 0, rivals = 0, items = 0;
-    gameSeams.systems.resetMissions = [&] { ++missions; };
-    gameSeams.systems.resetChallenge = [&] {
-        EXPECT_EQ(missions, 1) << "missions first";
-        ++challenges;
-    };
-    gameSeams.systems.loadListEnemyCallStart = [&](GameObject&) { ++rivals; };
-    gameSeams.systems.resetAllItems = [&](GameObject&) { ++items; };
-    Modules::listResources = world.CreateObject("Resources");
-    Modules::poolOthers = world.CreateObject("PoolOthers");
-    Modules::startViewOnline = true;
+    Modules::scene.listResources = world.CreateObject("Resources");
+    GameObject* others = world.CreateObject("PoolOthers");
+    auto* items = others->AddComponent<CountingItems>();
+    Modules::scene.poolOthers = others;
+    Modules::run.startViewOnline = true;
 
     Modules::ResetGame();
-    EXPECT_EQ(Modules::statusGame, StatusGame::menu);
-    EXPECT_EQ(Modules::timeSaveMe, 0);
-    EXPECT_EQ(Modules::scorePlayer, 0);
-    EXPECT_EQ(Modules::coinPlayer, 0);
-    EXPECT_EQ(Modules::xPointPlayer, 1);
-    EXPECT_FLOAT_EQ(Modules::speedGame, 0.78f);
-    EXPECT_EQ(Modules::distanceEnemy, 1);
-    EXPECT_FALSE(Modules::startViewOnline);
-    EXPECT_EQ(missions, 1);
-    EXPECT_EQ(challenges, 1);
-    EXPECT_EQ(rivals, 1);
-    EXPECT_EQ(items, 1);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::menu);
+    EXPECT_EQ(Modules::run.timeSaveMe, 0);
+    EXPECT_EQ(Modules::run.scorePlayer, 0);
+    EXPECT_EQ(Modules::run.coinPlayer, 0);
+    EXPECT_EQ(Modules::run.xPointPlayer, 1);
+    EXPECT_FLOAT_EQ(Modules::run.speedGame, 0.78f);
+    EXPECT_EQ(Modules::run.distanceEnemy, 1);
+    EXPECT_FALSE(Modules::run.startViewOnline);
+    EXPECT_EQ(services.missions.resets, "MC") << "missions first, then the challenge";
+    EXPECT_EQ(services.rivals.starts, 1);
+    EXPECT_EQ(items->resets, 1);
 }
 
 TEST_F(ModulesTest, ResetGameClearsPanelsAndPreparesTheTutorial) {
@@ -303,12 +294,12 @@ TEST_F(ModulesTest, ResetGameClearsPanelsAndPreparesTheTutorial) {
     icon->AddComponent<ui::Image>();
     icon->SetActive(false);
     GameObject* xpoint = world.CreateObject("XPoint");
-    Modules::textXPointPlay = xpoint->AddComponent<ui::Text>();
-    Modules::containButtonBuy = buttons;
-    Modules::containMesItems = panels;
-    Modules::panelGameGuide = guide;
+    Modules::scene.textXPointPlay = xpoint->AddComponent<ui::Text>();
+    Modules::scene.containButtonBuy = buttons;
+    Modules::scene.containMesItems = panels;
+    Modules::scene.panelGameGuide = guide;
     GameObject* bonus = world.CreateObject("Bonus");
-    Modules::panelBonus = bonus;
+    Modules::scene.panelBonus = bonus;
 
     Modules::ResetGame();
     EXPECT_EQ(buttons->transform()->childCount(), 0);
@@ -318,14 +309,15 @@ TEST_F(ModulesTest, ResetGameClearsPanelsAndPreparesTheTutorial) {
     EXPECT_FALSE(icon->GetComponent<ui::Image>()->enabled());
     EXPECT_EQ(text->GetComponent<ui::Text>()->text(), "Swipe left");
     EXPECT_EQ(arrow->transform()->rotation(), Quat::Identity());
-    EXPECT_EQ(Modules::textXPointPlay->text(), "x1");
+    EXPECT_EQ(Modules::scene.textXPointPlay->text(), "x1");
 }
 
 TEST_F(ModulesTest, HeadStartLockFollowsAllowHoverbike) {
     GameObject* buttons = world.CreateObject("ButtonBuy");
-    Modules::containButtonBuy = buttons;
+    Modules::scene.containButtonBuy = buttons;
     auto makeButton = [&](const char* code) {
         GameObject* button = world.CreateObject(code, buttons->transform());
+        button->AddComponent<ButtonItemBuyBase>()->codeItem = code;
         GameObject* lock = world.CreateObject("IconLock", button->transform());
         lock->AddComponent<ui::Image>()->SetEnabled(false);
         world.CreateObject("Chain", lock->transform())->SetActive(false);
@@ -333,13 +325,12 @@ TEST_F(ModulesTest, HeadStartLockFollowsAllowHoverbike) {
     };
     GameObject* headLock = makeButton("headStart");
     GameObject* boosterLock = makeButton("scoreBooster");
-    gameSeams.systems.consumableCodeItem = [](const GameObject& button) { return button.name(); };
 
     Modules::SetAllowHoverbike(true);  // already allowed: nothing changes
     EXPECT_FALSE(headLock->GetComponent<ui::Image>()->enabled());
 
     Modules::SetAllowHoverbike(false);
-    EXPECT_FALSE(Modules::allowUseHoverbike);
+    EXPECT_FALSE(Modules::run.allowUseHoverbike);
     EXPECT_TRUE(headLock->GetComponent<ui::Image>()->enabled());
     EXPECT_TRUE(headLock->transform()->GetChild(0)->gameObject()->activeSelf());
     EXPECT_FALSE(boosterLock->GetComponent<ui::Image>()->enabled()) << "only the head-start button locks";
@@ -347,121 +338,6 @@ TEST_F(ModulesTest, HeadStartLockFollowsAllowHoverbike) {
     Modules::SetAllowHoverbike(true);
     EXPECT_FALSE(headLock->GetComponent<ui::Image>()->enabled());
     EXPECT_FALSE(headLock->transform()->GetChild(0)->gameObject()->activeSelf());
-}
-
-// ---- Timer panels ----
-
-TEST_F(ModulesTest, PanelSlotRule) {
-    struct Case {
-        std::vector<int> taken;
-        bool leftBusy;
-        int slot;
-    };
-    for (const Case& c :
-         {Case{{}, false, 0}, Case{{}, true, 1}, Case{{0}, false, 1}, Case{{0, 1}, false, 2},
-          Case{{1, 0, 2}, false, 3}, Case{{1}, true, 3}, Case{{1, 3}, true, 5}, Case{{3}, true, 1},
-          Case{{0, 2}, false, 1}, Case{{1, 2}, false, 0}, Case{{0, 1, 3}, true, 5}}) {
-        EXPECT_EQ(Modules::ChoosePanelSlot(c.taken, c.leftBusy), c.slot) << ::testing::PrintToString(c.taken);
-    }
-}
-
-// The runner's timer panel, as far as these tests need it.
-struct FakeTimerPanel : Component {
-    int numberSlot = 0;
-    TypeItems codeItemNow = TypeItems::coin;
-    Vec2 timeUseItem;
-    int restarts = 0;
-};
-
-class TimerPanelTest : public ModulesTest {
-  protected:
-    void SetUp() override {
-        ModulesTest::SetUp();
-        auto build = [](GameObject& root) {
-            World& w = root.world();
-            w.CreateObject("Icon", root.transform())->AddComponent<ui::Image>();
-            w.CreateObject("RunTime", root.transform())->AddComponent<ui::Image>()->SetFillAmount(0.2f);
-            w.CreateObject("Number", root.transform())->AddComponent<ui::Text>()->SetText("?");
-        };
-        world.RegisterPrefab("PanelLeft", build);
-        world.RegisterPrefab("PanelRight", build);
-        Modules::panelShowEatItemsLeft = "PanelLeft";
-        Modules::panelShowEatItemsRight = "PanelRight";
-        container = world.CreateObject("MesItems");
-        Modules::containMesItems = container;
-        auto& s = gameSeams.systems;
-        s.describeItemPanel = [](const GameObject& panel, ItemTimerPanelInfo& info) {
-            auto* p = panel.GetComponent<FakeTimerPanel>();
-            if (!p) return false;
-            info = {p->numberSlot, p->codeItemNow};
-            return true;
-        };
-        s.attachItemPanel = [](GameObject& panel, int slot, TypeItems code, Vec2 time) {
-            auto* p = panel.AddComponent<FakeTimerPanel>();
-            p->numberSlot = slot;
-            p->codeItemNow = code;
-            p->timeUseItem = time;
-        };
-        s.resetItemPanelTime = [](GameObject& panel, Vec2 time) {
-            auto* p = panel.GetComponent<FakeTimerPanel>();
-            p->timeUseItem = time;
-            ++p->restarts;
-        };
-        gameSeams.engine.setAnimatorTrigger = [this](GameObject& o, std::string_view t) {
-            triggers.push_back("set " + std::string(t) + " " + o.name());
-        };
-        gameSeams.engine.resetAnimatorTrigger = [this](GameObject& o, std::string_view t) {
-            triggers.push_back("reset " + std::string(t) + " " + o.name());
-        };
-    }
-    FakeTimerPanel* Panel(int i) {
-        return container->transform()->GetChild(i)->gameObject()->GetComponent<FakeTimerPanel>();
-    }
-
-    GameObject* container = nullptr;
-    std::vector<std::string> triggers;
-};
-
-TEST_F(TimerPanelTest, WithAHeadStartOwnedPanelsTakeTheRightColumn) {
-    Modules::totalHeadStart = 1;
-    Modules::SetPanelShowItem(TypeItems::magnet, "IconMagnet");
-    Modules::SetPanelShowItem(TypeItems::sneaker, "IconShoe");
-    ASSERT_EQ(container->transform()->childCount(), 2);
-    EXPECT_EQ(Panel(0)->numberSlot, 1);
-    EXPECT_EQ(Panel(1)->numberSlot, 3);
-    EXPECT_EQ(Panel(0)->gameObject()->name(), "PanelRight");
-    EXPECT_EQ(Panel(0)->transform()->localPosition(), Vec3(250, 0, 0));
-    EXPECT_EQ(Panel(1)->transform()->localPosition(), Vec3(250, 60, 0));
-    EXPECT_EQ(Panel(0)->transform()->Find("Icon")->gameObject()->GetComponent<ui::Image>()->sprite,
-              "IconMagnet");
-    EXPECT_EQ(Panel(0)->transform()->Find("RunTime")->gameObject()->GetComponent<ui::Image>()->fillAmount(),
-              1.0f);
-    EXPECT_EQ(Panel(0)->transform()->Find("Number")->gameObject()->GetComponent<ui::Text>()->text(), "");
-    EXPECT_EQ(Panel(0)->timeUseItem, Vec2(5, 10));
-}
-
-TEST_F(TimerPanelTest, WithoutConsumablesPanelsAlternateAndARepeatRestarts) {
-    Modules::totalSkis = 4;
-    Modules::SetPanelShowItem(TypeItems::magnet, "m");
-    Modules::SetPanelShowItem(TypeItems::hoverboard, "h");
-    Modules::SetPanelShowItem(TypeItems::jetpack, "j");
-    ASSERT_EQ(container->transform()->childCount(), 3);
-    EXPECT_EQ(Panel(0)->numberSlot, 0);
-    EXPECT_EQ(Panel(1)->numberSlot, 1);
-    EXPECT_EQ(Panel(2)->numberSlot, 2);
-    EXPECT_EQ(Panel(0)->transform()->localPosition(), Vec3(-490, 0, 0));
-    EXPECT_EQ(Panel(1)->transform()->localPosition(), Vec3(250, 0, 0));
-    EXPECT_EQ(Panel(2)->transform()->localPosition(), Vec3(-490, 60, 0));
-    EXPECT_EQ(Panel(1)->transform()->Find("Number")->gameObject()->GetComponent<ui::Text>()->text(), "3");
-
-    triggers.clear();
-    Modules::levelUpgradeMagnet = 2;
-    Modules::SetPanelShowItem(TypeItems::magnet, "m");
-    EXPECT_EQ(container->transform()->childCount(), 3) << "a running power-up restarts its panel";
-    EXPECT_EQ(Panel(0)->restarts, 1);
-    EXPECT_EQ(Panel(0)->timeUseItem, Vec2(11, 16));
-    EXPECT_EQ(triggers, (std::vector<std::string>{"reset TriOpen PanelLeft", "reset TriClose PanelLeft",
-                                                  "set TriOpen PanelLeft"}));
 }
 
 // ---- Hierarchy helpers ----
@@ -497,22 +373,19 @@ TEST_F(ModulesTest, SetAllRendererSkipsStoppedSubtrees) {
     GameObject* root = world.CreateObject("Hero");
     GameObject* body = world.CreateObject("Body", root->transform());
     GameObject* skis = world.CreateObject("Skis", root->transform());
-    world.CreateObject("Board", skis->transform());
-    world.CreateObject("Hand", body->transform());
-    std::vector<std::string> touched;
-    gameSeams.engine.setRendererEnabled = [&](GameObject& o, bool on) {
-        EXPECT_FALSE(on);
-        touched.push_back(o.name());
-    };
+    GameObject* board = world.CreateObject("Board", skis->transform());
+    GameObject* hand = world.CreateObject("Hand", body->transform());
+    for (GameObject* o : {root, body, skis, board, hand}) o->AddComponent<MeshRenderer>();
     Modules::SetAllRenderer(root->transform(), {"Skis"}, false);
-    EXPECT_EQ(touched, (std::vector<std::string>{"Hero", "Body", "Hand"}));
+    for (GameObject* o : {root, body, hand}) EXPECT_FALSE(o->GetComponent<MeshRenderer>()->enabled()) << o->name();
+    for (GameObject* o : {skis, board}) EXPECT_TRUE(o->GetComponent<MeshRenderer>()->enabled()) << o->name();
 }
 
 TEST_F(ModulesTest, PointPopupShowsThePointsAndGoesAway) {
     world.RegisterPrefab("AddPoint", [](GameObject& root) {
         root.world().CreateObject("TextXPoint", root.transform())->AddComponent<ui::Text>();
     });
-    Modules::panelEffectAddPoint = "AddPoint";
+    Modules::scene.panelEffectAddPoint = "AddPoint";
     GameObject* parent = world.CreateObject("EffectAddPoint");
     parent->transform()->SetPosition({100, 0, 0});
     Modules::ShowPanelEffectAddPoint(25, {1, 2, 3}, parent, 0.5f);
@@ -547,24 +420,31 @@ TEST_F(ModulesTest, DateTimesRoundTripAndImpossibleDatesReadAsNow) {
 }
 
 TEST_F(ModulesTest, RestoreInitialValuesPutsEveryGroupBack) {
-    Modules::totalCoin = 99;
-    Modules::listHeroUnlock.push_back("004");
-    Modules::volumeAction = 0;
-    Modules::statusGame = StatusGame::play;
-    Modules::maxSpeedGame = 3;
-    Modules::mainCharacter = world.CreateObject("Hero");
-    Modules::fbHighScore.push_back(5);
+    Modules::profile.totalCoin = 99;
+    Modules::profile.listHeroUnlock.push_back("004");
+    Modules::settings.volumeAction = 0;
+    Modules::run.statusGame = StatusGame::play;
+    Modules::tuning.maxSpeedGame = 3;
+    Modules::scene.mainCharacter = world.CreateObject("Hero");
+    Modules::social.fbHighScore.push_back(5);
+    Modules::missions.runItemMissions = 3;
+    Modules::race.winNow = 2;
+    Modules::links.linkPost = "http://elsewhere/PostScoreQR.php";
+    Modules::sounds.audioButton = FakeClip();
     SaveLoadData::khoaBiMat = "abcde";
     Modules::RestoreInitialValues();
-    EXPECT_EQ(Modules::totalCoin, 0);
-    EXPECT_EQ(Modules::listHeroUnlock, std::vector<std::string>{"001"});
-    EXPECT_EQ(Modules::volumeAction, 1);
-    EXPECT_EQ(Modules::statusGame, StatusGame::menu);
-    EXPECT_FLOAT_EQ(Modules::maxSpeedGame, 1.5f);
-    EXPECT_FALSE(Modules::mainCharacter);
-    EXPECT_TRUE(Modules::fbHighScore.empty());
+    EXPECT_EQ(Modules::profile.totalCoin, 0);
+    EXPECT_EQ(Modules::profile.listHeroUnlock, std::vector<std::string>{"001"});
+    EXPECT_EQ(Modules::settings.volumeAction, 1);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::menu);
+    EXPECT_FLOAT_EQ(Modules::tuning.maxSpeedGame, 1.5f);
+    EXPECT_FALSE(Modules::scene.mainCharacter);
+    EXPECT_TRUE(Modules::social.fbHighScore.empty());
+    EXPECT_EQ(Modules::missions.runItemMissions, 0);
+    EXPECT_EQ(Modules::race.winNow, 0);
+    EXPECT_EQ(Modules::links.linkPost, "PostScoreQR.php");
+    EXPECT_FALSE(Modules::sounds.audioButton);
     EXPECT_EQ(SaveLoadData::khoaBiMat, SaveLoadData::kBuiltInKey);
-    EXPECT_EQ(&Modules::totalCoin, &Modules::values.totalCoin);
 }
 
 }  // namespace

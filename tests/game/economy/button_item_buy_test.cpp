@@ -7,10 +7,10 @@
 
 #include "engine/core/world.h"
 #include "engine/io/kv_store.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 #include "game/core/page_main_game.h"
 #include "game/economy/button_item_buy.h"
-#include "game/economy/save_load_data.h"
+#include "game/state/save_load_data.h"
 #include "game/platform/device_info_fake.h"
 #include "game/platform/pointer_input.h"
 #include "scenes/game_scenes.h"
@@ -33,8 +33,8 @@ protected:
         world->System<PointerInput>().SetScreenSize(480, 800);
         RegisterGameScenes(*world);
         ASSERT_TRUE(world->LoadSceneNow("MainGame"));
-        Modules::totalHeadStart = 2;
-        Modules::totalScoreBooster = 1;
+        Modules::profile.totalHeadStart = 2;
+        Modules::profile.totalScoreBooster = 1;
         Step(1);
         page = world->Find("MainCamera")->GetComponent<PageMainGame>();
         ASSERT_NE(page, nullptr);
@@ -51,10 +51,10 @@ protected:
     void StartRun() {
         page->ClickPlayGame(false);
         Step(120);
-        ASSERT_EQ(Modules::statusGame, StatusGame::play);
+        ASSERT_EQ(Modules::run.statusGame, StatusGame::play);
     }
     ButtonItemBuy* Button(const char* codeItem) {
-        for (Transform* child : Modules::containButtonBuy->transform()->children())
+        for (Transform* child : Modules::scene.containButtonBuy->transform()->children())
             if (auto* button = child->gameObject()->GetComponent<ButtonItemBuy>())
                 if (button->codeItem == codeItem) return button;
         return nullptr;
@@ -68,45 +68,45 @@ protected:
 };
 
 TEST_F(ButtonItemBuyTest, HeadStartEndsTheTutorialAtItsLastStepAndStartsAFlight) {
-    Modules::gameGuide = "YES";
+    Modules::profile.gameGuide = "YES";
     StartRun();
     ButtonItemBuy* headStart = Button("headStart");
     ASSERT_NE(headStart, nullptr);
     Modules::SetAllowHoverbike(true);
 
-    Modules::stepGuide = 3;  // not the head start's step yet: nothing is spent
+    Modules::run.stepGuide = 3;  // not the head start's step yet: nothing is spent
     headStart->ClickButton();
-    EXPECT_EQ(Modules::totalHeadStart, 2);
-    EXPECT_FALSE(Modules::useCable);
+    EXPECT_EQ(Modules::profile.totalHeadStart, 2);
+    EXPECT_FALSE(Modules::run.useCable);
 
-    Modules::stepGuide = 5;
+    Modules::run.stepGuide = 5;
     headStart->ClickButton();
-    EXPECT_EQ(Modules::stepGuide, 6);
-    EXPECT_EQ(Modules::gameGuide, "NO");
-    EXPECT_EQ(Modules::totalHeadStart, 1);
-    EXPECT_TRUE(Modules::useCable) << "the head start is a hoverbike flight";
+    EXPECT_EQ(Modules::run.stepGuide, 6);
+    EXPECT_EQ(Modules::profile.gameGuide, "NO");
+    EXPECT_EQ(Modules::profile.totalHeadStart, 1);
+    EXPECT_TRUE(Modules::run.useCable) << "the head start is a hoverbike flight";
     // Both are saved: a fresh launch reads them back.
-    Modules::totalHeadStart = 0;
-    Modules::gameGuide = "YES";
-    Modules::LoadDataSave();
-    EXPECT_EQ(Modules::totalHeadStart, 1);
-    EXPECT_EQ(Modules::gameGuide, "NO");
+    Modules::profile.totalHeadStart = 0;
+    Modules::profile.gameGuide = "YES";
+    Modules::LoadDataSave("No name");
+    EXPECT_EQ(Modules::profile.totalHeadStart, 1);
+    EXPECT_EQ(Modules::profile.gameGuide, "NO");
 }
 
 TEST_F(ButtonItemBuyTest, ScoreBoosterWaitsForTheTutorialAndNothingWorksOutsidePlay) {
-    Modules::gameGuide = "YES";
+    Modules::profile.gameGuide = "YES";
     StartRun();
     ButtonItemBuy* booster = Button("scoreBooster");
     ASSERT_NE(booster, nullptr);
     booster->ClickButton();
-    EXPECT_EQ(Modules::totalScoreBooster, 1) << "not during the tutorial";
-    Modules::gameGuide = "NO";
-    Modules::statusGame = StatusGame::over;
+    EXPECT_EQ(Modules::profile.totalScoreBooster, 1) << "not during the tutorial";
+    Modules::profile.gameGuide = "NO";
+    Modules::run.statusGame = StatusGame::over;
     booster->ClickButton();
-    EXPECT_EQ(Modules::totalScoreBooster, 1) << "not outside play";
-    Modules::statusGame = StatusGame::play;
+    EXPECT_EQ(Modules::profile.totalScoreBooster, 1) << "not outside play";
+    Modules::run.statusGame = StatusGame::play;
     booster->ClickButton();
-    EXPECT_EQ(Modules::totalScoreBooster, 0);
+    EXPECT_EQ(Modules::profile.totalScoreBooster, 0);
 }
 
 }  // namespace

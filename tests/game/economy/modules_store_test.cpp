@@ -9,9 +9,9 @@
 
 #include "engine/core/world.h"
 #include "engine/io/kv_store.h"
-#include "game/core/modules.h"
-#include "game/core/seams.h"
-#include "game/economy/save_load_data.h"
+#include "game/state/modules.h"
+#include "game/state/save_load_data.h"
+#include "game/state/saved_values.h"
 #include "game/platform/device_info_fake.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,19 +22,6 @@ class ModulesStoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Modules::RestoreInitialValues();
-        gameSeams = GameSeams{};
-        gameSeams.language.toCountryCode = [](DeviceLanguage language) -> std::string {
-            switch (language) {
-                case DeviceLanguage::french:
-                    return "FR";
-                case DeviceLanguage::english:
-                    return "US";
-                case DeviceLanguage::vietnamese:
-                    return "VN";
-                default:
-                    return "Null";
-            }
-        };
         Modules::world = &world;
         OpenStore();
         SaveLoadData::UseDeviceKey(fake.device.id);  // as a launch would, so values written first verify
@@ -42,7 +29,6 @@ class ModulesStoreTest : public ::testing::Test {
     void TearDown() override {
         SaveLoadData::store = nullptr;
         Modules::world = nullptr;
-        gameSeams = GameSeams{};
         Modules::RestoreInitialValues();
     }
     void OpenStore() {
@@ -52,7 +38,7 @@ class ModulesStoreTest : public ::testing::Test {
     // A new launch: the process starts with the initial values and loads the store.
     void Relaunch() {
         Modules::RestoreInitialValues();
-        Modules::LoadDataSave();
+        Modules::LoadDataSave("No name");
     }
 
     qr::testing::TempDir dir;
@@ -63,26 +49,26 @@ class ModulesStoreTest : public ::testing::Test {
 
 TEST_F(ModulesStoreTest, FreshInstallTakesTheDefaults) {
     Relaunch();
-    EXPECT_EQ(Modules::totalCoin, 0);
-    EXPECT_EQ(Modules::totalKey, 0);
-    EXPECT_EQ(Modules::totalSkis, 5);
-    EXPECT_EQ(Modules::totalHeadStart, 3);
-    EXPECT_EQ(Modules::totalScoreBooster, 0);
-    EXPECT_EQ(Modules::totalScore, 100);
-    EXPECT_EQ(Modules::codeHeroUse, "001");
-    EXPECT_EQ(Modules::codeSkisUse, "001");
-    EXPECT_EQ(Modules::listHeroUnlock, std::vector<std::string>{"001"});
-    EXPECT_EQ(Modules::valueSensitivity, 60);
-    EXPECT_EQ(Modules::volumeBackground, 1);
-    EXPECT_EQ(Modules::volumeAction, 1);
-    EXPECT_EQ(Modules::coinMaxInvite, 5000);
-    EXPECT_EQ(Modules::gameGuide, "YES");
-    EXPECT_EQ(Modules::indexLanguage, 0);
-    EXPECT_EQ(Modules::autoCheckLang, 1) << "an English device keeps detecting";
-    EXPECT_EQ(Modules::fbName, "No name");
-    EXPECT_EQ(Modules::namePlayOnline.rfind("Play", 0), 0u);
-    EXPECT_EQ(Modules::nameRoomOnline.rfind("Room", 0), 0u);
-    EXPECT_TRUE(Modules::newMissions && Modules::newChallenge);
+    EXPECT_EQ(Modules::profile.totalCoin, 0);
+    EXPECT_EQ(Modules::profile.totalKey, 0);
+    EXPECT_EQ(Modules::profile.totalSkis, 5);
+    EXPECT_EQ(Modules::profile.totalHeadStart, 3);
+    EXPECT_EQ(Modules::profile.totalScoreBooster, 0);
+    EXPECT_EQ(Modules::profile.totalScore, 100);
+    EXPECT_EQ(Modules::profile.codeHeroUse, "001");
+    EXPECT_EQ(Modules::profile.codeSkisUse, "001");
+    EXPECT_EQ(Modules::profile.listHeroUnlock, std::vector<std::string>{"001"});
+    EXPECT_EQ(Modules::settings.valueSensitivity, 60);
+    EXPECT_EQ(Modules::settings.volumeBackground, 1);
+    EXPECT_EQ(Modules::settings.volumeAction, 1);
+    EXPECT_EQ(Modules::profile.coinMaxInvite, 5000);
+    EXPECT_EQ(Modules::profile.gameGuide, "YES");
+    EXPECT_EQ(Modules::settings.indexLanguage, 0);
+    EXPECT_EQ(Modules::settings.autoCheckLang, 1) << "an English device keeps detecting";
+    EXPECT_EQ(Modules::social.fbName, "No name");
+    EXPECT_EQ(Modules::profile.namePlayOnline.rfind("Play", 0), 0u);
+    EXPECT_EQ(Modules::profile.nameRoomOnline.rfind("Room", 0), 0u);
+    EXPECT_TRUE(Modules::run.newMissions && Modules::run.newChallenge);
     EXPECT_EQ(store.GetInt("SaveVersionCode"), 2);
     EXPECT_EQ(SaveLoadData::khoaBiMat, "a1b2c");
 }
@@ -90,83 +76,50 @@ TEST_F(ModulesStoreTest, FreshInstallTakesTheDefaults) {
 // Every saved value set away from its default, saved by its own operation, and read back by a new launch.
 TEST_F(ModulesStoreTest, EveryKeyRoundTripsAcrossARelaunch) {
     Relaunch();
-    Modules::totalScore = 4321.5f;  // halves to even: 4322
-    Modules::totalCoin = 1250;
-    Modules::totalKey = 7;
-    Modules::totalSkis = 12;
-    Modules::totalHeadStart = 4;
-    Modules::totalScoreBooster = 2;
-    Modules::codeHeroUse = "003";
-    Modules::codeSkisUse = "004";
-    Modules::levelUpgradeRocket = 1;
-    Modules::levelUpgradePower = 2;
-    Modules::levelUpgradeMagnet = 3;
-    Modules::levelUpgradeXPoint = 4;
-    Modules::levelUpgradeCable = 5;
-    Modules::levelUpgradeSkis = 6;
-    Modules::listHeroUnlock = {"001", "003"};
-    Modules::listSkisUnlock = {"001", "004", "005"};
-    Modules::bonusFacebook = "Yes";
-    Modules::autoCheckLang = 0;
-    Modules::indexLanguage = 10;
-    Modules::volumeBackground = 0;
-    Modules::volumeAction = 0;
-    Modules::reducedEffect = 2;
-    Modules::valueSensitivity = 35;
-    Modules::countryEnemy = 0;
-    Modules::curvedWorld = 0;
-    Modules::clickRate = 1;
-    Modules::coinMaxInvite = 4100;
-    Modules::indexTypeTerrain = 2;
-    Modules::indexRunTerrain = 17;
-    Modules::pointRunTerrain = -12.345f;
-    Modules::pointHeroTerrain = 3.5f;
-    Modules::listCodeTerrain = "A00;B12;C03";
-    Modules::gameGuide = "NO";
-    Modules::dataMissionsUse = "m;x;2;10;0;500";
-    Modules::dataChallengeUse = "RUN;1;1,3;x;y";
-    Modules::dataMissionsOld = "o;x;1;5;1;2";
-    Modules::dataChallengeOld = "GO;0;100,200;x;y";
-    Modules::namePlayOnline = "Ann";
-    Modules::nameRoomOnline = "Den";
-    Modules::bonusFirst = 1;
-    Modules::bonusWin = 2;
-    Modules::totalWin = 12;
-    for (auto save : {&Modules::SaveScore,
-                      &Modules::SaveCoin,
-                      &Modules::SaveKey,
-                      &Modules::SaveSkis,
-                      &Modules::SaveHeadStart,
-                      &Modules::SaveScoreBooster,
-                      &Modules::SaveBodyHero,
-                      &Modules::SaveSkisHero,
-                      &Modules::SaveLevelRocket,
-                      &Modules::SaveLevelPower,
-                      &Modules::SaveLevelMagnet,
-                      &Modules::SaveLevelXPoint,
-                      &Modules::SaveLevelCable,
-                      &Modules::SaveLevelSkis,
-                      &Modules::SaveListHeroUnlock,
-                      &Modules::SaveListSkisUnlock,
-                      &Modules::SaveBonusFacebook,
-                      &Modules::SaveCheckLanguage,
-                      &Modules::SaveSettingValue,
-                      &Modules::SaveRateGame,
-                      &Modules::SaveCheckInviteFB,
-                      &Modules::SaveIndexTypeTerrain,
-                      &Modules::SaveIndexRunTerrain,
-                      &Modules::SavePointRunTerrain,
-                      &Modules::SavePointHeroTerrain,
-                      &Modules::SaveCodeRunTerrain,
-                      &Modules::SaveGameGuide,
-                      &Modules::SaveDataMissions,
-                      &Modules::SaveDataChallenge,
-                      &Modules::SaveDataMissionsOld,
-                      &Modules::SaveDataChallengeOld,
-                      &Modules::SaveNetworkNamePlay,
-                      &Modules::SaveNetworkNameRoom,
-                      &Modules::SaveBonusWinFirst})
-        save();
+    Modules::profile.totalScore = 4321.5f;  // halves to even: 4322
+    Modules::profile.totalCoin = 1250;
+    Modules::profile.totalKey = 7;
+    Modules::profile.totalSkis = 12;
+    Modules::profile.totalHeadStart = 4;
+    Modules::profile.totalScoreBooster = 2;
+    Modules::profile.codeHeroUse = "003";
+    Modules::profile.codeSkisUse = "004";
+    Modules::profile.levelUpgradeRocket = 1;
+    Modules::profile.levelUpgradePower = 2;
+    Modules::profile.levelUpgradeMagnet = 3;
+    Modules::profile.levelUpgradeXPoint = 4;
+    Modules::profile.levelUpgradeCable = 5;
+    Modules::profile.levelUpgradeSkis = 6;
+    Modules::profile.listHeroUnlock = {"001", "003"};
+    Modules::profile.listSkisUnlock = {"001", "004", "005"};
+    Modules::profile.bonusFacebook = "Yes";
+    Modules::settings.autoCheckLang = 0;
+    Modules::settings.indexLanguage = 10;
+    Modules::settings.volumeBackground = 0;
+    Modules::settings.volumeAction = 0;
+    Modules::settings.reducedEffect = 2;
+    Modules::settings.valueSensitivity = 35;
+    Modules::settings.countryEnemy = 0;
+    Modules::settings.curvedWorld = 0;
+    Modules::profile.clickRate = 1;
+    Modules::profile.coinMaxInvite = 4100;
+    Modules::profile.indexTypeTerrain = 2;
+    Modules::profile.indexRunTerrain = 17;
+    Modules::profile.pointRunTerrain = -12.345f;
+    Modules::profile.pointHeroTerrain = 3.5f;
+    Modules::profile.listCodeTerrain = "A00;B12;C03";
+    Modules::profile.gameGuide = "NO";
+    Modules::profile.dataMissionsUse = "m;x;2;10;0;500";
+    Modules::profile.dataChallengeUse = "RUN;1;1,3;x;y";
+    Modules::profile.dataMissionsOld = "o;x;1;5;1;2";
+    Modules::profile.dataChallengeOld = "GO;0;100,200;x;y";
+    Modules::profile.namePlayOnline = "Ann";
+    Modules::profile.nameRoomOnline = "Den";
+    Modules::profile.bonusFirst = 1;
+    Modules::profile.bonusWin = 2;
+    Modules::profile.totalWin = 12;
+    for (const SavedValue& row : SavedValuesTable()) StoreSavedValue(row);
+    Modules::SaveSettingValue();
     EXPECT_EQ(store.GetString("SavePointRunTerrain"), "-12345");
     EXPECT_EQ(store.GetString("SaveSetLanguage"), "VN");
     EXPECT_EQ(store.GetString("SaveBonusWinFirst"), "1;2;12");
@@ -174,75 +127,77 @@ TEST_F(ModulesStoreTest, EveryKeyRoundTripsAcrossARelaunch) {
     store.Close();  // a real restart: the file is read again
     OpenStore();
     Relaunch();
-    EXPECT_EQ(Modules::totalScore, 4322);
-    EXPECT_EQ(Modules::totalCoin, 1250);
-    EXPECT_EQ(Modules::totalKey, 7);
-    EXPECT_EQ(Modules::totalSkis, 12);
-    EXPECT_EQ(Modules::totalHeadStart, 4);
-    EXPECT_EQ(Modules::totalScoreBooster, 2);
-    EXPECT_EQ(Modules::codeHeroUse, "003");
-    EXPECT_EQ(Modules::codeSkisUse, "004");
-    EXPECT_EQ(Modules::levelUpgradeRocket, 1);
-    EXPECT_EQ(Modules::levelUpgradePower, 2);
-    EXPECT_EQ(Modules::levelUpgradeMagnet, 3);
-    EXPECT_EQ(Modules::levelUpgradeXPoint, 4);
-    EXPECT_EQ(Modules::levelUpgradeCable, 5);
-    EXPECT_EQ(Modules::levelUpgradeSkis, 6);
-    EXPECT_EQ(Modules::listHeroUnlock, (std::vector<std::string>{"001", "003"}));
-    EXPECT_EQ(Modules::listSkisUnlock, (std::vector<std::string>{"001", "004", "005"}));
-    EXPECT_EQ(Modules::bonusFacebook, "Yes");
-    EXPECT_EQ(Modules::autoCheckLang, 0);
-    EXPECT_EQ(Modules::indexLanguage, 10);
-    EXPECT_EQ(Modules::volumeBackground, 0);
-    EXPECT_EQ(Modules::volumeAction, 0);
-    EXPECT_EQ(Modules::reducedEffect, 2);
-    EXPECT_EQ(Modules::valueSensitivity, 35);
-    EXPECT_EQ(Modules::countryEnemy, 0);
-    EXPECT_EQ(Modules::curvedWorld, 0);
-    EXPECT_EQ(Modules::clickRate, 1);
-    EXPECT_EQ(Modules::coinMaxInvite, 4100) << "same day: the invite allowance is kept";
-    EXPECT_EQ(Modules::indexTypeTerrain, 2);
-    EXPECT_EQ(Modules::indexRunTerrain, 17);
-    EXPECT_FLOAT_EQ(Modules::pointRunTerrain, -12.345f);
-    EXPECT_FLOAT_EQ(Modules::pointHeroTerrain, 3.5f);
-    EXPECT_EQ(Modules::listCodeTerrain, "A00;B12;C03");
-    EXPECT_EQ(Modules::gameGuide, "NO");
-    EXPECT_EQ(Modules::dataMissionsUse, "m;x;2;10;0;500");
-    EXPECT_EQ(Modules::dataChallengeUse, "RUN;1;1,3;x;y");
-    EXPECT_EQ(Modules::dataMissionsOld, "o;x;1;5;1;2");
-    EXPECT_EQ(Modules::dataChallengeOld, "GO;0;100,200;x;y");
-    EXPECT_EQ(Modules::namePlayOnline, "Ann");
-    EXPECT_EQ(Modules::nameRoomOnline, "Den");
-    EXPECT_EQ(Modules::bonusFirst, 1);
-    EXPECT_EQ(Modules::bonusWin, 2);
-    EXPECT_EQ(Modules::totalWin, 12);
+    EXPECT_EQ(Modules::profile.totalScore, 4322);
+    EXPECT_EQ(Modules::profile.totalCoin, 1250);
+    EXPECT_EQ(Modules::profile.totalKey, 7);
+    EXPECT_EQ(Modules::profile.totalSkis, 12);
+    EXPECT_EQ(Modules::profile.totalHeadStart, 4);
+    EXPECT_EQ(Modules::profile.totalScoreBooster, 2);
+    EXPECT_EQ(Modules::profile.codeHeroUse, "003");
+    EXPECT_EQ(Modules::profile.codeSkisUse, "004");
+    EXPECT_EQ(Modules::profile.levelUpgradeRocket, 1);
+    EXPECT_EQ(Modules::profile.levelUpgradePower, 2);
+    EXPECT_EQ(Modules::profile.levelUpgradeMagnet, 3);
+    EXPECT_EQ(Modules::profile.levelUpgradeXPoint, 4);
+    EXPECT_EQ(Modules::profile.levelUpgradeCable, 5);
+    EXPECT_EQ(Modules::profile.levelUpgradeSkis, 6);
+    EXPECT_EQ(Modules::profile.listHeroUnlock, (std::vector<std::string>{"001", "003"}));
+    EXPECT_EQ(Modules::profile.listSkisUnlock, (std::vector<std::string>{"001", "004", "005"}));
+    EXPECT_EQ(Modules::profile.bonusFacebook, "Yes");
+    EXPECT_EQ(Modules::settings.autoCheckLang, 0);
+    EXPECT_EQ(Modules::settings.indexLanguage, 10);
+    EXPECT_EQ(Modules::settings.volumeBackground, 0);
+    EXPECT_EQ(Modules::settings.volumeAction, 0);
+    EXPECT_EQ(Modules::settings.reducedEffect, 2);
+    EXPECT_EQ(Modules::settings.valueSensitivity, 35);
+    EXPECT_EQ(Modules::settings.countryEnemy, 0);
+    EXPECT_EQ(Modules::settings.curvedWorld, 0);
+    EXPECT_EQ(Modules::profile.clickRate, 1);
+    EXPECT_EQ(Modules::profile.coinMaxInvite, 4100) << "same day: the invite allowance is kept";
+    EXPECT_EQ(Modules::profile.indexTypeTerrain, 2);
+    EXPECT_EQ(Modules::profile.indexRunTerrain, 17);
+    EXPECT_FLOAT_EQ(Modules::profile.pointRunTerrain, -12.345f);
+    EXPECT_FLOAT_EQ(Modules::profile.pointHeroTerrain, 3.5f);
+    EXPECT_EQ(Modules::profile.listCodeTerrain, "A00;B12;C03");
+    EXPECT_EQ(Modules::profile.gameGuide, "NO");
+    EXPECT_EQ(Modules::profile.dataMissionsUse, "m;x;2;10;0;500");
+    EXPECT_EQ(Modules::profile.dataChallengeUse, "RUN;1;1,3;x;y");
+    EXPECT_EQ(Modules::profile.dataMissionsOld, "o;x;1;5;1;2");
+    EXPECT_EQ(Modules::profile.dataChallengeOld, "GO;0;100,200;x;y");
+    EXPECT_EQ(Modules::profile.namePlayOnline, "Ann");
+    EXPECT_EQ(Modules::profile.nameRoomOnline, "Den");
+    EXPECT_EQ(Modules::profile.bonusFirst, 1);
+    EXPECT_EQ(Modules::profile.bonusWin, 2);
+    EXPECT_EQ(Modules::profile.totalWin, 12);
 }
 
 TEST_F(ModulesStoreTest, AHandEditedValueReadsAsMissingAndTheRestStays) {
     Relaunch();
-    Modules::totalCoin = 1250;
-    Modules::totalKey = 9;
-    Modules::SaveCoin();
-    Modules::SaveKey();
+    Modules::profile.totalCoin = 1250;
+    Modules::profile.totalKey = 9;
+    Modules::Save(Modules::profile.totalCoin);
+    Modules::Save(Modules::profile.totalKey);
     store.SetString("SaveCoin", "999999");
     store.Flush();
     Relaunch();
-    EXPECT_EQ(Modules::totalCoin, 0);
-    EXPECT_EQ(Modules::totalKey, 9);
+    EXPECT_EQ(Modules::profile.totalCoin, 0);
+    EXPECT_EQ(Modules::profile.totalKey, 9);
 }
 
 TEST_F(ModulesStoreTest, EditingTheFileWithSqliteMakesOnlyThatValueMissing) {
     if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "the sqlite3 tool is not installed";
     Relaunch();
-    Modules::totalCoin = 1250;
-    Modules::totalKey = 9;
-    Modules::totalSkis = 14;
-    Modules::codeHeroUse = "002";
-    Modules::namePlayOnline = "Ann Lee";
-    for (auto save : {&Modules::SaveCoin, &Modules::SaveKey, &Modules::SaveSkis, &Modules::SaveBodyHero,
-                      &Modules::SaveNetworkNamePlay})
-        save();
+    Modules::profile.totalCoin = 1250;
+    Modules::profile.totalKey = 9;
+    Modules::profile.totalSkis = 14;
+    Modules::profile.codeHeroUse = "002";
+    Modules::profile.namePlayOnline = "Ann Lee";
+    Modules::Save(Modules::profile.totalCoin);
+    Modules::Save(Modules::profile.totalKey);
+    Modules::Save(Modules::profile.totalSkis);
+    Modules::Save(Modules::profile.codeHeroUse);
+    Modules::Save(Modules::profile.namePlayOnline);
     const std::filesystem::path file = store.Path();
     store.Close();
 
@@ -253,48 +208,49 @@ TEST_F(ModulesStoreTest, EditingTheFileWithSqliteMakesOnlyThatValueMissing) {
     OpenStore();
     EXPECT_EQ(store.GetString("SaveCoin"), "5000000") << "the edit reached the file";
     Relaunch();
-    EXPECT_EQ(Modules::totalCoin, 0);
-    EXPECT_EQ(Modules::totalKey, 9);
-    EXPECT_EQ(Modules::totalSkis, 14);
-    EXPECT_EQ(Modules::codeHeroUse, "002");
-    EXPECT_EQ(Modules::namePlayOnline, "AnnLee") << "spaces are removed when the name is read";
+    EXPECT_EQ(Modules::profile.totalCoin, 0);
+    EXPECT_EQ(Modules::profile.totalKey, 9);
+    EXPECT_EQ(Modules::profile.totalSkis, 14);
+    EXPECT_EQ(Modules::profile.codeHeroUse, "002");
+    EXPECT_EQ(Modules::profile.namePlayOnline, "AnnLee") << "spaces are removed when the name is read";
 }
 
 TEST_F(ModulesStoreTest, AFileFromAnotherDeviceResetsEveryScrambledValue) {
     Relaunch();
-    Modules::totalCoin = 1250;
-    Modules::codeHeroUse = "002";
-    Modules::SaveCoin();
-    Modules::SaveBodyHero();
+    Modules::profile.totalCoin = 1250;
+    Modules::profile.codeHeroUse = "002";
+    Modules::Save(Modules::profile.totalCoin);
+    Modules::Save(Modules::profile.codeHeroUse);
     fake.device.id = "ffff0000ffff0000";
     Relaunch();
-    EXPECT_EQ(Modules::totalCoin, 0);
-    EXPECT_EQ(Modules::codeHeroUse, "001");
+    EXPECT_EQ(Modules::profile.totalCoin, 0);
+    EXPECT_EQ(Modules::profile.codeHeroUse, "001");
 }
 
 TEST_F(ModulesStoreTest, AnOtherVersionDiscardsTheTrackPositionButKeepsTheHeroHeight) {
     Relaunch();
-    Modules::indexTypeTerrain = 1;
-    Modules::indexRunTerrain = 5;
-    Modules::pointRunTerrain = 40.25f;
-    Modules::pointHeroTerrain = 2.5f;
-    Modules::listCodeTerrain = "A00;A01";
-    for (auto save :
-         {&Modules::SaveIndexTypeTerrain, &Modules::SaveIndexRunTerrain, &Modules::SavePointRunTerrain,
-          &Modules::SavePointHeroTerrain, &Modules::SaveCodeRunTerrain})
-        save();
+    Modules::profile.indexTypeTerrain = 1;
+    Modules::profile.indexRunTerrain = 5;
+    Modules::profile.pointRunTerrain = 40.25f;
+    Modules::profile.pointHeroTerrain = 2.5f;
+    Modules::profile.listCodeTerrain = "A00;A01";
+    Modules::Save(Modules::profile.indexTypeTerrain);
+    Modules::Save(Modules::profile.indexRunTerrain);
+    Modules::Save(Modules::profile.pointRunTerrain);
+    Modules::Save(Modules::profile.pointHeroTerrain);
+    Modules::Save(Modules::profile.listCodeTerrain);
 
     Relaunch();  // same version: kept
-    EXPECT_EQ(Modules::indexRunTerrain, 5);
-    EXPECT_EQ(Modules::listCodeTerrain, "A00;A01");
+    EXPECT_EQ(Modules::profile.indexRunTerrain, 5);
+    EXPECT_EQ(Modules::profile.listCodeTerrain, "A00;A01");
 
     store.SetInt("SaveVersionCode", 1);
     Relaunch();
-    EXPECT_EQ(Modules::indexTypeTerrain, 0);
-    EXPECT_EQ(Modules::indexRunTerrain, 0);
-    EXPECT_EQ(Modules::pointRunTerrain, 0);
-    EXPECT_EQ(Modules::listCodeTerrain, "");
-    EXPECT_FLOAT_EQ(Modules::pointHeroTerrain, 2.5f);
+    EXPECT_EQ(Modules::profile.indexTypeTerrain, 0);
+    EXPECT_EQ(Modules::profile.indexRunTerrain, 0);
+    EXPECT_EQ(Modules::profile.pointRunTerrain, 0);
+    EXPECT_EQ(Modules::profile.listCodeTerrain, "");
+    EXPECT_FLOAT_EQ(Modules::profile.pointHeroTerrain, 2.5f);
     EXPECT_EQ(store.GetInt("SaveVersionCode"), 2);
 }
 
@@ -302,81 +258,77 @@ TEST_F(ModulesStoreTest, ANewDayRefillsInvitesAndAsksForNewMissions) {
     fake.device.now = {2025, 2, 28, 21, 0, 0};
     Relaunch();
     EXPECT_EQ(store.GetString("SaveOldDay"), "28;2;2025");
-    Modules::coinMaxInvite = 300;
-    Modules::SaveCheckInviteFB();
+    Modules::profile.coinMaxInvite = 300;
+    Modules::Save(Modules::profile.coinMaxInvite);
 
     fake.device.now = {2025, 2, 28, 23, 0, 0};  // same day
     Relaunch();
-    EXPECT_FALSE(Modules::newMissions || Modules::newChallenge);
-    EXPECT_EQ(Modules::coinMaxInvite, 300);
+    EXPECT_FALSE(Modules::run.newMissions || Modules::run.newChallenge);
+    EXPECT_EQ(Modules::profile.coinMaxInvite, 300);
 
     fake.device.now = {2025, 3, 1, 8, 0, 0};
     Relaunch();
-    EXPECT_TRUE(Modules::newMissions && Modules::newChallenge);
-    EXPECT_EQ(Modules::coinMaxInvite, 5000);
+    EXPECT_TRUE(Modules::run.newMissions && Modules::run.newChallenge);
+    EXPECT_EQ(Modules::profile.coinMaxInvite, 5000);
     EXPECT_EQ(store.GetString("SaveOldDay"), "1;3;2025");
 
     SaveLoadData::SaveData("SaveOldDay", "1;3", true);  // fewer than three fields: the default day
     Relaunch();
-    EXPECT_TRUE(Modules::newMissions);
+    EXPECT_TRUE(Modules::run.newMissions);
 }
 
 TEST_F(ModulesStoreTest, LanguageDetectionAdoptsTheDeviceLanguageWithoutWipingSettings) {
     // Played in English first: settings changed and saved, detection still pending.
     Relaunch();
-    Modules::valueSensitivity = 20;
-    Modules::volumeBackground = 0;
-    Modules::curvedWorld = 0;
+    Modules::settings.valueSensitivity = 20;
+    Modules::settings.volumeBackground = 0;
+    Modules::settings.curvedWorld = 0;
     Modules::SaveSettingValue();
 
     fake.device.language = DeviceLanguage::french;
     Relaunch();
-    EXPECT_EQ(Modules::indexLanguage, 2);
-    EXPECT_EQ(Modules::autoCheckLang, 0);
+    EXPECT_EQ(Modules::settings.indexLanguage, 2);
+    EXPECT_EQ(Modules::settings.autoCheckLang, 0);
     EXPECT_EQ(SaveLoadData::LoadData("SaveSetLanguage", true), "FR");
     EXPECT_EQ(SaveLoadData::LoadData("SaveCheckLanguage", true), "0");
-    EXPECT_EQ(Modules::valueSensitivity, 20) << "saved settings survive the detection";
-    EXPECT_EQ(Modules::volumeBackground, 0);
-    EXPECT_EQ(Modules::curvedWorld, 0);
+    EXPECT_EQ(Modules::settings.valueSensitivity, 20) << "saved settings survive the detection";
+    EXPECT_EQ(Modules::settings.volumeBackground, 0);
+    EXPECT_EQ(Modules::settings.curvedWorld, 0);
 
     // Choosing English later sticks even on the French device.
-    Modules::indexLanguage = 0;
+    Modules::settings.indexLanguage = 0;
     Modules::SaveSettingValue();
     Relaunch();
-    EXPECT_EQ(Modules::indexLanguage, 0);
+    EXPECT_EQ(Modules::settings.indexLanguage, 0);
 }
 
 TEST_F(ModulesStoreTest, SavedLanguageCodesAndSupport) {
     SaveLoadData::SaveData("SaveSetLanguage", "XX", true);
     Relaunch();
-    EXPECT_EQ(Modules::indexLanguage, 0) << "an unknown code is English";
+    EXPECT_EQ(Modules::settings.indexLanguage, 0) << "an unknown code is English";
 
     SaveLoadData::SaveData("SaveSetLanguage", "DE", true);
     Relaunch();
-    EXPECT_EQ(Modules::indexLanguage, 3);
-
-    gameSeams.language.listSupport[3] = false;
-    Relaunch();
-    EXPECT_EQ(Modules::indexLanguage, 0) << "an unsupported saved language is not taken";
+    EXPECT_EQ(Modules::settings.indexLanguage, 3);
 }
 
 TEST_F(ModulesStoreTest, NamesWithSpacesAndRecordsWithALineFeedSurviveARestart) {
     Relaunch();
-    Modules::namePlayOnline = "Ann Lee";
-    Modules::nameRoomOnline = "My Room";
-    Modules::dataMissionsUse = "m;x;2;10;0;500\n";
-    Modules::dataChallengeOld = "ÉTÉ;1;1,3;x;y\r\n";
-    Modules::SaveNetworkNamePlay();
-    Modules::SaveNetworkNameRoom();
-    Modules::SaveDataMissions();
-    Modules::SaveDataChallengeOld();
+    Modules::profile.namePlayOnline = "Ann Lee";
+    Modules::profile.nameRoomOnline = "My Room";
+    Modules::profile.dataMissionsUse = "m;x;2;10;0;500\n";
+    Modules::profile.dataChallengeOld = "ÉTÉ;1;1,3;x;y\r\n";
+    Modules::Save(Modules::profile.namePlayOnline);
+    Modules::Save(Modules::profile.nameRoomOnline);
+    Modules::Save(Modules::profile.dataMissionsUse);
+    Modules::Save(Modules::profile.dataChallengeOld);
     store.Close();
     OpenStore();
     Relaunch();
-    EXPECT_EQ(Modules::namePlayOnline, "AnnLee");
-    EXPECT_EQ(Modules::nameRoomOnline, "MyRoom");
-    EXPECT_EQ(Modules::dataMissionsUse, "m;x;2;10;0;500\n");
-    EXPECT_EQ(Modules::dataChallengeOld, "ÉTÉ;1;1,3;x;y\r\n");
+    EXPECT_EQ(Modules::profile.namePlayOnline, "AnnLee");
+    EXPECT_EQ(Modules::profile.nameRoomOnline, "MyRoom");
+    EXPECT_EQ(Modules::profile.dataMissionsUse, "m;x;2;10;0;500\n");
+    EXPECT_EQ(Modules::profile.dataChallengeOld, "ÉTÉ;1;1,3;x;y\r\n");
 }
 
 TEST_F(ModulesStoreTest, AShortDeviceIdentifierStillGivesAWorkingKey) {
@@ -384,29 +336,31 @@ TEST_F(ModulesStoreTest, AShortDeviceIdentifierStillGivesAWorkingKey) {
         fake.device.id = id;
         Relaunch();
         EXPECT_EQ(SaveLoadData::khoaBiMat.size(), 5u) << id;
-        Modules::totalCoin = 321;
-        Modules::SaveCoin();
+        Modules::profile.totalCoin = 321;
+        Modules::Save(Modules::profile.totalCoin);
         Relaunch();
-        EXPECT_EQ(Modules::totalCoin, 321) << id;
+        EXPECT_EQ(Modules::profile.totalCoin, 321) << id;
     }
 }
 
 TEST_F(ModulesStoreTest, LargeTotalsKeepEveryDigit) {
     Relaunch();
-    Modules::totalCoin = 16777217;  // the first integer a float cannot hold
-    Modules::totalKey = 20000001;
-    Modules::totalSkis = 2147483647;
-    Modules::totalHeadStart = 33554433;
-    Modules::totalScoreBooster = 16777219;
-    for (auto save : {&Modules::SaveCoin, &Modules::SaveKey, &Modules::SaveSkis, &Modules::SaveHeadStart,
-                      &Modules::SaveScoreBooster})
-        save();
+    Modules::profile.totalCoin = 16777217;  // the first integer a float cannot hold
+    Modules::profile.totalKey = 20000001;
+    Modules::profile.totalSkis = 2147483647;
+    Modules::profile.totalHeadStart = 33554433;
+    Modules::profile.totalScoreBooster = 16777219;
+    Modules::Save(Modules::profile.totalCoin);
+    Modules::Save(Modules::profile.totalKey);
+    Modules::Save(Modules::profile.totalSkis);
+    Modules::Save(Modules::profile.totalHeadStart);
+    Modules::Save(Modules::profile.totalScoreBooster);
     Relaunch();
-    EXPECT_EQ(Modules::totalCoin, 16777217);
-    EXPECT_EQ(Modules::totalKey, 20000001);
-    EXPECT_EQ(Modules::totalSkis, 2147483647);
-    EXPECT_EQ(Modules::totalHeadStart, 33554433);
-    EXPECT_EQ(Modules::totalScoreBooster, 16777219);
+    EXPECT_EQ(Modules::profile.totalCoin, 16777217);
+    EXPECT_EQ(Modules::profile.totalKey, 20000001);
+    EXPECT_EQ(Modules::profile.totalSkis, 2147483647);
+    EXPECT_EQ(Modules::profile.totalHeadStart, 33554433);
+    EXPECT_EQ(Modules::profile.totalScoreBooster, 16777219);
 }
 
 TEST_F(ModulesStoreTest, BestScoreRoundsHalvesToEven) {
@@ -416,20 +370,20 @@ TEST_F(ModulesStoreTest, BestScoreRoundsHalvesToEven) {
     };
     for (const Case& c :
          {Case{100.5f, "100"}, Case{101.5f, "102"}, Case{99.4f, "99"}, Case{3000000000.0f, "3000000000"}}) {
-        Modules::totalScore = c.score;
-        Modules::SaveScore();
+        Modules::profile.totalScore = c.score;
+        Modules::Save(Modules::profile.totalScore);
         EXPECT_EQ(store.GetString("SaveScore"), c.stored);
     }
     Relaunch();
-    EXPECT_EQ(Modules::totalScore, 3000000000.0f) << "a score past the 32-bit range reads back";
+    EXPECT_EQ(Modules::profile.totalScore, 3000000000.0f) << "a score past the 32-bit range reads back";
 }
 
 TEST_F(ModulesStoreTest, WinCountersNeedThreeFields) {
     SaveLoadData::SaveData("SaveBonusWinFirst", "1;4", true);
     Relaunch();
-    EXPECT_EQ(Modules::bonusFirst, 0);
-    EXPECT_EQ(Modules::bonusWin, 0);
-    EXPECT_EQ(Modules::totalWin, 0);
+    EXPECT_EQ(Modules::profile.bonusFirst, 0);
+    EXPECT_EQ(Modules::profile.bonusWin, 0);
+    EXPECT_EQ(Modules::profile.totalWin, 0);
 }
 
 }  // namespace

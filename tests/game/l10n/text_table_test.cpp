@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "game/l10n/text_api.h"
 #include "game/l10n/text_table.h"
 
 namespace qr {
@@ -25,18 +24,16 @@ TEST(TextTable, ParsesEscapesAndNamesTheLineOfABadEntry) {
     EXPECT_EQ(table.Find("missing"), nullptr);
 }
 
-TEST(TextTable, InstalledTableAnswersAndMissingKeysReadAsThemselves) {
+TEST(TextTable, TheGamesTableAnswersAndMissingKeysReadAsThemselves) {
     TextTable table;
     std::vector<TextTableError> errors;
     ASSERT_TRUE(table.Load(std::string(QR_ASSETS_DIR) + "/l10n/en.txt", errors)) << errors.front().ToString();
     table.FillPlaceholders(300, "Quillrun");
-    TextTable::Install(&table);
-    EXPECT_EQ(TextApi::Get("playKeyNeed"), "NEED KEYS:");
-    EXPECT_NE(TextApi::Get("menuNoteInvite").find("(300 coins/ friend)"), std::string::npos);
-    EXPECT_EQ(TextApi::Get("menuInforEnd"), "points, in Quillrun, what about you?");
-    EXPECT_EQ(TextApi::Get("noSuchKey"), "noSuchKey");
-    TextTable::Install(nullptr);
-    EXPECT_EQ(TextApi::Get("playKeyNeed"), "playKeyNeed");
+    const ITexts& texts = table;
+    EXPECT_EQ(texts.Get("playKeyNeed"), "NEED KEYS:");
+    EXPECT_NE(texts.Get("menuNoteInvite").find("(300 coins/ friend)"), std::string::npos);
+    EXPECT_EQ(texts.Get("menuInforEnd"), "points, in Quillrun, what about you?");
+    EXPECT_EQ(texts.Get("noSuchKey"), "noSuchKey");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 #include "game/track/barrier_controller.h"
 #include "game/track/effect_up_score.h"
 #include "game/track/item_information.h"
@@ -19,8 +19,8 @@ protected:
     void SetUp() override {
         Modules::RestoreInitialValues();
         Modules::world = &world;
-        Modules::gameGuide = "NO";
-        Modules::statusGame = StatusGame::play;
+        Modules::profile.gameGuide = "NO";
+        Modules::run.statusGame = StatusGame::play;
     }
     void TearDown() override {
         Modules::RestoreInitialValues();
@@ -103,20 +103,20 @@ TEST_F(Contents, StartGateByStateDistanceAndFlight) {
     } cases[] = {{StatusGame::menu, 30.0f, false}, {StatusGame::menu, 30.5f, true}, {StatusGame::play, 30.0f, true},
                  {StatusGame::start, 10.0f, false}, {StatusGame::over, 80.0f, false}, {StatusGame::stop, 80.0f, false}};
     for (const Case& c : cases) {
-        Modules::statusGame = c.state;
+        Modules::run.statusGame = c.state;
         GameObject* p = Pickup(Vec3(0, 0, c.z));
         p->GetComponent<ItemInformation>()->CallStart();
         EXPECT_EQ(p->activeSelf(), c.shown) << static_cast<int>(c.state) << " z " << c.z;
     }
-    Modules::statusGame = StatusGame::play;
-    Modules::useRocket = true;
+    Modules::run.statusGame = StatusGame::play;
+    Modules::run.useRocket = true;
     GameObject* shortOne = Barrier(Vec3(0, 0, 60), 3);
     GameObject* train = Barrier(Vec3(0, 0, 60), 10);
     shortOne->GetComponent<BarrierController>()->CallStart();
     train->GetComponent<BarrierController>()->CallStart();
     EXPECT_FALSE(shortOne->activeSelf());
     EXPECT_TRUE(train->activeSelf());
-    Modules::gameGuide = "YES";
+    Modules::profile.gameGuide = "YES";
     GameObject* tutorial = Pickup(Vec3(0, 0, 60));
     tutorial->GetComponent<ItemInformation>()->CallStart();
     EXPECT_FALSE(tutorial->activeSelf());
@@ -165,7 +165,7 @@ TEST_F(Contents, CoinRowRevealsOnlyWithinRangeAhead) {
 TEST_F(Contents, TrainStandsUntilWithinRangeThenMovesPerPhysicsStep) {
     GameObject* train = Barrier(Vec3(0, 0, 120.5f), 20, -0.2f);
     train->GetComponent<BarrierController>()->CallStart();
-    Modules::speedGame = 1;
+    Modules::run.speedGame = 1;
     world.Step(0.02f);
     EXPECT_FLOAT_EQ(train->transform()->position().z, 120.5f);  // near end 110.5
     train->transform()->SetPosition(Vec3(0, 0, 110));           // near end 100
@@ -180,7 +180,7 @@ TEST_F(Contents, HornWarnsAtMostOncePerPass) {
     b->listLights = lights;
     b->CallStart();
     EXPECT_FALSE(lights->activeSelf());
-    Modules::speedGame = 1;
+    Modules::run.speedGame = 1;
     for (int i = 0; i < 100; ++i) world.Step(0.02f);
     EXPECT_TRUE(b->statusPlay);
     EXPECT_FALSE(lights->activeSelf());  // the hero (none: at the origin) is in another lane

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 #include "game/track/score_text.h"
 #include "game/track/terrain_information.h"
 #include "game/track/track_position.h"
@@ -42,10 +42,10 @@ class Streaming : public ::testing::Test {
 protected:
     void SetUp() override {
         track.BuildPool();
-        Modules::statusGame = StatusGame::play;
+        Modules::run.statusGame = StatusGame::play;
         // 0.5 track units per 0.02 s frame at speed 1.
         track.controller->numEditSpeed = 25;
-        Modules::speedGame = 1;
+        Modules::run.speedGame = 1;
     }
     TrackFixture track{kSegments, kScenes};
 };
@@ -68,7 +68,7 @@ TEST_F(Streaming, PoolBuildsOneSegmentPerPhysicsStepAndSurvivesTheSceneSwitch) {
 }
 
 TEST_F(Streaming, RecyclesAFiveUnitSegmentOnceItsCentrePassesMinus17_5) {
-    Modules::listCodeTerrain = "S0;S1;S2;S3";  // no alternative drawn
+    Modules::profile.listCodeTerrain = "S0;S1;S2;S3";  // no alternative drawn
     track.controller->ResetTerrain();
     EXPECT_EQ(track.Codes(), "S0;S1;S2;S3");
     track.Frames(34);  // centre at -17
@@ -92,14 +92,14 @@ TEST_F(Streaming, WrapsAndTakesAnAlternativeOnlyOutsideTheProtectedRange) {
 
 TEST_F(Streaming, UsesTheBaseSegmentWhenTheAlternativeIsOnTheTrack) {
     // Index 6 (X1) is placed first, then the wrap reaches index 2 while X1 is still shown.
-    Modules::indexRunTerrain = 6;
+    Modules::profile.indexRunTerrain = 6;
     track.controller->ResetTerrain();
     EXPECT_EQ(track.Codes(), "X1;S0;S1;S2");
 }
 
 TEST_F(Streaming, TutorialCyclesOverTheFirstSegmentsWithoutScore) {
-    Modules::gameGuide = "YES";
-    Modules::listCodeTerrain = "S0;S1;S2;S3";
+    Modules::profile.gameGuide = "YES";
+    Modules::profile.listCodeTerrain = "S0;S1;S2;S3";
     track.controller->ResetTerrain();
     track.Frames(35 + 10 * 4 * 2);  // eight more recycles
     for (const auto& segment : track.controller->listShowTerrain) {
@@ -107,34 +107,34 @@ TEST_F(Streaming, TutorialCyclesOverTheFirstSegmentsWithoutScore) {
         EXPECT_TRUE(code == "S0" || code == "S1" || code == "S2" || code == "X1" || code == "S3") << code;
     }
     EXPECT_LT(track.controller->runCodeTerrain, 5);
-    EXPECT_EQ(Modules::scorePlayer, 0.0f);
+    EXPECT_EQ(Modules::run.scorePlayer, 0.0f);
 }
 
 TEST_F(Streaming, SpeedRampsEveryThreeSecondsOfPlayAndStopsPastTheMaximum) {
-    Modules::speedGame = 1.4985f;
+    Modules::run.speedGame = 1.4985f;
     track.controller->numEditSpeed = 0;
     track.controller->ResetTerrain();
     track.Frames(149);
-    EXPECT_FLOAT_EQ(Modules::speedGame, 1.4985f);
+    EXPECT_FLOAT_EQ(Modules::run.speedGame, 1.4985f);
     track.Frames(1);
-    EXPECT_FLOAT_EQ(Modules::speedGame, 1.4995f);
+    EXPECT_FLOAT_EQ(Modules::run.speedGame, 1.4995f);
     track.Frames(150);
-    EXPECT_FLOAT_EQ(Modules::speedGame, 1.5005f);  // one step past the maximum
+    EXPECT_FLOAT_EQ(Modules::run.speedGame, 1.5005f);  // one step past the maximum
     track.Frames(150);
-    EXPECT_FLOAT_EQ(Modules::speedGame, 1.5f);     // capped, and no further ticks
+    EXPECT_FLOAT_EQ(Modules::run.speedGame, 1.5f);     // capped, and no further ticks
     track.Frames(300);
-    EXPECT_FLOAT_EQ(Modules::speedGame, 1.5f);
+    EXPECT_FLOAT_EQ(Modules::run.speedGame, 1.5f);
 }
 
 TEST_F(Streaming, ScoreIsTheSumOfStepsTimesTheMultiplier) {
     track.controller->timeChangeSpeed = 1000;
     track.controller->ResetTerrain();
-    Modules::xPointPlayer = 3;
+    Modules::run.xPointPlayer = 3;
     track.Frames(100);  // 100 × 0.5 × 3
-    EXPECT_NEAR(Modules::scorePlayer, 150.0f, 1e-3f);
-    Modules::xPointPlayer = 1;
+    EXPECT_NEAR(Modules::run.scorePlayer, 150.0f, 1e-3f);
+    Modules::run.xPointPlayer = 1;
     track.Frames(10);
-    EXPECT_NEAR(Modules::scorePlayer, 155.0f, 1e-3f);
+    EXPECT_NEAR(Modules::run.scorePlayer, 155.0f, 1e-3f);
 }
 
 TEST(ScoreText, PadsToSevenDigitsAndRoundsHalvesToEven) {
@@ -151,16 +151,16 @@ TEST_F(Streaming, SavedPositionRestoresTheSameCodesOffsetAndHeroHeight) {
     const std::string before = track.Codes();
     const float nearest = track.NearestZ();
     TrackPosition::UpdateIndexRunTerrain(*track.controller);
-    EXPECT_EQ(Modules::listCodeTerrain, before);
-    EXPECT_EQ(Modules::pointRunTerrain, nearest);
+    EXPECT_EQ(Modules::profile.listCodeTerrain, before);
+    EXPECT_EQ(Modules::profile.pointRunTerrain, nearest);
     // Through the saved text and back, as the next launch reads it.
-    const float saved = TrackPosition::DecodeThousandths(TrackPosition::EncodeThousandths(Modules::pointRunTerrain));
+    const float saved = TrackPosition::DecodeThousandths(TrackPosition::EncodeThousandths(Modules::profile.pointRunTerrain));
     EXPECT_NEAR(saved, nearest, 0.0005f);
-    Modules::pointRunTerrain = saved;
+    Modules::profile.pointRunTerrain = saved;
     track.controller->ResetTerrain();
     EXPECT_EQ(track.Codes(), before);
     EXPECT_NEAR(track.NearestZ(), nearest, 0.0005f);
-    EXPECT_EQ(Modules::pointHeroTerrain, 0.0f);  // the hero's ground (no hero here: 0)
+    EXPECT_EQ(Modules::profile.pointHeroTerrain, 0.0f);  // the hero's ground (no hero here: 0)
 }
 
 TEST(TrackPositionText, ThousandthsKeepTheSignAndRoundHalvesToEven) {
@@ -175,14 +175,14 @@ TEST_F(Streaming, BonusRoadSavesNothingRestorableAndReturnsToTheNormalScene) {
     track.controller->SetBonusScene();
     EXPECT_EQ(track.controller->indexScenesNow, 2);
     EXPECT_EQ(track.controller->runFront, -1);
-    EXPECT_EQ(Modules::speedGame, 0.0f);
+    EXPECT_EQ(Modules::run.speedGame, 0.0f);
     EXPECT_EQ(track.Codes(), "U5;U4;U3;U2;U1");  // the road's last segment on the hero, earlier ones behind
     EXPECT_FLOAT_EQ(track.NearestZ(), 0.0f);
     // The intro scrolls backward until the road's first segment is laid, then runs forward at the saved speed.
     for (int i = 0; i < 600 && track.controller->runFront < 0; ++i) track.world.Step(0.02f);
     EXPECT_EQ(track.controller->runFront, 1);
-    EXPECT_FLOAT_EQ(Modules::speedGame, 1.0f);
-    EXPECT_TRUE(Modules::startBonusRoad);
+    EXPECT_FLOAT_EQ(Modules::run.speedGame, 1.0f);
+    EXPECT_TRUE(Modules::run.startBonusRoad);
     const Vec4 point = track.controller->GetPointRunTerrain();
     EXPECT_EQ(point.x, 0.0f);
     EXPECT_EQ(point.y, 0.0f);
@@ -194,14 +194,14 @@ TEST_F(Streaming, BonusRoadSavesNothingRestorableAndReturnsToTheNormalScene) {
 TEST(StreamingContent, AMinuteOfStreamingMakesNoObjects) {
     TrackFixture track;
     track.BuildPool();
-    Modules::statusGame = StatusGame::play;
-    Modules::speedGame = Modules::maxSpeedGame;
+    Modules::run.statusGame = StatusGame::play;
+    Modules::run.speedGame = Modules::tuning.maxSpeedGame;
     track.controller->ResetTerrain();
     track.Frames(10);
     const auto created = track.world.CreatedObjectCount();
     for (int i = 0; i < 60 * 60; ++i) track.world.Step(1.0f / 60.0f);
     EXPECT_EQ(track.world.CreatedObjectCount(), created);
-    EXPECT_GT(Modules::scorePlayer, 1000.0f);
+    EXPECT_GT(Modules::run.scorePlayer, 1000.0f);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 #include "scenes/track/track_templates.h"
 
 namespace qr::testing {
@@ -31,11 +31,11 @@ TrackFixture::~TrackFixture() {
 void TrackFixture::Setup() {
     Modules::RestoreInitialValues();
     Modules::world = &world;
-    Modules::gameGuide = "NO";
+    Modules::profile.gameGuide = "NO";
     RegisterTrackTemplates(world, content);
     GameObject* poolObject = CreateTrackPool(world, content);
     pool = poolObject->GetComponent<CreatePoolTerrains>();
-    Modules::poolTerrains = poolObject;
+    Modules::scene.poolTerrains = poolObject;
     GameObject* camera = world.CreateObject("MainCamera");
     controller = camera->AddComponent<TerrainController>();
     ConfigureTerrainController(*controller, content);

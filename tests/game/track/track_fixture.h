@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "tests/support/fake_services.h"
 #include "game/track/create_pool_terrains.h"
 #include "game/track/terrain_controller.h"
 #include "game/track/track_content.h"
@@ -26,6 +27,7 @@ public:
     float NearestZ() const;
 
     World world;
+    fakes::FakeServices services{world};
     TrackContent content;
     CreatePoolTerrains* pool = nullptr;
     TerrainController* controller = nullptr;

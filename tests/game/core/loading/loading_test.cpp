@@ -9,9 +9,8 @@
 #include "engine/core/world.h"
 #include "engine/io/kv_store.h"
 #include "engine/ui/image.h"
-#include "game/core/modules.h"
-#include "game/core/seams.h"
-#include "game/economy/save_load_data.h"
+#include "game/state/modules.h"
+#include "game/state/save_load_data.h"
 #include "game/track/create_pool_terrains.h"
 #include "scenes/game_scenes.h"
 
@@ -31,8 +30,6 @@ class LoadingTest : public ::testing::Test {
         world.reset();
         Modules::RestoreInitialValues();
         Modules::world = nullptr;
-        gameSeams = GameSeams{};
-        ConnectEngineSeams(gameSeams);
         SaveLoadData::store = nullptr;
     }
     void Launch() {
@@ -44,7 +41,7 @@ class LoadingTest : public ::testing::Test {
         ASSERT_TRUE(world->LoadSceneNow("Loading"));
     }
     CreatePoolTerrains* Pool() {
-        GameObject* pool = Modules::poolTerrains.Get();
+        GameObject* pool = Modules::scene.poolTerrains.Get();
         return pool ? pool->GetComponent<CreatePoolTerrains>() : nullptr;
     }
     ui::Image* Bar() {
@@ -59,11 +56,11 @@ class LoadingTest : public ::testing::Test {
 TEST_F(LoadingTest, LaunchCountAndFirstLaunchTimers) {
     Launch();
     EXPECT_EQ(store.GetInt("SaveTotalUseGame", -1), 1);
-    EXPECT_EQ(Modules::totalUseGame, 1);
+    EXPECT_EQ(Modules::profile.totalUseGame, 1);
     for (const char* prefix : {"GetSkis", "GetKey"})
         for (const char* part : {"Year", "Month", "Day", "Hour", "Minute", "Second"})
             EXPECT_TRUE(store.HasKey(std::string(prefix) + part)) << prefix << part;
-    ASSERT_NE(Modules::listResources.Get(), nullptr);
+    ASSERT_NE(Modules::scene.listResources.Get(), nullptr);
 
     // Later launches count on without touching the timers; the count stops at 1000.
     store.DeleteKey("GetSkisYear");
@@ -121,8 +118,8 @@ TEST_F(LoadingTest, PoolShowsWithTheMainGameContainer) {
         world->Step(1.0f / 60.0f);
     ASSERT_EQ(world->activeScene(), "MainGame");
     world->Step(1.0f / 60.0f);
-    GameObject* contain = Modules::containMainGame.Get();
-    GameObject* pool = Modules::poolTerrains.Get();
+    GameObject* contain = Modules::scene.containMainGame.Get();
+    GameObject* pool = Modules::scene.poolTerrains.Get();
     ASSERT_TRUE(contain && pool);
     EXPECT_TRUE(pool->activeSelf());
     contain->SetActive(false);

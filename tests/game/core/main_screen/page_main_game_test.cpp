@@ -6,10 +6,10 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
+#include "tests/support/fake_services.h"
 #include "game/core/page_main_game.h"
-#include "game/core/seams.h"
-#include "game/economy/model_items_api.h"
+#include "game/state/scene_components.h"
 #include "game/platform/pointer_input.h"
 #include "game/runner/camera_controller.h"
 #include "scenes/game_scenes.h"
@@ -33,14 +33,12 @@ class MainScreenTest : public ::testing::Test {
         world.reset();
         Modules::RestoreInitialValues();
         Modules::world = nullptr;
-        gameSeams = GameSeams{};
     }
 
     void Load(int width, int height, int sensitivity = 50) {
         world.reset();
         Modules::RestoreInitialValues();
-        gameSeams = GameSeams{};
-        Modules::valueSensitivity = sensitivity;
+        Modules::settings.valueSensitivity = sensitivity;
         world = std::make_unique<World>(7);
         Modules::world = world.get();
         input().SetScreenSize(width, height);
@@ -78,7 +76,7 @@ class MainScreenTest : public ::testing::Test {
     void StartRun() {
         Tap({240, 400});
         Seconds(2.0f);
-        ASSERT_EQ(Modules::statusGame, StatusGame::play);
+        ASSERT_EQ(Modules::run.statusGame, StatusGame::play);
     }
     int Moves() {
         StandInHero* h = hero();
@@ -199,22 +197,22 @@ TEST_F(MainScreenTest, TouchesWhilePausedAreDropped) {
 }
 
 TEST_F(MainScreenTest, TapToPlayRunsTransitionIntroThenPlay) {
-    ASSERT_EQ(Modules::statusGame, StatusGame::menu);
+    ASSERT_EQ(Modules::run.statusGame, StatusGame::menu);
     GameObject* hud = page->containUIPlay.Get();
     GameObject* menu = page->containUIMenu.Get();
     const Vec3 menuPlace = hero()->transform()->position();
     Tap({240, 400});
     EXPECT_FALSE(menu->activeSelf());
-    EXPECT_EQ(Modules::statusGame, StatusGame::menu) << "the transition runs first";
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::menu) << "the transition runs first";
     double startAt = -1, playAt = -1;
     for (int i = 0; i < 240 && playAt < 0; ++i) {
         Step();
-        if (startAt < 0 && Modules::statusGame == StatusGame::start) {
+        if (startAt < 0 && Modules::run.statusGame == StatusGame::start) {
             startAt = world->time().timeAsDouble();
             EXPECT_FALSE(hud->activeSelf());
             EXPECT_NE(hero()->transform()->position(), menuPlace) << "the hero jumps to its surprised spot";
         }
-        if (Modules::statusGame == StatusGame::play) playAt = world->time().timeAsDouble();
+        if (Modules::run.statusGame == StatusGame::play) playAt = world->time().timeAsDouble();
     }
     ASSERT_GT(startAt, 0);
     ASSERT_GT(playAt, 0);
@@ -234,15 +232,15 @@ TEST_F(MainScreenTest, TapToPlayRunsTransitionIntroThenPlay) {
 }
 
 TEST_F(MainScreenTest, TutorialRunShowsTheGuideOtherwiseMissions) {
-    Modules::gameGuide = "YES";
+    Modules::profile.gameGuide = "YES";
     StartRun();
     EXPECT_TRUE(page->panelGameGuide->activeSelf());
-    EXPECT_EQ(Modules::distanceEnemy, 2);
-    EXPECT_FALSE(Modules::allowUseHoverbike);
+    EXPECT_EQ(Modules::run.distanceEnemy, 2);
+    EXPECT_FALSE(Modules::run.allowUseHoverbike);
 
     Load(480, 800);
-    Modules::gameGuide = "NO";
-    Modules::dataChallengeUse = "a;b;c;d;e";
+    Modules::profile.gameGuide = "NO";
+    Modules::profile.dataChallengeUse = "a;b;c;d;e";
     StartRun();
     EXPECT_FALSE(page->panelGameGuide->activeSelf());
     EXPECT_TRUE(page->panelChallenge->activeSelf());
@@ -255,46 +253,48 @@ TEST_F(MainScreenTest, ResetGameRebuildsTheMenu) {
     auto* camera = world->Find("MainCamera")->GetComponent<CameraController>();
     ASSERT_TRUE(camera);
     camera->deltaPoint = {1, 2, 3};  // CallStart clears the follow offset
-    auto* missions = world->Find("MainCamera")->GetComponent<StandInMissions>();
-    const int missionRefreshes = missions->refreshCount;
-    Ref<GameObject> oldHero = Modules::mainCharacter;
+    fakes::FakeMissions missions;  // stands in for the scene's missions from here on
+    GameServices::Of(*world).Provide<IMissions>(missions);
+    Ref<GameObject> oldHero = Modules::scene.mainCharacter;
     Ref<GameObject> oldEnemy = page->createEnemyLeft;
     page->textCoinPlay->SetText("12");
     page->containShopItem->SetActive(true);
-    Modules::totalSkis = 7;
-    Modules::pointHeroTerrain = 2;
+    Modules::profile.totalSkis = 7;
+    Modules::profile.pointHeroTerrain = 2;
 
     page->ResetGame();
-    EXPECT_EQ(Modules::statusGame, StatusGame::menu);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::menu);
     EXPECT_TRUE(page->containUIMenu->activeSelf());
     EXPECT_FALSE(page->containUIPlay->activeSelf());
     EXPECT_FALSE(page->containShopItem->activeSelf());
     EXPECT_EQ(page->textCoinPlay->text(), "0");
     EXPECT_EQ(page->textTotalSkis->text(), "7");
     EXPECT_EQ(camera->deltaPoint, Vec3::Zero()) << "the camera was re-armed";
-    EXPECT_EQ(missions->refreshCount, missionRefreshes + 1);
+    EXPECT_EQ(missions.missionRefreshes, 1);
+    EXPECT_EQ(missions.challengeRefreshes, 1);
+    EXPECT_EQ(missions.resets, "MC");
     // Fresh characters at the menu marks, on the saved ground height.
     EXPECT_TRUE(oldHero.IsNull());
     EXPECT_TRUE(oldEnemy.IsNull());
-    ASSERT_TRUE(Modules::mainCharacter);
-    ExpectNear(Modules::mainCharacter->transform()->position(), {0, 2.3f, 0});
+    ASSERT_TRUE(Modules::scene.mainCharacter);
+    ExpectNear(Modules::scene.mainCharacter->transform()->position(), {0, 2.3f, 0});
     ExpectNear(page->createEnemyLeft->transform()->position(), page->pointStartEnemyLeft + Vec3{0, 2, 0});
     ExpectNear(page->parentCam->transform()->position(), {0, 2, 0});
     EXPECT_EQ(hero()->lastClip, "ActionMenu");
 
     // The last step asks for another run: the reset ends by starting it.
-    Modules::autoTapPlay = true;
+    Modules::run.autoTapPlay = true;
     page->ResetGame();
-    EXPECT_FALSE(Modules::autoTapPlay);
+    EXPECT_FALSE(Modules::run.autoTapPlay);
     EXPECT_FALSE(page->containUIMenu->activeSelf());
     Seconds(0.6f);
-    EXPECT_EQ(Modules::statusGame, StatusGame::start);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::start);
 }
 
 TEST_F(MainScreenTest, MissingCharacterTemplateLeavesNoHero) {
-    Modules::codeHeroUse = "999";
+    Modules::profile.codeHeroUse = "999";
     page->ResetGame();
-    EXPECT_TRUE(Modules::mainCharacter.IsNull());
+    EXPECT_TRUE(Modules::scene.mainCharacter.IsNull());
     EXPECT_TRUE(page->createEnemyLeft) << "the rest of the reset still runs";
     StartRun();  // and a run still starts
 }
@@ -314,14 +314,14 @@ TEST_F(MainScreenTest, BackKeyByState) {
     // The intro: nothing.
     Tap({240, 400});
     Seconds(0.6f);
-    ASSERT_EQ(Modules::statusGame, StatusGame::start);
+    ASSERT_EQ(Modules::run.statusGame, StatusGame::start);
     input().BackKey();
     Step();
     EXPECT_FALSE(settings->activeSelf());
     EXPECT_FALSE(pause->activeSelf());
     // Play: the pause box, which stops game time until the key closes it.
     Seconds(1.0f);
-    ASSERT_EQ(Modules::statusGame, StatusGame::play);
+    ASSERT_EQ(Modules::run.statusGame, StatusGame::play);
     input().BackKey();
     Step();
     EXPECT_TRUE(pause->activeSelf());
@@ -340,7 +340,7 @@ TEST_F(MainScreenTest, BackKeyByState) {
     Seconds(1.0f);  // the box's closing animation
     EXPECT_FALSE(pause->activeSelf());
     // Online race: the pause button does nothing.
-    Modules::startViewOnline = true;
+    Modules::run.startViewOnline = true;
     input().BackKey();
     Step();
     EXPECT_FALSE(pause->activeSelf());
@@ -361,7 +361,7 @@ TEST_F(MainScreenTest, MenuCountersTickEveryTwoSeconds) {
     EXPECT_EQ(page->textKey->text(), "10");
     EXPECT_EQ(parentSkis->transform()->childCount(), 1) << "the popup is gone after 0.3 s";
     // A decrease shows "+" and the negative difference.
-    Modules::totalSkis = 3;
+    Modules::profile.totalSkis = 3;
     Seconds(1.65f);
     ASSERT_EQ(parentSkis->transform()->childCount(), 2);
     EXPECT_EQ(parentSkis->transform()
@@ -374,7 +374,7 @@ TEST_F(MainScreenTest, MenuCountersTickEveryTwoSeconds) {
     // Outside the menu nothing changes.
     Seconds(0.5f);
     StartRun();
-    Modules::totalSkis = 9;
+    Modules::profile.totalSkis = 9;
     Seconds(2.1f);
     EXPECT_EQ(page->oldValueSkis, 3);
 }
@@ -391,8 +391,8 @@ TEST_F(MainScreenTest, ConsumableButtonsByStock) {
     };
     for (const auto& c : cases) {
         Load(480, 800);
-        Modules::totalHeadStart = c.headStarts;
-        Modules::totalScoreBooster = c.boosters;
+        Modules::profile.totalHeadStart = c.headStarts;
+        Modules::profile.totalScoreBooster = c.boosters;
         StartRun();
         Transform* container = page->containButtonBuy->transform();
         ASSERT_EQ(container->childCount(), static_cast<int>(c.buttons.size()));
@@ -404,7 +404,7 @@ TEST_F(MainScreenTest, ConsumableButtonsByStock) {
             EXPECT_EQ(button->transform()->Find("Number")->gameObject()->GetComponent<ui::Text>()->text(),
                       std::to_string(count));
         }
-        EXPECT_FALSE(Modules::allowUseHoverbike);
+        EXPECT_FALSE(Modules::run.allowUseHoverbike);
         page->ReCreateButtonItemBuys();
         Step();
         EXPECT_EQ(container->childCount(), static_cast<int>(c.buttons.size()));
@@ -412,35 +412,35 @@ TEST_F(MainScreenTest, ConsumableButtonsByStock) {
 }
 
 TEST_F(MainScreenTest, RivalPanelWaitsForTheListAboutSixSeconds) {
-    Modules::gameGuide = "NO";
+    Modules::profile.gameGuide = "NO";
     StartRun();  // play began a little less than a second ago
     GameObject* panel = page->panelHighScoreNow.Get();
     Seconds(4.5f);
     EXPECT_FALSE(panel->activeSelf());
     Seconds(1.5f);
     EXPECT_TRUE(panel->activeSelf()) << "no list after ~6 s: the own best score is the target";
-    EXPECT_EQ(Modules::totalScoreNow, Modules::totalScore);
+    EXPECT_EQ(Modules::run.totalScoreNow, Modules::profile.totalScore);
     EXPECT_EQ(panel->transform()->Find("TextHighScore")->gameObject()->GetComponent<ui::Text>()->text(),
               "HIGH SCORE");
 
     // A list already there: shown at the first check, 1 s into the run, with the nearest rival.
     Load(480, 800);
-    Modules::gameGuide = "NO";
-    Modules::fbHighScore = {900, 400};
-    Modules::fbNameEnemy = {"far", "Ana"};
-    Modules::fbAvatarEnemy = {"u1", "u2"};
+    Modules::profile.gameGuide = "NO";
+    Modules::social.fbHighScore = {900, 400};
+    Modules::social.fbNameEnemy = {"far", "Ana"};
+    Modules::social.fbAvatarEnemy = {"u1", "u2"};
     StartRun();
     panel = page->panelHighScoreNow.Get();
     EXPECT_FALSE(panel->activeSelf());
     Seconds(0.6f);
     EXPECT_TRUE(panel->activeSelf());
-    EXPECT_EQ(Modules::totalScoreNow, 400);
+    EXPECT_EQ(Modules::run.totalScoreNow, 400);
     EXPECT_EQ(panel->transform()->Find("TextHighScore")->gameObject()->GetComponent<ui::Text>()->text(),
               "ANA");
 }
 
 TEST_F(MainScreenTest, NeedKeysAndKeyCounters) {
-    Modules::totalKey = 12;
+    Modules::profile.totalKey = 12;
     page->UpdateKeys();
     page->UpdateNeedKeys(4);
     EXPECT_EQ(page->textTotalKeySave->text(), "12");

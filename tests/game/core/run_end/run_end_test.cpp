@@ -13,16 +13,15 @@
 #include "engine/ui/text.h"
 #include "game/core/gradient.h"
 #include "game/core/message_save_me.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 #include "game/core/page_main_game.h"
-#include "game/core/run_end_api.h"
-#include "game/core/seams.h"
-#include "game/economy/save_load_data.h"
-#include "game/l10n/text_api.h"
+#include "game/core/run_end.h"
+#include "game/state/save_load_data.h"
 #include "game/platform/device_info_fake.h"
 #include "game/platform/pointer_input.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_dialogs.h"
+#include "tests/support/fake_services.h"
 #include "tests/support/temp_dir.h"
 
 namespace qr {
@@ -34,8 +33,6 @@ class RunEndTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Modules::RestoreInitialValues();
-        gameSeams = GameSeams{};
-        TextApi::getText = nullptr;
         store = std::make_unique<KeyValueStore>();
         ASSERT_TRUE(store->Open(dir / "save.db").Ok());
         SaveLoadData::store = store.get();
@@ -45,8 +42,8 @@ class RunEndTest : public ::testing::Test {
         world->System<PointerInput>().SetScreenSize(480, 800);
         RegisterGameScenes(*world);
         ASSERT_TRUE(world->LoadSceneNow("MainGame"));
-        Modules::gameGuide = "NO";
-        Modules::bonusFirst = 1;
+        Modules::profile.gameGuide = "NO";
+        Modules::profile.bonusFirst = 1;
         Step();
         page = world->Find("MainCamera")->GetComponent<PageMainGame>();
         ASSERT_NE(page, nullptr);
@@ -56,8 +53,6 @@ class RunEndTest : public ::testing::Test {
         SaveLoadData::store = nullptr;
         Modules::RestoreInitialValues();
         Modules::world = nullptr;
-        gameSeams = GameSeams{};
-        TextApi::getText = nullptr;
     }
 
     void Step(int frames = 1) {
@@ -68,12 +63,12 @@ class RunEndTest : public ::testing::Test {
     void StartRun() {
         page->ClickPlayGame(false);
         Seconds(2.0f);
-        ASSERT_EQ(Modules::statusGame, StatusGame::play);
+        ASSERT_EQ(Modules::run.statusGame, StatusGame::play);
     }
     // What a crash leaves behind: the state is over and the hero opens the offer.
     void CrashAndOffer() {
-        Modules::statusGame = StatusGame::over;
-        RunEndApi::OpenSaveMeBox();
+        Modules::run.statusGame = StatusGame::over;
+        Modules::Service<IRunEnd>().OpenSaveMeBox();
         Step();
     }
     GameObject* Box(const Ref<GameObject>& box) { return box.Get(); }
@@ -110,7 +105,7 @@ class RunEndTest : public ::testing::Test {
 };
 
 TEST_F(RunEndTest, RevivalPricesDoubleThenTheNotEnoughKeysBoxOpens) {
-    Modules::totalKey = 3;
+    Modules::profile.totalKey = 3;
     StartRun();
     GameObject* saveMe = Box(page->mesSaveMeBox);
     const struct {
@@ -125,14 +120,14 @@ TEST_F(RunEndTest, RevivalPricesDoubleThenTheNotEnoughKeysBoxOpens) {
         EXPECT_EQ(offer()->totalTime, 150) << "3 s of 0.02 s steps";
         ASSERT_TRUE(Click(saveMe, "ButtonSaveMe"));
         Click(saveMe, "ButtonSaveMe");  // a second tap while the box closes pays nothing
-        EXPECT_EQ(Modules::totalKey, r.keysAfter);
-        EXPECT_EQ(Modules::statusGame, StatusGame::play);
-        EXPECT_EQ(Modules::distanceEnemy, 2);
+        EXPECT_EQ(Modules::profile.totalKey, r.keysAfter);
+        EXPECT_EQ(Modules::run.statusGame, StatusGame::play);
+        EXPECT_EQ(Modules::run.distanceEnemy, 2);
         Seconds(0.5f);
         EXPECT_FALSE(saveMe->activeSelf()) << "the closing animation hides the box";
     }
     EXPECT_EQ(Reopened("SaveKey"), "0");
-    EXPECT_EQ(Modules::timeSaveMe, 2);
+    EXPECT_EQ(Modules::run.timeSaveMe, 2);
 
     // Third crash: 4 keys needed, none owned.
     CrashAndOffer();
@@ -142,38 +137,38 @@ TEST_F(RunEndTest, RevivalPricesDoubleThenTheNotEnoughKeysBoxOpens) {
     EXPECT_TRUE(notEnough->activeSelf());
     EXPECT_EQ(page->textNeedKeys->text(), "NEED KEYS: 4");
     EXPECT_EQ(page->textTotalKeySave->text(), "0");
-    EXPECT_EQ(Modules::statusGame, StatusGame::over) << "nothing changed: the box decides";
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::over) << "nothing changed: the box decides";
     Seconds(4.0f);
-    EXPECT_EQ(Modules::statusGame, StatusGame::over) << "the stopped offer no longer runs out";
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::over) << "the stopped offer no longer runs out";
     // Cancel ends the run: results, which for now return to the menu.
     ASSERT_TRUE(Click(notEnough, "ButtonCancel"));
     EXPECT_EQ(PageStarts<IPageAchievement>(page->containAchievement), 1);
-    EXPECT_EQ(Modules::statusGame, StatusGame::menu);
-    EXPECT_EQ(Modules::timeSaveMe, 0) << "the reset brings the price back to 1";
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::menu);
+    EXPECT_EQ(Modules::run.timeSaveMe, 0) << "the reset brings the price back to 1";
 }
 
 TEST_F(RunEndTest, AnExpiredOfferEndsTheRunBankingAndSaving) {
-    Modules::totalCoin = 30;
+    Modules::profile.totalCoin = 30;
     StartRun();
     Seconds(1.0f);
-    Modules::coinPlayer = 120;
-    Modules::scorePlayer = 500;
+    Modules::run.coinPlayer = 120;
+    Modules::run.scorePlayer = 500;
     CrashAndOffer();
     Seconds(2.9f);
-    EXPECT_EQ(Modules::statusGame, StatusGame::over) << "still counting";
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::over) << "still counting";
     EXPECT_LT(offer()->iconCooldown->fillAmount(), 0.1f);
     Seconds(0.2f);
     EXPECT_EQ(PageStarts<IPageHighScore>(page->containHighScore), 1);
     EXPECT_EQ(PageStarts<IPageAchievement>(page->containAchievement), 0);
     EXPECT_FALSE(page->mesSaveMeBox->activeSelf());
-    EXPECT_EQ(Modules::totalCoin, 150);
-    EXPECT_EQ(Modules::totalScore, 500);
+    EXPECT_EQ(Modules::profile.totalCoin, 150);
+    EXPECT_EQ(Modules::profile.totalScore, 500);
     EXPECT_EQ(Reopened("SaveCoin"), "150");
     EXPECT_EQ(Reopened("SaveScore"), "500");
     // The main scene alone has no segment pool (the loading scene builds it), so the streamer offers no
     // position and the saved one stays as it was.
-    if (!Modules::listCodeTerrain.empty()) {
-        EXPECT_EQ(Reopened("SaveCodeRunTerrain"), Modules::listCodeTerrain);
+    if (!Modules::profile.listCodeTerrain.empty()) {
+        EXPECT_EQ(Reopened("SaveCodeRunTerrain"), Modules::profile.listCodeTerrain);
     }
 }
 
@@ -189,10 +184,10 @@ TEST_F(RunEndTest, GameOverPicksTheNextPage) {
         const int high = PageStarts<IPageHighScore>(page->containHighScore);
         const int box = PageStarts<IPageOpenMysteryBox>(page->containOpenBox);
         const int results = PageStarts<IPageAchievement>(page->containAchievement);
-        Modules::totalScore = 100;
-        Modules::scorePlayer = c.score;
-        Modules::totalMysteryBox = c.boxes;
-        Modules::HandleGameOver();
+        Modules::profile.totalScore = 100;
+        Modules::run.scorePlayer = c.score;
+        Modules::run.totalMysteryBox = c.boxes;
+        Modules::Service<IRunEnd>().HandleGameOver();
         const std::string got = PageStarts<IPageHighScore>(page->containHighScore) > high          ? "high"
                                 : PageStarts<IPageOpenMysteryBox>(page->containOpenBox) > box      ? "box"
                                 : PageStarts<IPageAchievement>(page->containAchievement) > results ? "results"
@@ -202,20 +197,20 @@ TEST_F(RunEndTest, GameOverPicksTheNextPage) {
 }
 
 TEST_F(RunEndTest, TheFirstDeclinedRunGivesTheBonusBoxFirst) {
-    Modules::bonusFirst = 0;
+    Modules::profile.bonusFirst = 0;
     StartRun();
     CrashAndOffer();
     ASSERT_TRUE(Click(Box(page->mesSaveMeBox), "ButtonClose")) << "a tap outside declines";
     GameObject* bonus = Box(page->bonusFirstBox);
     EXPECT_TRUE(bonus->activeSelf());
-    EXPECT_EQ(Modules::totalCoin, 5000);
-    EXPECT_EQ(Modules::listSkisUnlock.back(), "002");
-    EXPECT_EQ(Modules::bonusFirst, 1);
-    EXPECT_EQ(Modules::statusGame, StatusGame::over) << "the results wait for the box";
+    EXPECT_EQ(Modules::profile.totalCoin, 5000);
+    EXPECT_EQ(Modules::profile.listSkisUnlock.back(), "002");
+    EXPECT_EQ(Modules::profile.bonusFirst, 1);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::over) << "the results wait for the box";
     ASSERT_TRUE(Click(bonus, "ButtonOk"));
     EXPECT_FALSE(bonus->activeSelf());
     EXPECT_EQ(PageStarts<IPageAchievement>(page->containAchievement), 1);
-    EXPECT_EQ(Modules::statusGame, StatusGame::menu);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::menu);
 }
 
 TEST_F(RunEndTest, PauseFreezesTheRunAndTheCountdownResumesInRealTime) {
@@ -227,12 +222,12 @@ TEST_F(RunEndTest, PauseFreezesTheRunAndTheCountdownResumesInRealTime) {
     EXPECT_EQ(world->time().timeScale(), 0);
     const double gameTime = world->time().timeAsDouble();
     const auto steps = world->time().fixedStepCount();
-    Modules::scorePlayer = 42;  // the streamer adds to it only while game time runs
-    const float score = Modules::scorePlayer;
+    Modules::run.scorePlayer = 42;  // the streamer adds to it only while game time runs
+    const float score = Modules::run.scorePlayer;
     Seconds(1.0f);
     EXPECT_EQ(world->time().timeAsDouble(), gameTime);
     EXPECT_EQ(world->time().fixedStepCount(), steps);
-    EXPECT_EQ(Modules::scorePlayer, score);
+    EXPECT_EQ(Modules::run.scorePlayer, score);
 
     ASSERT_TRUE(Click(pause, "ButtonResume"));
     GameObject* count = Box(page->mesCountTime);
@@ -256,32 +251,32 @@ TEST_F(RunEndTest, PauseFreezesTheRunAndTheCountdownResumesInRealTime) {
     Seconds(0.5f);
     EXPECT_GT(world->time().fixedStepCount(), steps);
     EXPECT_GT(world->time().timeAsDouble(), gameTime);
-    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::play);
 }
 
 TEST_F(RunEndTest, HomeFromThePauseBanksTheRunWithoutResults) {
-    Modules::totalCoin = 10;
+    Modules::profile.totalCoin = 10;
     StartRun();
-    Modules::coinPlayer = 7;
-    Modules::scorePlayer = 900;
+    Modules::run.coinPlayer = 7;
+    Modules::run.scorePlayer = 900;
     page->ButtonPauseGameClick();
     ASSERT_TRUE(Click(Box(page->mesPauseGame), "ButtonHome"));
     EXPECT_EQ(world->time().timeScale(), 1);
-    EXPECT_EQ(Modules::statusGame, StatusGame::menu);
-    EXPECT_EQ(Modules::totalCoin, 17);
-    EXPECT_EQ(Modules::totalScore, 900);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::menu);
+    EXPECT_EQ(Modules::profile.totalCoin, 17);
+    EXPECT_EQ(Modules::profile.totalScore, 900);
     EXPECT_EQ(PageStarts<IPageHighScore>(page->containHighScore), 0);
     EXPECT_EQ(PageStarts<IPageAchievement>(page->containAchievement), 0);
     EXPECT_EQ(Reopened("SaveScore"), "900");
 }
 
 TEST_F(RunEndTest, BannersAndRewards) {
-    TextApi::getText = [](std::string_view key) -> std::string {
-        return key == "playCoins" ? "coins" : std::string(key);
-    };
+    fakes::FakeTexts texts;  // keys read as themselves, so the test sees which text went where
+    texts.texts["playCoins"] = "coins";
+    GameServices::Of(*world).Provide<ITexts>(texts);
     // Bonus road.
     GameObject* road = Box(page->panelTextEffectBonus);
-    Modules::ShowMessageBonusRoad(2);
+    Modules::Service<IRunEnd>().ShowMessageBonusRoad(2);
     ASSERT_TRUE(road->activeSelf());
     ui::Text* upper = TextOf(road, "Texts/TextUpper");
     EXPECT_EQ(upper->text(), "playBonus");
@@ -293,16 +288,16 @@ TEST_F(RunEndTest, BannersAndRewards) {
     EXPECT_FALSE(road->activeSelf()) << "the banner hides itself";
 
     // Win with a title pays at once.
-    Modules::totalCoin = 0;
+    Modules::profile.totalCoin = 0;
     GameObject* winLose = Box(page->panelTextEffectWinLose);
-    Modules::ShowMessageWinLose(0, "FIRST WIN", 6000);
+    Modules::Service<IRunEnd>().ShowMessageWinLose(0, "FIRST WIN", 6000);
     EXPECT_TRUE(winLose->activeSelf());
     EXPECT_EQ(TextOf(winLose, "Texts/TextMain")->text(), "playYouWin");
     EXPECT_EQ(TextOf(winLose, "Texts/TextBonus")->text(), "+6000 coins");
-    EXPECT_EQ(Modules::totalCoin, 6000);
-    Modules::ShowMessageWinLose(1, "", 6000);
+    EXPECT_EQ(Modules::profile.totalCoin, 6000);
+    Modules::Service<IRunEnd>().ShowMessageWinLose(1, "", 6000);
     EXPECT_FALSE(winLose->transform()->Find("Texts/TextBonus")->gameObject()->activeSelf());
-    EXPECT_EQ(Modules::totalCoin, 6000) << "no title: no pay";
+    EXPECT_EQ(Modules::profile.totalCoin, 6000) << "no title: no pay";
 
     // Reward panel.
     struct Case {
@@ -312,15 +307,15 @@ TEST_F(RunEndTest, BannersAndRewards) {
         const char* text;
     };
     Case cases[] = {
-        {0, 150, &Modules::totalCoin, 0, 200, "x200"},   {0, 250, &Modules::totalCoin, 0, 200, "x200"},
-        {0, 50, &Modules::totalCoin, 0, 100, "x100"},    {1, 3, &Modules::totalKey, 1, 4, "x3"},
-        {4, 5, &Modules::totalScoreBooster, 4, 7, "x5"}, {3, 20, &Modules::totalHeadStart, 0, 10, "x20"},
+        {0, 150, &Modules::profile.totalCoin, 0, 200, "x200"},   {0, 250, &Modules::profile.totalCoin, 0, 200, "x200"},
+        {0, 50, &Modules::profile.totalCoin, 0, 100, "x100"},    {1, 3, &Modules::profile.totalKey, 1, 4, "x3"},
+        {4, 5, &Modules::profile.totalScoreBooster, 4, 7, "x5"}, {3, 20, &Modules::profile.totalHeadStart, 0, 10, "x20"},
     };
     GameObject* reward = Box(page->panelBonus);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.kind << " " << c.value);
         *c.total = c.start;
-        Modules::BonusMissionsChallenge(c.kind, "", c.value, {});
+        Modules::Service<IRunEnd>().BonusMissionsChallenge(c.kind, "", c.value, {});
         EXPECT_EQ(*c.total, c.expected);
         EXPECT_TRUE(reward->activeSelf());
         EXPECT_EQ(TextOf(reward, "Content/TextAmount")->text(), c.text);

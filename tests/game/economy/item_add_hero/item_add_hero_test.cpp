@@ -9,10 +9,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "game/core/modules.h"
-#include "game/core/seams.h"
-#include "game/economy/item_add_hero.h"
-#include "game/economy/model_items_api.h"
+#include "game/state/modules.h"
+#include "game/state/item_add_hero.h"
+#include "game/state/scene_components.h"
 #include "game/platform/pointer_input.h"
 #include "scenes/characters/character_templates.h"
 #include "scenes/characters/prop_looks.h"
@@ -107,8 +106,6 @@ TEST(PropTemplatesTest, EachPropFitsEachRunner) {
     Modules::world = &world;
     characters::RegisterCharacterTemplates(world);
     characters::RegisterPropTemplates(world);
-    EXPECT_EQ(ModelItemsApi::setModelUseItem, &Modules::SetModelUseItem);
-    EXPECT_EQ(ModelItemsApi::removeModelUseItem, &Modules::RemoveModelUseItem);
     const struct {
         const char* prop;
         const char* bone;
@@ -120,10 +117,10 @@ TEST(PropTemplatesTest, EachPropFitsEachRunner) {
         ASSERT_NE(character, nullptr) << hero;
         for (const auto& p : props) {
             SCOPED_TRACE(std::string(hero) + " " + p.prop);
-            GameObject* prop = ModelItemsApi::SetModelUseItem(*character, "N01", p.prop, "Prop", true);
+            GameObject* prop = Modules::SetModelUseItem(*character, "N01", p.prop, "Prop", true);
             ASSERT_NE(prop, nullptr);
             EXPECT_EQ(prop->transform()->parent()->gameObject()->name(), p.bone);
-            ModelItemsApi::RemoveModelUseItem(*character, "Prop");
+            Modules::RemoveModelUseItem(*character, "Prop");
             EXPECT_EQ(character->transform()->FindDeep("Prop"), nullptr);
         }
         world.Destroy(character);
@@ -136,7 +133,6 @@ TEST(PropTemplatesTest, EachPropFitsEachRunner) {
 TEST(PropsInMainSceneTest, DoubleTapPutsTheBoardOnBoneSkis) {
     constexpr float kFrame = 1.0f / 60.0f;
     Modules::RestoreInitialValues();
-    gameSeams = GameSeams{};
     auto world = std::make_unique<World>(7);
     Modules::world = world.get();
     auto& input = world->System<PointerInput>();
@@ -154,23 +150,23 @@ TEST(PropsInMainSceneTest, DoubleTapPutsTheBoardOnBoneSkis) {
         step(1);
     };
     step(1);
-    GameObject* hero = Modules::mainCharacter.Get();
+    GameObject* hero = Modules::scene.mainCharacter.Get();
     ASSERT_NE(hero, nullptr);
     Transform* menuBoard = hero->transform()->FindDeep("Skis");
     ASSERT_NE(menuBoard, nullptr);
     EXPECT_EQ(menuBoard->parent()->gameObject()->name(), "BoneSkis");
 
-    Modules::gameGuide = "NO";
-    Modules::totalSkis = 2;
+    Modules::profile.gameGuide = "NO";
+    Modules::profile.totalSkis = 2;
     tap({240, 400});
     step(120);
-    ASSERT_EQ(Modules::statusGame, StatusGame::play);
+    ASSERT_EQ(Modules::run.statusGame, StatusGame::play);
     EXPECT_EQ(hero->transform()->FindDeep("Skis"), nullptr);
 
     tap({240, 500});
     tap({240, 500});
-    EXPECT_TRUE(Modules::useSkis);
-    EXPECT_EQ(Modules::totalSkis, 1);
+    EXPECT_TRUE(Modules::run.useSkis);
+    EXPECT_EQ(Modules::profile.totalSkis, 1);
     Transform* board = hero->transform()->FindDeep("Skis");
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->parent()->gameObject()->name(), "BoneSkis");
@@ -179,7 +175,6 @@ TEST(PropsInMainSceneTest, DoubleTapPutsTheBoardOnBoneSkis) {
     world.reset();
     Modules::RestoreInitialValues();
     Modules::world = nullptr;
-    gameSeams = GameSeams{};
 }
 
 }  // namespace

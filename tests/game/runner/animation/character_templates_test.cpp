@@ -11,9 +11,9 @@
 #include "engine/anim/animator.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "game/core/modules.h"
-#include "game/core/seams.h"
-#include "game/economy/model_items_api.h"
+#include "game/state/modules.h"
+#include "tests/support/fake_services.h"
+#include "game/state/scene_components.h"
 #include "game/runner/call_ani_random.h"
 #include "game/runner/enemy_controller.h"
 #include "game/runner/hero_controller.h"
@@ -33,13 +33,14 @@ class CharacterTemplatesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Modules::RestoreInitialValues();
-        gameSeams = GameSeams{};
         world = std::make_unique<World>(5);
+        services = std::make_unique<fakes::FakeServices>(*world);
         Modules::world = world.get();
         characters::RegisterCharacterTemplates(*world);
     }
     void TearDown() override {
         world.reset();
+        services.reset();
         Modules::RestoreInitialValues();
         Modules::world = nullptr;
     }
@@ -48,6 +49,7 @@ class CharacterTemplatesTest : public ::testing::Test {
     }
 
     std::unique_ptr<World> world;
+    std::unique_ptr<fakes::FakeServices> services;
 };
 
 struct Slot {
@@ -170,8 +172,8 @@ TEST_F(CharacterTemplatesTest, EveryClipSlotOfEveryCharacterIsFilled) {
 }
 
 TEST_F(CharacterTemplatesTest, TheRunnerStartsInTheRunningLoop) {
-    Modules::mainCharacter = Make("Hero003");
-    auto* hero = Modules::mainCharacter->GetComponent<HeroController>();
+    Modules::scene.mainCharacter = Make("Hero003");
+    auto* hero = Modules::scene.mainCharacter->GetComponent<HeroController>();
     hero->ReStart();
     EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::runNormal);
     EXPECT_TRUE(hero->aniHero->IsPlaying(hero->aniRunNormal->name()));
@@ -227,7 +229,7 @@ ControllerPtr TriggerController(const char* trigger) {
 
 TEST_F(CharacterTemplatesTest, CallAniRandomFiresOnlyWhileShown) {
     GameObject* container = world->CreateObject("ContainMainGame");
-    Modules::containMainGame = container;
+    Modules::scene.containMainGame = container;
     GameObject* parent = world->CreateObject("Page", container->transform());
     GameObject* object = world->CreateObject("Fidget", parent->transform());
     auto* animator = object->AddComponent<Animator>();
@@ -250,7 +252,6 @@ TEST_F(CharacterTemplatesTest, CallAniRandomFiresOnlyWhileShown) {
 }
 
 TEST_F(CharacterTemplatesTest, RunEffectPanelOpensAndRemovesItself) {
-    ConnectEngineSeams(gameSeams);
     GameObject* panel = world->CreateObject("Effect");
     auto* animator = panel->AddComponent<Animator>();
     animator->SetController(TriggerController("TriOpen"));

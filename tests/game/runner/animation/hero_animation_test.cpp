@@ -13,8 +13,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
-#include "game/core/modules.h"
-#include "game/core/seams.h"
+#include "game/state/modules.h"
 #include "game/runner/hero_controller.h"
 #include "game/runner/huanpi_ani.h"
 #include "scenes/characters/character_templates.h"
@@ -28,7 +27,6 @@ class HeroAnimationTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Modules::RestoreInitialValues();
-        gameSeams = GameSeams{};
         world = std::make_unique<World>(11);
         Modules::world = world.get();
         characters::RegisterCharacterTemplates(*world);
@@ -40,7 +38,7 @@ class HeroAnimationTest : public ::testing::Test {
             body->isKinematic = true;
             body->useGravity = false;
         }
-        Modules::statusGame = StatusGame::play;
+        Modules::run.statusGame = StatusGame::play;
     }
     void TearDown() override {
         world.reset();
@@ -156,7 +154,7 @@ TEST_F(HeroAnimationTest, ClipChoicePerActionAndMode) {
         player().Stop();
         hero->typeAniRun = c.mode;
         hero->mesAniRunNow = T::none;
-        Modules::usePower = c.power;
+        Modules::run.usePower = c.power;
         switch (c.action) {
             case Action::run:
                 hero->PlayAniRun();
@@ -188,19 +186,19 @@ TEST_F(HeroAnimationTest, ClipChoicePerActionAndMode) {
         EXPECT_FLOAT_EQ(state->speed, c.speed);
         EXPECT_EQ(state->wrapMode, c.loop ? WrapMode::Loop : WrapMode::Once);
     }
-    Modules::usePower = false;
+    Modules::run.usePower = false;
     hero->typeAniRun = T::runRocket;
     hero->SetAniFalling();
     EXPECT_EQ(hero->statusHero, StatusHero::fall);  // set even when no fall clip plays
 }
 
 TEST_F(HeroAnimationTest, RunningLoopSpeedFollowsTheGameAndIsCapped) {
-    Modules::moreSpeedAni = 0.2f;
-    Modules::maxSpeedAni = 5;
+    Modules::tuning.moreSpeedAni = 0.2f;
+    Modules::tuning.maxSpeedAni = 5;
     hero->PlayAniRun();
     EXPECT_FLOAT_EQ(player().State(hero->aniRunNormal->name())->speed, 3.2f);
     hero->numSpeedAni = 10;
-    Modules::maxSpeedAni = 1.75f;
+    Modules::tuning.maxSpeedAni = 1.75f;
     hero->PlayAniRun();
     EXPECT_FLOAT_EQ(player().State(hero->aniRunNormal->name())->speed, 1.75f);
 }
@@ -265,13 +263,13 @@ TEST_F(HeroAnimationTest, PowerUpsChangeTheRunningMode) {
     EXPECT_EQ(Playing(), hero->aniRunRocketMagnet->name());
     hero->SetAniRemoveMagnet();
     EXPECT_EQ(Playing(), hero->aniRunRocket->name());
-    Modules::useMagnet = true;
+    Modules::run.useMagnet = true;
     hero->SetAniRemoveJumperRocketCable();
     EXPECT_EQ(hero->typeAniRun, T::runMagnet);
     EXPECT_EQ(hero->mesAniRunNow, T::fallRocket);
 
     // The hoverboard: summon clip, then the board loop when it ends.
-    Modules::useMagnet = false;
+    Modules::run.useMagnet = false;
     hero->typeAniRun = T::runNormal;
     hero->SetAniUseSkis();
     EXPECT_EQ(hero->typeAniRun, T::runSkis);
@@ -279,7 +277,7 @@ TEST_F(HeroAnimationTest, PowerUpsChangeTheRunningMode) {
     Frames(40);  // 1.5 clip seconds at 3
     hero->ReturnRunBasic();
     EXPECT_EQ(Playing(), hero->aniRunSkis->name());
-    Modules::useSkis = true;
+    Modules::run.useSkis = true;
     hero->SetAniAfterFall();
     EXPECT_EQ(hero->typeAniRun, T::runSkis);
     hero->SetAniRemoveSkis();
@@ -298,7 +296,7 @@ TEST_F(HeroAnimationTest, PowerUpsChangeTheRunningMode) {
 }
 
 TEST_F(HeroAnimationTest, BalloonLiftTurnsIntoTheRide) {
-    Modules::statusGame = StatusGame::flyScene;
+    Modules::run.statusGame = StatusGame::flyScene;
     hero->SetAniAddBalloon();
     EXPECT_EQ(hero->mesAniRunNow, T::balloonUp);
     Frames(40);
@@ -308,7 +306,7 @@ TEST_F(HeroAnimationTest, BalloonLiftTurnsIntoTheRide) {
     hero->CallAniNew(hero->aniMoveDown, T::balloonDown, false, 1, 0, -1);
     Frames(40);
     hero->ReturnRunBasic();
-    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::play);
     EXPECT_EQ(hero->mesAniRunNow, T::runNormal);
 }
 
@@ -332,8 +330,8 @@ TEST_F(HeroAnimationTest, PermissionChecks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.now));
         hero->mesAniRunNow = c.now;
-        Modules::useRocket = c.rocket;
-        Modules::useSkis = c.skis;
+        Modules::run.useRocket = c.rocket;
+        Modules::run.useSkis = c.skis;
         EXPECT_EQ(hero->CheckAniRunBasic(), c.runBasic);
         EXPECT_EQ(hero->CheckAniAllowReturnRun(), c.returnRun);
         EXPECT_EQ(hero->CheckAniAllowJump(), c.jump);

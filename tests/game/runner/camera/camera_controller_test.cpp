@@ -1,6 +1,6 @@
 // The follow camera in a real world: following starts only once the opening animation rests in
 // "CameraMenuRun", the spring's smoothing time, the height compression under roofs, fixed shots,
-// CallStart re-arming, and the runner's calls through RunnerSeams.
+// CallStart re-arming, and the runner's calls through the follow-camera service.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,9 +8,11 @@
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 #include "game/runner/camera_controller.h"
-#include "game/runner/runner_seams.h"
+#include "game/state/follow_camera.h"
+#include "game/state/modules.h"
+#include "game/state/services.h"
 
 namespace qr {
 namespace {
@@ -26,8 +28,8 @@ class CameraTest : public ::testing::Test {
         world = std::make_unique<World>(5);
         Modules::world = world.get();
         hero = world->CreateObject("Hero");
-        Modules::mainCharacter = hero;
-        Modules::allowUseHoverbike = true;
+        Modules::scene.mainCharacter = hero;
+        Modules::run.allowUseHoverbike = true;
     }
     void TearDown() override {
         world.reset();
@@ -131,9 +133,9 @@ TEST_F(CameraTest, RoofsCompressTheHerosClimbs) {
         {"roof, fly scene", false, false, StatusGame::flyScene, 4, 6.8f},
     };
     for (const auto& c : cases) {
-        Modules::allowUseHoverbike = c.open;
-        Modules::useRocket = c.rocket;
-        Modules::statusGame = c.status;
+        Modules::run.allowUseHoverbike = c.open;
+        Modules::run.useRocket = c.rocket;
+        Modules::run.statusGame = c.status;
         hero->transform()->SetPosition({0, c.heroY, 0});
         EXPECT_NEAR(camera->TargetPoint().y - c.heroY, c.offsetY, 1e-4f) << c.what;
     }
@@ -152,7 +154,7 @@ TEST_F(CameraTest, AFixedShotHoldsStillThenFollowsWithItsNewTime) {
     EXPECT_TRUE(camera->allowFollow);
     EXPECT_NE(camera->transform()->position(), shot);
     EXPECT_EQ(camera->timeFollow, 1.0f) << "the shot's follow time stays until reset";
-    RunnerSeams::ResetTimeFollow();
+    camera->ResetTimeFollow();
     EXPECT_EQ(camera->timeFollow, camera->originTimeFollow);
 }
 
@@ -168,7 +170,7 @@ TEST_F(CameraTest, CallStartRestsAtTheOriginAndFollowsTheNewHeroAgain) {
     // The caller swaps the character; the next check (its animator still rests) hands the new one over.
     world->Destroy(hero);
     GameObject* next = world->CreateObject("Hero2");
-    Modules::mainCharacter = next;
+    Modules::scene.mainCharacter = next;
     world->Step(kFrame);
     EXPECT_EQ(camera->transform()->position(), kOffset) << "no hero: the camera stands still";
     Seconds(0.15f);
@@ -176,19 +178,25 @@ TEST_F(CameraTest, CallStartRestsAtTheOriginAndFollowsTheNewHeroAgain) {
     EXPECT_EQ(camera->deltaPoint, kOffset);
 }
 
-TEST_F(CameraTest, RunnerCallsReachTheCamera) {
+TEST_F(CameraTest, RunnerCallsReachTheCameraUntilItIsDestroyed) {
     CameraController* camera = Following();
+    GameServices& services = GameServices::Of(*world);
+    services.Provide<IFollowCamera>(*camera);
+    IFollowCamera& follow = Modules::Service<IFollowCamera>();
     GameObject* gate = world->CreateObject("GatePoint");
     gate->transform()->SetPosition({0, 2, 30});
-    RunnerSeams::SetObjectFollow(gate);
-    RunnerSeams::SetTimeFollow(0.5f);
+    follow.SetObjectFollow(gate);
+    follow.SetTimeFollow(0.5f);
     EXPECT_EQ(camera->objectFollow.Get(), gate);
     EXPECT_EQ(camera->timeFollow, 0.5f);
     camera->transform()->SetEulerAngles({30, 0, 0});
-    RunnerSeams::PitchDown(20);
+    follow.PitchDown(20);
     EXPECT_NEAR(camera->transform()->eulerAngles().x, 10, 1e-3f);
-    RunnerSeams::PitchDown(20);
+    follow.PitchDown(20);
     EXPECT_NEAR(camera->transform()->eulerAngles().x, 0, 1e-3f) << "never below 0";
+
+    world->Destroy(camera->gameObject());
+    EXPECT_FALSE(services.Has<IFollowCamera>()) << "a destroyed camera withdraws itself";
 }
 
 }  // namespace

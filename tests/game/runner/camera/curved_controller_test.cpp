@@ -7,7 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 #include "game/runner/curved_controller.h"
 
 namespace qr {
@@ -44,7 +44,7 @@ class CurvedTest : public ::testing::Test {
 };
 
 TEST_F(CurvedTest, SettingOffSwitchesTheObjectAndTheBendOff) {
-    Modules::curvedWorld = 0;
+    Modules::settings.curvedWorld = 0;
     CurvedController* c = Make();
     EXPECT_FALSE(c->gameObject()->activeSelf());
     EXPECT_FALSE(bend().enabled);
@@ -54,11 +54,11 @@ TEST_F(CurvedTest, SettingOffSwitchesTheObjectAndTheBendOff) {
 
 TEST_F(CurvedTest, AmountsWalkOnlyDuringPlayAndEndOnTheirBounds) {
     Make();
-    Modules::speedGame = 1;
-    Modules::statusGame = StatusGame::menu;
+    Modules::run.speedGame = 1;
+    Modules::run.statusGame = StatusGame::menu;
     Steps(20);
     EXPECT_EQ(bend().bendX, 0.0f) << "still outside play";
-    Modules::statusGame = StatusGame::play;
+    Modules::run.statusGame = StatusGame::play;
     float highest = 0;
     for (int i = 0; i < 40; ++i) {
         Steps(1);
@@ -74,7 +74,7 @@ TEST_F(CurvedTest, AmountsWalkOnlyDuringPlayAndEndOnTheirBounds) {
     EXPECT_EQ(highest, 0.002f) << "a leg that overshoots ends exactly on the bound";
     EXPECT_EQ(bend().bendX, 0.002f) << "steps of one sign stay pinned at the bound";
     const float frozen = bend().biasX;
-    Modules::statusGame = StatusGame::pause;
+    Modules::run.statusGame = StatusGame::pause;
     Steps(10);
     EXPECT_EQ(bend().biasX, frozen) << "kept, not reset, outside play";
 }

@@ -6,8 +6,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/core/world.h"
-#include "game/core/modules.h"
-#include "game/core/seams.h"
+#include "game/state/modules.h"
 #include "game/runner/enemy_controller.h"
 #include "game/runner/hero_controller.h"
 
@@ -26,13 +25,12 @@ class ChaserTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Modules::RestoreInitialValues();
-        gameSeams = GameSeams{};
         world = std::make_unique<World>(3);
         Modules::world = world.get();
         GameObject* heroObject = world->CreateObject("Hero");
         hero = heroObject->AddComponent<HeroController>();
         hero->SetEnabled(false);  // moved by hand: the chaser only reads its position and state
-        Modules::mainCharacter = heroObject;
+        Modules::scene.mainCharacter = heroObject;
         GameObject* chaserObject = world->CreateObject("Police");
         model = world->CreateObject("Model", chaserObject->transform());
         auto* player = chaserObject->AddComponent<Animation>();
@@ -48,8 +46,8 @@ class ChaserTest : public ::testing::Test {
         chaser->pointX = 0;
         chaser->pointZNear = -6;
         chaser->pointZFar = -30;
-        Modules::statusGame = StatusGame::play;
-        Modules::distanceEnemy = 1;
+        Modules::run.statusGame = StatusGame::play;
+        Modules::run.distanceEnemy = 1;
         Step();  // Start
     }
     void TearDown() override {
@@ -99,19 +97,19 @@ TEST_F(ChaserTest, ReplaysTheHerosPathNineStepsLater) {
     EXPECT_FLOAT_EQ(Pos().z, -6) << "following never changes z";
     // Over: the follow x is the hero's lane anchor.
     hero->oldPointBefore = {5, 0, 0};
-    Modules::statusGame = StatusGame::over;
+    Modules::run.statusGame = StatusGame::over;
     Step();
     EXPECT_FLOAT_EQ(chaser->pointNewEnemy.x, 5);
 }
 
 TEST_F(ChaserTest, NearAndFarMovesShowAndHide) {
     chaser->ReStart(false);
-    Modules::distanceEnemy = 0;
+    Modules::run.distanceEnemy = 0;
     Step(5);
     EXPECT_FALSE(chaser->mesMoveNearFar) << "0 starts no move";
     EXPECT_FLOAT_EQ(Pos().z, -6);
     // Falls back: runs to the far distance, hidden on arrival.
-    Modules::distanceEnemy = 2;
+    Modules::run.distanceEnemy = 2;
     Step();
     EXPECT_TRUE(chaser->mesMoveNearFar);
     EXPECT_TRUE(model->activeSelf());
@@ -119,11 +117,11 @@ TEST_F(ChaserTest, NearAndFarMovesShowAndHide) {
     // 2 → 1 mid-move: back toward near, shown, never hidden.
     const float midZ = Pos().z;
     EXPECT_LT(midZ, -6);
-    Modules::distanceEnemy = 1;
+    Modules::run.distanceEnemy = 1;
     Step();
     EXPECT_EQ(chaser->sightCheckMove, 1);
     EXPECT_GT(Pos().z, midZ);
-    Modules::distanceEnemy = 2;
+    Modules::run.distanceEnemy = 2;
     const int maxFrames = 200;
     int frames = 0;
     while (chaser->mesMoveNearFar && frames++ < maxFrames) {
@@ -133,13 +131,13 @@ TEST_F(ChaserTest, NearAndFarMovesShowAndHide) {
     EXPECT_FLOAT_EQ(Pos().z, -30);
     EXPECT_FALSE(model->activeSelf());
     // The bonus road keeps it hidden.
-    Modules::useBonus = true;
+    Modules::run.useBonus = true;
     chaser->ShowMesh();
     EXPECT_FALSE(model->activeSelf());
     // Caught: jumps near at once, keeping its x, and shows.
-    Modules::useBonus = false;
+    Modules::run.useBonus = false;
     chaser->transform()->SetPosition({2, 0, -30});
-    Modules::distanceEnemy = 0;
+    Modules::run.distanceEnemy = 0;
     chaser->SetNearFarPoint(false);
     EXPECT_EQ(Pos(), Vec3(2, 0, -6));
     EXPECT_TRUE(model->activeSelf());
@@ -155,7 +153,7 @@ TEST_F(ChaserTest, PauseFreezesRecordingAndFollowing) {
     Step(30);
     EXPECT_EQ(chaser->stepHero.size(), recorded);
     EXPECT_EQ(Pos(), place);
-    Modules::statusGame = StatusGame::pause;
+    Modules::run.statusGame = StatusGame::pause;
     world->time().SetTimeScale(1);
     Step(5);
     EXPECT_EQ(chaser->stepHero.size(), recorded) << "nor in the pause state";
@@ -163,7 +161,7 @@ TEST_F(ChaserTest, PauseFreezesRecordingAndFollowing) {
 
 TEST_F(ChaserTest, EndOfRunClipPlaysOncePerRun) {
     chaser->ReStart(false);
-    Modules::statusGame = StatusGame::over;
+    Modules::run.statusGame = StatusGame::over;
     hero->statusHero = StatusHero::run;
     Step(3);
     EXPECT_FALSE(chaser->overGame) << "waits for a crash state";
@@ -174,12 +172,12 @@ TEST_F(ChaserTest, EndOfRunClipPlaysOncePerRun) {
     EXPECT_EQ(player()->State("Attack")->wrapMode, WrapMode::Once);
     EXPECT_FLOAT_EQ(player()->State("Attack")->speed, 0.75f);
     // A revival and the next crash play it again.
-    Modules::statusGame = StatusGame::play;
-    Modules::distanceEnemy = 2;
+    Modules::run.statusGame = StatusGame::play;
+    Modules::run.distanceEnemy = 2;
     chaser->ReStart(false);
     EXPECT_FALSE(model->activeSelf()) << "a revival starts far, hidden";
     EXPECT_TRUE(player()->IsPlaying("Run"));
-    Modules::statusGame = StatusGame::over;
+    Modules::run.statusGame = StatusGame::over;
     hero->statusHero = StatusHero::fallA;
     Step();
     EXPECT_TRUE(player()->IsPlaying("Stan"));

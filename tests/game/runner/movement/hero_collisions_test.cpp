@@ -5,7 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
-#include "game/core/modules.h"
+#include "game/state/modules.h"
 #include "game/track/barrier_information.h"
 #include "tests/game/runner/movement/runner_track.h"
 #include "tests/support/alloc_counter.h"
@@ -15,12 +15,7 @@ namespace {
 
 class HeroCollisionsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        track.Settle();
-        saveMe = track.world.CreateObject("MessageSaveMe");
-        saveMe->SetActive(false);
-        Modules::mesSaveMeBox = saveMe;
-    }
+    void SetUp() override { track.Settle(); }
     HeroController& hero() { return *track.hero; }
 
     // A contact as the physics step reports it, with one point given in the hero collider's own frame.
@@ -36,7 +31,6 @@ class HeroCollisionsTest : public ::testing::Test {
     }
 
     RunnerTrack track;
-    GameObject* saveMe = nullptr;
 };
 
 TEST_F(HeroCollisionsTest, ContactSidesFromTheLastContactPoint) {
@@ -64,7 +58,7 @@ TEST_F(HeroCollisionsTest, ContactSidesFromTheLastContactPoint) {
          TypeCollider::bottom},
         {"slow hurdle", 0, TypeBarrier::slowSpeed, false, {0, 0, 0.5f}, TypeCollider::slower},
     };
-    Modules::gameGuide = "YES";  // stumbles change nothing in the tutorial: only the sides are looked at
+    Modules::profile.gameGuide = "YES";  // stumbles change nothing in the tutorial: only the sides are looked at
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject* object = track.AddBarrier({.x = c.objectX, .z = 0.5f, .type = c.type});
@@ -77,7 +71,7 @@ TEST_F(HeroCollisionsTest, ContactSidesFromTheLastContactPoint) {
         // Leave no bounce back or crash running for the next case.
         hero().doneBackHero = true;
         hero().mesStartBack = false;
-        Modules::statusGame = StatusGame::play;
+        Modules::run.statusGame = StatusGame::play;
         track.world.Destroy(object);
         track.Frames(1);
     }
@@ -86,7 +80,7 @@ TEST_F(HeroCollisionsTest, ContactSidesFromTheLastContactPoint) {
 TEST_F(HeroCollisionsTest, WallsAlwaysCountAsSidesAndAFeetContactWellBelowATopIsAFrontHit) {
     track.AddWalls();
     GameObject* wall = track.world.Find("WallLeft");
-    Modules::gameGuide = "YES";
+    Modules::profile.gameGuide = "YES";
     hero().OnCollisionEnter(ContactAt(*wall, {0, 0, 0.5f}));
     EXPECT_EQ(hero().typeCollider, TypeCollider::left);
     hero().doneBackHero = true;
@@ -116,20 +110,20 @@ TEST_F(HeroCollisionsTest, CrashKindsSetTheStateAndTheSaveMeDelay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         GameObject* block = track.AddBarrier({.x = 0, .z = 4, .bottom = 0, .top = 6, .falling = c.kind});
-        track.FramesUntil([] { return Modules::statusGame == StatusGame::over; }, 60);
-        ASSERT_EQ(Modules::statusGame, StatusGame::over);
+        track.FramesUntil([] { return Modules::run.statusGame == StatusGame::over; }, 60);
+        ASSERT_EQ(Modules::run.statusGame, StatusGame::over);
         EXPECT_EQ(hero().typeCollider, TypeCollider::front);
         EXPECT_EQ(hero().statusHero, c.state);
         if (c.kind == TypeFalling::policeCatch) {
-            EXPECT_EQ(Modules::distanceEnemy, 0);
+            EXPECT_EQ(Modules::run.distanceEnemy, 0);
         }
+        const int offers = track.services.runEnd.saveMeBoxes;
         track.Seconds(c.delay - 0.1f);
-        EXPECT_FALSE(saveMe->activeSelf());
+        EXPECT_EQ(track.services.runEnd.saveMeBoxes, offers);
         track.Seconds(0.15f);
-        EXPECT_TRUE(saveMe->activeSelf());
+        EXPECT_EQ(track.services.runEnd.saveMeBoxes, offers + 1) << "the save-me offer opens after the delay";
 
         // Revive for the next case.
-        saveMe->SetActive(false);
         track.world.Destroy(block);
         Modules::RebornGame();
         hero().ReStart();
@@ -139,12 +133,12 @@ TEST_F(HeroCollisionsTest, CrashKindsSetTheStateAndTheSaveMeDelay) {
 
 TEST_F(HeroCollisionsTest, ASecondHitWhileTheRunIsOverDoesNotPushTheOfferBack) {
     hero().ColliderWithBarrier(TypeFalling::policeCatch);
-    ASSERT_EQ(Modules::statusGame, StatusGame::over);
+    ASSERT_EQ(Modules::run.statusGame, StatusGame::over);
     track.Seconds(2.5f);
     hero().ColliderWithBarrier(TypeFalling::backScene);  // e.g. the bounce back meeting a barrier
     EXPECT_EQ(hero().statusHero, StatusHero::fallC);
     track.Seconds(0.6f);
-    EXPECT_TRUE(saveMe->activeSelf());
+    EXPECT_EQ(track.services.runEnd.saveMeBoxes, 1);
 }
 
 TEST_F(HeroCollisionsTest, AStumbleWithinFiveSecondsOfTheLastIsCaught) {
@@ -165,7 +159,7 @@ TEST_F(HeroCollisionsTest, AStumbleWithinFiveSecondsOfTheLastIsCaught) {
         Modules::RebornGame();
         hero().ReStart();
         track.Settle();
-        Modules::distanceEnemy = c.startDistance;
+        Modules::run.distanceEnemy = c.startDistance;
         track.conveyorSpeed = 20;
         GameObject* first =
             track.AddBarrier({.x = 0, .z = 3, .bottom = 0, .top = 1, .type = TypeBarrier::slowSpeed});
@@ -175,8 +169,8 @@ TEST_F(HeroCollisionsTest, AStumbleWithinFiveSecondsOfTheLastIsCaught) {
                       {.x = 0, .z = 3 + 20 * c.gap, .bottom = 0, .top = 1, .type = TypeBarrier::slowSpeed})
                 : nullptr;
         track.Seconds(c.gap > 0 ? c.gap + 0.5f : 0.5f);
-        EXPECT_EQ(Modules::statusGame, c.want);
-        EXPECT_EQ(Modules::distanceEnemy, c.wantDistance);
+        EXPECT_EQ(Modules::run.statusGame, c.want);
+        EXPECT_EQ(Modules::run.distanceEnemy, c.wantDistance);
         if (c.want == StatusGame::over) {
             EXPECT_EQ(hero().statusHero, StatusHero::fallC);
         }
@@ -187,19 +181,19 @@ TEST_F(HeroCollisionsTest, AStumbleWithinFiveSecondsOfTheLastIsCaught) {
 }
 
 TEST_F(HeroCollisionsTest, TheHoverboardTakesTheCatchAndThePoliceFallsBack) {
-    Modules::useSkis = true;
-    Modules::distanceEnemy = 1;
+    Modules::run.useSkis = true;
+    Modules::run.distanceEnemy = 1;
     hero().ColliderObjectSlowSpeed();
-    EXPECT_EQ(Modules::statusGame, StatusGame::play);
-    EXPECT_EQ(Modules::distanceEnemy, 2);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::play);
+    EXPECT_EQ(Modules::run.distanceEnemy, 2);
     EXPECT_EQ(hero().statusHero, StatusHero::run);
 }
 
 TEST_F(HeroCollisionsTest, StumblesInTheTutorialNeverBringThePoliceNearer) {
     track.AddWalls();
-    Modules::gameGuide = "YES";
-    Modules::stepGuide = 5;
-    Modules::distanceEnemy = 1;
+    Modules::profile.gameGuide = "YES";
+    Modules::run.stepGuide = 5;
+    Modules::run.distanceEnemy = 1;
     hero().MoveLeft(false);
     track.FramesUntil([&] { return hero().doneMoveLeftRight; }, 60);
     hero().transform()->SetPosition({-7.6f, 0, 0});  // pressed to the wall as an outward swipe would be
@@ -207,13 +201,13 @@ TEST_F(HeroCollisionsTest, StumblesInTheTutorialNeverBringThePoliceNearer) {
     hero().mesStartMove = true;
     hero().doneMoveLeftRight = false;
     track.FramesUntil([&] { return !hero().doneBackHero; }, 30);
-    EXPECT_EQ(Modules::distanceEnemy, 1);
-    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_EQ(Modules::run.distanceEnemy, 1);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::play);
 }
 
 TEST_F(HeroCollisionsTest, ASideHitBouncesBackToTheLaneTheHeroCameFrom) {
     track.conveyorSpeed = 20;
-    Modules::distanceEnemy = 2;
+    Modules::run.distanceEnemy = 2;
     // A long block in lane 1 beside the hero: a change to the right runs into its side.
     track.AddBarrier({.x = 5, .z = 0, .bottom = 0, .top = 6, .length = 30});
     track.Frames(1);
@@ -223,13 +217,13 @@ TEST_F(HeroCollisionsTest, ASideHitBouncesBackToTheLaneTheHeroCameFrom) {
     track.FramesUntil([&] { return hero().doneBackHero; }, 60);
     EXPECT_FLOAT_EQ(track.HeroPosition().x, 0);
     EXPECT_EQ(hero().numberLaneOld, 0);
-    EXPECT_EQ(Modules::statusGame, StatusGame::play);
-    EXPECT_EQ(Modules::distanceEnemy, 1);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::play);
+    EXPECT_EQ(Modules::run.distanceEnemy, 1);
 }
 
 TEST_F(HeroCollisionsTest, HoverboardSaveClearsObstaclesAndPickupsWithinItsRadius) {
-    Modules::useSkis = true;
-    Modules::speedGame = 0.5f;  // cleared radius 100 * 0.5 = 50
+    Modules::run.useSkis = true;
+    Modules::run.speedGame = 0.5f;  // cleared radius 100 * 0.5 = 50
     track.AddWalls();
     GameObject* hit = track.AddBarrier({.x = 0, .z = 3, .bottom = 0, .top = 6});
     GameObject* near = track.AddBarrier({.x = 5, .z = 40, .bottom = 0, .top = 6});
@@ -245,8 +239,8 @@ TEST_F(HeroCollisionsTest, HoverboardSaveClearsObstaclesAndPickupsWithinItsRadiu
     EXPECT_FALSE(coin->activeSelf());
     EXPECT_TRUE(gate->activeSelf());
     EXPECT_TRUE(track.world.Find("WallLeft")->activeSelf());
-    EXPECT_EQ(Modules::statusGame, StatusGame::play);
-    EXPECT_EQ(Modules::distanceEnemy, 2);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::play);
+    EXPECT_EQ(Modules::run.distanceEnemy, 2);
 }
 
 TEST_F(HeroCollisionsTest, ABounceBackIntoABarrierCrashesUnlessTheBarrierWasClearedMeanwhile) {
@@ -263,16 +257,16 @@ TEST_F(HeroCollisionsTest, ABounceBackIntoABarrierCrashesUnlessTheBarrierWasClea
         ASSERT_FALSE(hero().listCollCheck.empty());
         if (cleared) barrier->SetActive(false);
         hero().BackHero(1);
-        track.FramesUntil([&] { return hero().doneBackHero || Modules::statusGame != StatusGame::play; },
+        track.FramesUntil([&] { return hero().doneBackHero || Modules::run.statusGame != StatusGame::play; },
                           120);
-        EXPECT_EQ(Modules::statusGame, cleared ? StatusGame::play : StatusGame::over);
+        EXPECT_EQ(Modules::run.statusGame, cleared ? StatusGame::play : StatusGame::over);
         track.world.Destroy(barrier);
     }
 }
 
 TEST_F(HeroCollisionsTest, HoverboardWallRideJumpsAndReturnsAtHalfSpeed) {
     track.AddWalls(true);
-    Modules::useSkis = true;
+    Modules::run.useSkis = true;
     hero().MoveLeft(false);
     track.FramesUntil([&] { return hero().doneMoveLeftRight; }, 60);
     hero().MoveLeft(false);
@@ -283,21 +277,21 @@ TEST_F(HeroCollisionsTest, HoverboardWallRideJumpsAndReturnsAtHalfSpeed) {
     EXPECT_FLOAT_EQ(hero().speedBack, hero().numSpeedAct * hero().speedMoveBack * 0.5f);
     track.FramesUntil([&] { return hero().doneBackHero; }, 120);
     EXPECT_FLOAT_EQ(track.HeroPosition().x, -5);
-    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::play);
 }
 
 TEST_F(HeroCollisionsTest, FlyingHeroesPassThroughEverything) {
-    Modules::useRocket = true;
+    Modules::run.useRocket = true;
     track.conveyorSpeed = 20;
     track.AddBarrier({.x = 0, .z = 3, .bottom = 0, .top = 6, .falling = TypeFalling::front});
     track.Seconds(0.5f);
-    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::play);
 }
 
 TEST_F(HeroCollisionsTest, AWarmRunAllocatesNothingPerFrame) {
     track.AddWalls();
     track.conveyorSpeed = 20;
-    Modules::distanceEnemy = 2;
+    Modules::run.distanceEnemy = 2;
     auto round = [&] {
         hero().MoveLeft(true);
         track.Frames(20);
@@ -315,7 +309,7 @@ TEST_F(HeroCollisionsTest, AWarmRunAllocatesNothingPerFrame) {
     AllocationScope scope;
     round();
     EXPECT_EQ(scope.Count(), 0u);
-    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::play);
 }
 
 }  // namespace

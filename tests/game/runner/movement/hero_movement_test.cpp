@@ -5,8 +5,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
-#include "game/core/modules.h"
-#include "game/runner/hero_api.h"
+#include "game/state/modules.h"
 #include "tests/game/runner/movement/runner_track.h"
 
 namespace qr::testing {
@@ -46,7 +45,7 @@ TEST_F(HeroMovementTest, LanesLieAtMinusFiveZeroAndFiveAndAChangeTakesAFifthOfAS
 
 TEST_F(HeroMovementTest, OutwardSwipeHitsTheSideWallStumblesAndBouncesBack) {
     track.AddWalls();
-    Modules::distanceEnemy = 2;
+    Modules::run.distanceEnemy = 2;
     hero().MoveLeft(false);
     UntilSettled();
     ASSERT_EQ(hero().numberLaneOld, -1);
@@ -55,13 +54,13 @@ TEST_F(HeroMovementTest, OutwardSwipeHitsTheSideWallStumblesAndBouncesBack) {
     EXPECT_EQ(hero().numberLaneNew, -2);
     track.FramesUntil([&] { return !hero().doneBackHero; }, 30);
     EXPECT_EQ(hero().typeCollider, TypeCollider::left);
-    EXPECT_EQ(Modules::distanceEnemy, 1);    // the police came nearer
-    EXPECT_EQ(Modules::speedAddMoreUse, 0);  // the track holds during the bounce back
+    EXPECT_EQ(Modules::run.distanceEnemy, 1);    // the police came nearer
+    EXPECT_EQ(Modules::run.speedAddMoreUse, 0);  // the track holds during the bounce back
     UntilSettled();
     EXPECT_FLOAT_EQ(track.HeroPosition().x, -5);
     EXPECT_EQ(hero().numberLaneOld, -1);
-    EXPECT_EQ(Modules::speedAddMoreUse, 1);
-    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_EQ(Modules::run.speedAddMoreUse, 1);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::play);
 }
 
 TEST_F(HeroMovementTest, WithoutAWallTheOutwardMoveStopsAtMinusTenAndTheNextLeavesTheWorld) {
@@ -70,32 +69,32 @@ TEST_F(HeroMovementTest, WithoutAWallTheOutwardMoveStopsAtMinusTenAndTheNextLeav
     hero().MoveLeft(false);
     UntilSettled();
     EXPECT_FLOAT_EQ(track.HeroPosition().x, -10);  // still inside: only x < -10 ends the run
-    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::play);
 
-    Modules::startViewOnline = true;
+    Modules::run.startViewOnline = true;
     hero().MoveLeft(false);
     track.Seconds(0.5f);
-    EXPECT_EQ(Modules::statusGame, StatusGame::over);
-    EXPECT_FALSE(Modules::startViewOnline);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::over);
+    EXPECT_FALSE(Modules::run.startViewOnline);
 }
 
 TEST_F(HeroMovementTest, FallingBelowTheWorldEndsTheRun) {
     track.world.Find("Ground")->SetActive(false);
-    track.FramesUntil([] { return Modules::statusGame != StatusGame::play; }, 60 * 10);
-    EXPECT_EQ(Modules::statusGame, StatusGame::over);
+    track.FramesUntil([] { return Modules::run.statusGame != StatusGame::play; }, 60 * 10);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::over);
     EXPECT_LT(track.HeroPosition().y, -50);
 }
 
 TEST_F(HeroMovementTest, OutwardSwipeIsIgnoredDuringTheTutorialAndFlights) {
     hero().MoveLeft(false);
     UntilSettled();
-    Modules::gameGuide = "YES";
-    Modules::stepGuide = 5;
+    Modules::profile.gameGuide = "YES";
+    Modules::run.stepGuide = 5;
     hero().MoveLeft(true);
     EXPECT_TRUE(hero().doneMoveLeftRight);
     EXPECT_EQ(hero().addMoreMove, 0);
-    Modules::gameGuide = "NO";
-    Modules::useCable = true;
+    Modules::profile.gameGuide = "NO";
+    Modules::run.useCable = true;
     hero().MoveLeft(false);
     EXPECT_TRUE(hero().doneMoveLeftRight);
 }
@@ -151,8 +150,8 @@ TEST_F(HeroMovementTest, JumpHangTimesByKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Modules::usePower = c.power;
-        Modules::useJumper = c.jumper;
+        Modules::run.usePower = c.power;
+        Modules::run.useJumper = c.jumper;
         if (c.jumper)
             hero().JumpHero();
         else
@@ -167,7 +166,7 @@ TEST_F(HeroMovementTest, JumpHangTimesByKind) {
         track.FramesUntil([&] { return hero().doneJumpHero && !hero().checkFalling; }, 60 * 5);
         EXPECT_NEAR(track.HeroPosition().y, 0, 0.05f);
         EXPECT_EQ(hero().statusHero, StatusHero::run);
-        EXPECT_FALSE(Modules::useJumper);  // the trampoline ends with its drop
+        EXPECT_FALSE(Modules::run.useJumper);  // the trampoline ends with its drop
         track.Frames(60);
     }
 }
@@ -187,7 +186,7 @@ TEST_F(HeroMovementTest, SuperJumpBecomesANormalJumpUnderALowCeiling) {
         SCOPED_TRACE(c.name);
         GameObject* roof = c.ceiling > 0 ? track.AddCeiling(c.ceiling) : nullptr;
         track.Frames(1);
-        Modules::usePower = true;
+        Modules::run.usePower = true;
         hero().MoveUp(false);
         EXPECT_FLOAT_EQ(hero().maxHeightJump, c.apex);
         track.FramesUntil([&] { return hero().doneJumpHero && !hero().checkFalling; }, 60 * 5);
@@ -206,7 +205,7 @@ TEST_F(HeroMovementTest, ARollInTheAirStopsTheAscentAndSlamsTheHeroDown) {
     EXPECT_FALSE(hero().mesStartJump);
     EXPECT_TRUE(hero().doneJumpHero);
     Rigidbody* body = track.heroObject->GetComponent<Rigidbody>();
-    EXPECT_NEAR(body->velocity().y, -20 * Modules::speedGame * hero().numSpeedAct, 1e-3f);
+    EXPECT_NEAR(body->velocity().y, -20 * Modules::run.speedGame * hero().numSpeedAct, 1e-3f);
     // The collider is halved with its feet kept on the ground.
     Transform* collider = hero().myCollider->transform();
     EXPECT_FLOAT_EQ(collider->localScale().y, 1.5f);
@@ -225,7 +224,7 @@ TEST_F(HeroMovementTest, ARollPassesUnderAHighBarAndASwipeUpDuringItIsCarriedOut
     track.AddBarrier({.x = 0, .z = 6, .bottom = 2, .top = 4, .length = 1, .falling = TypeFalling::front});
     hero().MoveDown(false);
     track.Seconds(0.45f);  // the bar passes over the rolled hero
-    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::play);
     hero().MoveUp(false);  // a jump ends the roll early
     EXPECT_FALSE(hero().isDown);
     EXPECT_FALSE(hero().doneJumpHero);
@@ -246,32 +245,32 @@ TEST_F(HeroMovementTest, RunningOffARaisedSurfaceFallsAndLands) {
     EXPECT_NEAR(track.HeroPosition().y, 0, 0.05f);
 }
 
-TEST_F(HeroMovementTest, GroundNearTheMiddleLaneSkipsObstaclesAndIsInstalledForTheTrack) {
-    EXPECT_NEAR(HeroApi::GetGroundNear(), 0, 1e-4f);
+TEST_F(HeroMovementTest, GroundNearTheMiddleLaneSkipsObstacles) {
+    EXPECT_NEAR(hero().GetGroundNear(), 0, 1e-4f);
     // A jump barrier over the middle lane is skipped; a raised terrain slab under it is the answer.
     track.AddStatic("Slab", {0, 1.5f, 0}, {17, 1, 40}, "TPW-Terrain");
     track.AddBarrier({.x = 0, .z = 0, .bottom = 2, .top = 3.5f});
     hero().transform()->SetPosition({0, 6, 0});
     track.Frames(1);
     hero().transform()->SetPosition({0, 6, 0});
-    EXPECT_NEAR(HeroApi::GetGroundNear(), 2, 1e-4f);
+    EXPECT_NEAR(hero().GetGroundNear(), 2, 1e-4f);
 }
 
 TEST_F(HeroMovementTest, TutorialStepsAdvanceWithTheExpectedSwipes) {
-    Modules::gameGuide = "YES";
-    Modules::stepGuide = 0;
+    Modules::profile.gameGuide = "YES";
+    Modules::run.stepGuide = 0;
     hero().MoveLeft(false);
-    EXPECT_EQ(Modules::stepGuide, 1);
+    EXPECT_EQ(Modules::run.stepGuide, 1);
     UntilSettled();
     hero().MoveRight(false);
-    EXPECT_EQ(Modules::stepGuide, 2);
+    EXPECT_EQ(Modules::run.stepGuide, 2);
     UntilSettled();
     hero().MoveUp(false);
-    EXPECT_EQ(Modules::stepGuide, 3);
+    EXPECT_EQ(Modules::run.stepGuide, 3);
     track.FramesUntil([&] { return hero().doneJumpHero && !hero().checkFalling; }, 120);
     track.Frames(60);
     hero().MoveDown(false);
-    EXPECT_EQ(Modules::stepGuide, 4);
+    EXPECT_EQ(Modules::run.stepGuide, 4);
 }
 
 TEST_F(HeroMovementTest, DisplayCopiesIgnoreEveryMove) {

@@ -6,8 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "game/core/modules.h"
-#include "game/core/seams.h"
+#include "game/state/modules.h"
 #include "game/track/barrier_information.h"
 #include "game/track/item_information.h"
 #include "scenes/characters/hero_template.h"
@@ -62,10 +61,8 @@ BoxCollider* Box(GameObject& object, Vec3 center, Vec3 size) {
 
 RunnerTrack::RunnerTrack() {
     Modules::RestoreInitialValues();
-    gameSeams = GameSeams{};
-    ConnectEngineSeams(gameSeams);
     Modules::world = &world;
-    Modules::gameGuide = "NO";
+    Modules::profile.gameGuide = "NO";
     EnsureTrackLayers();
 
     AddStatic("Ground", {0, -0.5f, 100}, {17, 1, 400}, "TPW-Terrain");
@@ -78,17 +75,15 @@ RunnerTrack::RunnerTrack() {
     });
     heroObject = world.Instantiate("Hero001", Vec3::Zero(), Quat::Identity());
     hero = heroObject->GetComponent<HeroController>();
-    Modules::mainCharacter = heroObject;
+    Modules::scene.mainCharacter = heroObject;
     hero->SetupShowMenu(0);
-    Modules::statusGame = StatusGame::play;
+    Modules::run.statusGame = StatusGame::play;
     hero->ReStart();
 }
 
 RunnerTrack::~RunnerTrack() {
     Modules::RestoreInitialValues();
     Modules::world = nullptr;
-    gameSeams = GameSeams{};
-    ConnectEngineSeams(gameSeams);
 }
 
 GameObject* RunnerTrack::AddStatic(const std::string& name, Vec3 center, Vec3 size, const char* layer) {

@@ -8,7 +8,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "game/core/type_items.h"
+#include "tests/support/fake_services.h"
+#include "game/state/type_items.h"
 #include "game/runner/hero_controller.h"
 #include "game/track/type_barrier.h"
 
@@ -55,6 +56,7 @@ class RunnerTrack {
     Vec3 HeroPosition() const;
 
     World world;
+    fakes::FakeServices services{world};
     GameObject* heroObject = nullptr;
     HeroController* hero = nullptr;
     GameObject* conveyor = nullptr;

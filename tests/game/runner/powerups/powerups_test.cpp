@@ -14,60 +14,62 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/modules.h"
-#include "game/core/seams.h"
-#include "game/economy/model_items_api.h"
-#include "game/economy/save_load_data.h"
+#include "game/state/modules.h"
+#include "game/state/scene_components.h"
+#include "game/state/save_load_data.h"
 #include "game/platform/device_info_fake.h"
 #include "game/runner/get_free_item_box.h"
-#include "game/runner/hero_api.h"
 #include "game/runner/hero_controller.h"
 #include "game/runner/magnet_follow.h"
 #include "game/runner/panel_show_use_item.h"
-#include "game/runner/runner_seams.h"
+#include "game/state/item_add_hero.h"
+#include "game/state/scene_components.h"
 #include "game/track/item_information.h"
 #include "scenes/track/track_templates.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/fake_services.h"
 
 namespace qr {
 namespace {
 
 constexpr float kStep = 0.02f;  // one frame = one fixed step
 
-// Props are attached as plain children named after the prop; the magnet prop carries a coin field.
-GameObject* FakeAttach(GameObject& hero, std::string_view, std::string_view model, std::string_view name,
-                       bool) {
-    GameObject* prop = hero.world().CreateObject(std::string(name), hero.transform());
-    if (model == "ItemMagnet") prop->AddComponent<MagnetController>()->speedMove = 1;
-    return prop;
+// Prop templates that hang on the hero's one bone; the magnet prop carries a coin field.
+void RegisterProps(World& world) {
+    for (const char* name : {"ItemShoeLeft", "ItemShoeRight", "ItemMagnet", "ItemRocket", "ItemCable", "Skis001"}) {
+        world.RegisterPrefab(name, [magnet = std::string_view(name) == "ItemMagnet"](GameObject& root) {
+            root.AddComponent<ItemAddHero>()->setupItem.push_back({"N01", "Bone", {}, {}, {1, 1, 1}});
+            if (magnet) root.AddComponent<MagnetController>()->speedMove = 1;
+        });
+    }
 }
 
 class PowerUpsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Modules::RestoreInitialValues();
-        gameSeams = GameSeams{};
-        ModelItemsApi::setModelUseItem = FakeAttach;
-        ModelItemsApi::removeModelUseItem = nullptr;
         EnsureTrackLayers();
         world = std::make_unique<World>(11);
         Modules::world = world.get();
+        services = std::make_unique<fakes::FakeServices>(*world);
+        RegisterProps(*world);
         world->time().SetFixedDeltaTime(kStep);
         world->RegisterPrefab("PanelItem", [](GameObject& root) {
             root.world().CreateObject("RunTime", root.transform())->AddComponent<ui::Image>();
         });
-        Modules::panelShowEatItemsLeft = Modules::panelShowEatItemsRight = "PanelItem";
-        Modules::containMesItems = world->CreateObject("ContainMesItems");
-        Modules::textXPointPlay = world->CreateObject("TextXPoint")->AddComponent<ui::Text>();
-        Modules::textCoinPlay = world->CreateObject("TextCoin")->AddComponent<ui::Text>();
-        Modules::itemShoeLeft = world->CreateObject("ItemShoeLeft");
-        Modules::itemShoeRight = world->CreateObject("ItemShoeRight");
-        Modules::itemMagnet = world->CreateObject("ItemMagnet");
-        Modules::itemRocket = world->CreateObject("ItemRocket");
-        Modules::itemCable = world->CreateObject("ItemCable");
-        Modules::listIconItem = {"I0", "I1", "I2", "I3", "I4", "I5"};
+        Modules::scene.panelShowEatItemsLeft = Modules::scene.panelShowEatItemsRight = "PanelItem";
+        Modules::scene.containMesItems = world->CreateObject("ContainMesItems");
+        Modules::scene.textXPointPlay = world->CreateObject("TextXPoint")->AddComponent<ui::Text>();
+        Modules::scene.textCoinPlay = world->CreateObject("TextCoin")->AddComponent<ui::Text>();
+        Modules::scene.itemShoeLeft = world->CreateObject("ItemShoeLeft");
+        Modules::scene.itemShoeRight = world->CreateObject("ItemShoeRight");
+        Modules::scene.itemMagnet = world->CreateObject("ItemMagnet");
+        Modules::scene.itemRocket = world->CreateObject("ItemRocket");
+        Modules::scene.itemCable = world->CreateObject("ItemCable");
+        Modules::scene.listIconItem = {"I0", "I1", "I2", "I3", "I4", "I5"};
 
         GameObject* heroObject = world->CreateObject("Hero");
+        world->CreateObject("Bone", heroObject->transform());
         heroObject->SetLayer(Layers::NameToLayer("TPW-Hero"));
         auto* body = heroObject->AddComponent<Rigidbody>();
         body->isKinematic = true;
@@ -78,18 +80,17 @@ class PowerUpsTest : public ::testing::Test {
         hero = heroObject->AddComponent<HeroController>();
         hero->myCollider = colliderObject;
         hero->mySkis = "Skis001";
-        Modules::mainCharacter = heroObject;
-        Modules::statusGame = StatusGame::play;
-        Modules::gameGuide = "NO";
-        Modules::totalKey = Modules::totalSkis = Modules::totalHeadStart = Modules::totalScoreBooster = 0;
+        Modules::scene.mainCharacter = heroObject;
+        Modules::run.statusGame = StatusGame::play;
+        Modules::profile.gameGuide = "NO";
+        Modules::profile.totalKey = Modules::profile.totalSkis = Modules::profile.totalHeadStart = Modules::profile.totalScoreBooster = 0;
         Step();
     }
     void TearDown() override {
         world.reset();
+        services.reset();
         Modules::RestoreInitialValues();
         Modules::world = nullptr;
-        gameSeams = GameSeams{};
-        ModelItemsApi::setModelUseItem = nullptr;
     }
 
     void Step(int steps = 1) {
@@ -112,7 +113,7 @@ class PowerUpsTest : public ::testing::Test {
     }
     std::vector<PanelShowUseItem*> Panels() const {
         std::vector<PanelShowUseItem*> out;
-        for (Transform* child : Modules::containMesItems->transform()->children())
+        for (Transform* child : Modules::scene.containMesItems->transform()->children())
             if (auto* p = child->gameObject()->GetComponent<PanelShowUseItem>()) out.push_back(p);
         return out;
     }
@@ -124,6 +125,7 @@ class PowerUpsTest : public ::testing::Test {
     bool HasProp(std::string_view name) const { return hero->transform()->FindDeep(name) != nullptr; }
 
     std::unique_ptr<World> world;
+    std::unique_ptr<fakes::FakeServices> services;
     HeroController* hero = nullptr;
 };
 
@@ -135,27 +137,27 @@ TEST_F(PowerUpsTest, EachPickupHasItsEffect) {
         bool panel;
     };
     const Case cases[] = {
-        {TypeItems::coin, [] { return Modules::coinPlayer == 1 && Modules::textCoinPlay->text() == "1"; }, "",
+        {TypeItems::coin, [] { return Modules::run.coinPlayer == 1 && Modules::scene.textCoinPlay->text() == "1"; }, "",
          false},
-        {TypeItems::key, [] { return Modules::totalKey == 1; }, "", false},
-        {TypeItems::sneaker, [] { return Modules::usePower; }, "ShoeLeft", true},
-        {TypeItems::magnet, [] { return Modules::useMagnet; }, "Magnet", true},
+        {TypeItems::key, [] { return Modules::profile.totalKey == 1; }, "", false},
+        {TypeItems::sneaker, [] { return Modules::run.usePower; }, "ShoeLeft", true},
+        {TypeItems::magnet, [] { return Modules::run.useMagnet; }, "Magnet", true},
         {TypeItems::jetpack,
-         [] { return Modules::useRocket && Modules::distanceEnemy == 2 && Modules::speedAddMoreUse == 2; },
+         [] { return Modules::run.useRocket && Modules::run.distanceEnemy == 2 && Modules::run.speedAddMoreUse == 2; },
          "Rocket", true},
-        {TypeItems::trampoline, [] { return Modules::useJumper && Modules::speedAddMoreUse == 1.5f; }, "",
+        {TypeItems::trampoline, [] { return Modules::run.useJumper && Modules::run.speedAddMoreUse == 1.5f; }, "",
          false},
         {TypeItems::xpoint,
-         [] { return Modules::useXPoint && Modules::xPointPlayer == 2 && Modules::numberXpoint == 1; }, "",
+         [] { return Modules::run.useXPoint && Modules::run.xPointPlayer == 2 && Modules::run.numberXpoint == 1; }, "",
          true},
-        {TypeItems::hoverboard, [] { return Modules::totalSkis == 1; }, "", false},
+        {TypeItems::hoverboard, [] { return Modules::profile.totalSkis == 1; }, "", false},
         {TypeItems::scoreBooster,
-         [] { return Modules::totalScoreBooster == 1 && Modules::xPointPlayer == 1; }, "", false},
-        {TypeItems::headStart, [] { return Modules::totalHeadStart == 1; }, "", false},
-        {TypeItems::mysteryBox, [] { return Modules::totalMysteryBox == 1; }, "", false},
-        {TypeItems::hoverbike, [] { return Modules::useCable && Modules::distanceEnemy == 2; }, "Cable",
+         [] { return Modules::profile.totalScoreBooster == 1 && Modules::run.xPointPlayer == 1; }, "", false},
+        {TypeItems::headStart, [] { return Modules::profile.totalHeadStart == 1; }, "", false},
+        {TypeItems::mysteryBox, [] { return Modules::run.totalMysteryBox == 1; }, "", false},
+        {TypeItems::hoverbike, [] { return Modules::run.useCable && Modules::run.distanceEnemy == 2; }, "Cable",
          true},
-        {TypeItems::startTunner, [] { return !Modules::allowUseHoverbike; }, "", false},
+        {TypeItems::startTunner, [] { return !Modules::run.allowUseHoverbike; }, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
@@ -175,54 +177,54 @@ TEST_F(PowerUpsTest, EachPickupHasItsEffect) {
 }
 
 TEST_F(PowerUpsTest, PickupsOutsidePlayAreIgnoredAndTheTriggerStaysLive) {
-    Modules::statusGame = StatusGame::pause;
+    Modules::run.statusGame = StatusGame::pause;
     GameObject* coin = Pickup(TypeItems::coin);
     Step();
-    EXPECT_EQ(Modules::coinPlayer, 0);
+    EXPECT_EQ(Modules::run.coinPlayer, 0);
     EXPECT_TRUE(coin->activeSelf());
 }
 
 TEST_F(PowerUpsTest, StockPickupsStopAtTheirCaps) {
-    Modules::maxHoverboard = 2;
-    Modules::totalSkis = 2;
-    Modules::maxHeadstart = 1;
-    Modules::totalHeadStart = 3;  // above the cap: nothing is taken away
+    Modules::tuning.maxHoverboard = 2;
+    Modules::profile.totalSkis = 2;
+    Modules::tuning.maxHeadstart = 1;
+    Modules::profile.totalHeadStart = 3;  // above the cap: nothing is taken away
     hero->RunFunctionItem(TypeItems::hoverboard, 0, false);
     hero->RunFunctionItem(TypeItems::headStart, 0, false);
-    EXPECT_EQ(Modules::totalSkis, 2);
-    EXPECT_EQ(Modules::totalHeadStart, 3);
+    EXPECT_EQ(Modules::profile.totalSkis, 2);
+    EXPECT_EQ(Modules::profile.totalHeadStart, 3);
 }
 
 // Durations come from the upgrade level and are counted in fixed steps; a sneaker panel stands still
 // during a flight.
 TEST_F(PowerUpsTest, TimersCountFixedStepsByUpgradeLevel) {
-    Modules::timeUsePower = {5, 5};
-    Modules::timeAddPerLevel = 2;
-    Modules::levelUpgradePower = 3;  // 5 + 3 × 2 = 11 s = 550 steps
+    Modules::tuning.timeUsePower = {5, 5};
+    Modules::tuning.timeAddPerLevel = 2;
+    Modules::profile.levelUpgradePower = 3;  // 5 + 3 × 2 = 11 s = 550 steps
     Take(TypeItems::sneaker);
     PanelShowUseItem* panel = PanelOf(TypeItems::sneaker);
     ASSERT_NE(panel, nullptr);
     Step();  // Start
     EXPECT_EQ(panel->totalTime, 550);
     const int before = panel->runTimeCool;
-    Modules::useRocket = true;  // a flight holds the other timers
+    Modules::run.useRocket = true;  // a flight holds the other timers
     Step(20);
     EXPECT_EQ(panel->runTimeCool, before);
-    Modules::useRocket = false;
+    Modules::run.useRocket = false;
     Step(10);
     EXPECT_EQ(panel->runTimeCool, before + 10);
     EXPECT_NEAR(panel->imgProgressBar->fillAmount(), 1.0f - static_cast<float>(before + 10) / 550.0f, 1e-5f);
 
     Step(550 - panel->runTimeCool);
-    EXPECT_TRUE(Modules::usePower);  // closing: "TriClose", removal 0.3 s later
+    EXPECT_TRUE(Modules::run.usePower);  // closing: "TriClose", removal 0.3 s later
     Step(16);
-    EXPECT_FALSE(Modules::usePower);
+    EXPECT_FALSE(Modules::run.usePower);
     EXPECT_FALSE(HasProp("ShoeLeft"));
     EXPECT_TRUE(Panels().empty());
 }
 
 TEST_F(PowerUpsTest, FlightTimersAlwaysRun) {
-    Modules::timeUseRocket = {3, 3};
+    Modules::tuning.timeUseRocket = {3, 3};
     Take(TypeItems::jetpack);
     PanelShowUseItem* panel = PanelOf(TypeItems::jetpack);
     ASSERT_NE(panel, nullptr);
@@ -234,40 +236,40 @@ TEST_F(PowerUpsTest, FlightTimersAlwaysRun) {
 }
 
 TEST_F(PowerUpsTest, ASecondMultiplierRestartsItsPanelAndItsEndRestoresTheMultiplier) {
-    Modules::xPointPlayer = 3;
-    Modules::timeUseXPoint = {2, 2};
+    Modules::run.xPointPlayer = 3;
+    Modules::tuning.timeUseXPoint = {2, 2};
     Take(TypeItems::xpoint);
-    EXPECT_EQ(Modules::xPointPlayer, 6);
+    EXPECT_EQ(Modules::run.xPointPlayer, 6);
     Step(30);
-    EXPECT_EQ(Modules::textXPointPlay->text(), "x6");
+    EXPECT_EQ(Modules::scene.textXPointPlay->text(), "x6");
     PanelShowUseItem* panel = PanelOf(TypeItems::xpoint);
     ASSERT_NE(panel, nullptr);
     EXPECT_GT(panel->runTimeCool, 0);
     Take(TypeItems::xpoint);
-    EXPECT_EQ(Modules::xPointPlayer, 6) << "not doubled twice";
+    EXPECT_EQ(Modules::run.xPointPlayer, 6) << "not doubled twice";
     EXPECT_EQ(Panels().size(), 1u);
     EXPECT_LE(panel->runTimeCool, 1) << "the time starts again";
     Step(100 + 20);
-    EXPECT_FALSE(Modules::useXPoint);
-    EXPECT_EQ(Modules::xPointPlayer, 3);
-    EXPECT_EQ(Modules::textXPointPlay->text(), "x3");
+    EXPECT_FALSE(Modules::run.useXPoint);
+    EXPECT_EQ(Modules::run.xPointPlayer, 3);
+    EXPECT_EQ(Modules::scene.textXPointPlay->text(), "x3");
 }
 
 TEST_F(PowerUpsTest, PickingUpAPowerUpWhileItsPanelClosesKeepsIt) {
-    Modules::timeUsePower = {1, 1};
+    Modules::tuning.timeUsePower = {1, 1};
     Take(TypeItems::sneaker);
     Step(51);  // the time is up: the panel is closing
     ASSERT_TRUE(PanelOf(TypeItems::sneaker)->IsClosing());
     Take(TypeItems::sneaker);
     Step(20);
-    EXPECT_TRUE(Modules::usePower);
+    EXPECT_TRUE(Modules::run.usePower);
     ASSERT_NE(PanelOf(TypeItems::sneaker), nullptr);
 }
 
 TEST_F(PowerUpsTest, APanelEndingLetsTheHigherPanelsOfItsColumnDrop) {
-    Modules::timeUsePower = {1, 1};
-    Modules::timeUseMagnet = {30, 30};
-    Modules::timeUseXPoint = {30, 30};
+    Modules::tuning.timeUsePower = {1, 1};
+    Modules::tuning.timeUseMagnet = {30, 30};
+    Modules::tuning.timeUseXPoint = {30, 30};
     Take(TypeItems::sneaker);  // slot 0
     Take(TypeItems::magnet);   // slot 1
     Take(TypeItems::xpoint);   // slot 2, above the sneakers
@@ -284,10 +286,10 @@ TEST_F(PowerUpsTest, APanelEndingLetsTheHigherPanelsOfItsColumnDrop) {
 
 TEST_F(PowerUpsTest, TheRunEndingRemovesPanelsWithoutEndingTheirPowerUps) {
     Take(TypeItems::sneaker);
-    Modules::statusGame = StatusGame::over;
+    Modules::run.statusGame = StatusGame::over;
     Step(2);
     EXPECT_TRUE(Panels().empty());
-    EXPECT_TRUE(Modules::usePower);
+    EXPECT_TRUE(Modules::run.usePower);
 }
 
 TEST_F(PowerUpsTest, TheMagnetPullsCoinsWithinItsRadiusAndTheyCountOnArrival) {
@@ -299,11 +301,11 @@ TEST_F(PowerUpsTest, TheMagnetPullsCoinsWithinItsRadiusAndTheyCountOnArrival) {
     const Vec3 localBefore = nearCoin->transform()->localPosition();
     Step(6);
     EXPECT_NE(nearCoin->GetComponent<MoveToMagnet>(), nullptr);
-    EXPECT_TRUE(HeroApi::IsPulledByMagnet(*nearCoin));
+    EXPECT_NE(nearCoin->GetComponent<IMagnetPull>(), nullptr) << "the track leaves a pulled coin alone";
     EXPECT_EQ(farCoin->GetComponent<MoveToMagnet>(), nullptr);
-    EXPECT_EQ(Modules::coinPlayer, 0) << "a flying coin is not collected by touch";
+    EXPECT_EQ(Modules::run.coinPlayer, 0) << "a flying coin is not collected by touch";
     Step(20);
-    EXPECT_EQ(Modules::coinPlayer, 1);
+    EXPECT_EQ(Modules::run.coinPlayer, 1);
     EXPECT_FALSE(nearCoin->activeSelf());
     EXPECT_EQ(nearCoin->transform()->parent(), row->transform()) << "back in its row";
     EXPECT_NEAR(nearCoin->transform()->localPosition().z, localBefore.z, 1e-4f);
@@ -330,95 +332,89 @@ TEST_F(PowerUpsTest, NoHoverbikeUnderARoof) {
     roof->transform()->SetPosition({0, 8, 0});
     roof->AddComponent<BoxCollider>()->size = {4, 1, 4};
     hero->CheckCeintBlock();
-    EXPECT_FALSE(Modules::allowUseHoverbike);
+    EXPECT_FALSE(Modules::run.allowUseHoverbike);
     roof->SetLayer(0);  // scenery on "Default" changes nothing
     hero->CheckCeintBlock();
-    EXPECT_FALSE(Modules::allowUseHoverbike);
+    EXPECT_FALSE(Modules::run.allowUseHoverbike);
     roof->SetActive(false);
     hero->CheckCeintBlock();
-    EXPECT_TRUE(Modules::allowUseHoverbike);
+    EXPECT_TRUE(Modules::run.allowUseHoverbike);
 }
 
 TEST_F(PowerUpsTest, TheDoubleTapRidesABoardOnlyWithStock) {
     hero->UseSkis();
-    EXPECT_FALSE(Modules::useSkis);
-    Modules::totalSkis = 2;
+    EXPECT_FALSE(Modules::run.useSkis);
+    Modules::profile.totalSkis = 2;
     hero->UseSkis();
-    EXPECT_TRUE(Modules::useSkis);
-    EXPECT_EQ(Modules::totalSkis, 1);
+    EXPECT_TRUE(Modules::run.useSkis);
+    EXPECT_EQ(Modules::profile.totalSkis, 1);
     EXPECT_TRUE(HasProp("Skis"));
     ASSERT_NE(PanelOf(TypeItems::hoverboard), nullptr);
     hero->RemoveProgress(TypeItems::hoverboard);
     Step(20);
-    EXPECT_FALSE(Modules::useSkis);
+    EXPECT_FALSE(Modules::run.useSkis);
     EXPECT_FALSE(HasProp("Skis"));
 }
 
 TEST_F(PowerUpsTest, RevivalDropsPropsAndTheRunningMultiplier) {
-    Modules::xPointPlayer = 2;
+    Modules::run.xPointPlayer = 2;
     Take(TypeItems::xpoint);
     Take(TypeItems::sneaker);
     Take(TypeItems::magnet);
     hero->RunFunctionItem(TypeItems::scoreBooster, 0, true);  // bought: stays for the run
-    EXPECT_EQ(Modules::xPointPlayer, 5);
-    Modules::statusGame = StatusGame::over;
+    EXPECT_EQ(Modules::run.xPointPlayer, 5);
+    Modules::run.statusGame = StatusGame::over;
     Step();
     hero->ResetItemUse();
     Modules::RebornGame();
     EXPECT_FALSE(HasProp("ShoeLeft") || HasProp("ShoeRight") || HasProp("Magnet"));
-    EXPECT_EQ(Modules::xPointPlayer, 3);
-    EXPECT_EQ(Modules::textXPointPlay->text(), "x3");
-    EXPECT_FALSE(Modules::usePower || Modules::useMagnet || Modules::useXPoint);
+    EXPECT_EQ(Modules::run.xPointPlayer, 3);
+    EXPECT_EQ(Modules::scene.textXPointPlay->text(), "x3");
+    EXPECT_FALSE(Modules::run.usePower || Modules::run.useMagnet || Modules::run.useXPoint);
 }
 
-GameObject* followed = nullptr;
-float followTime = 0;
-
 TEST_F(PowerUpsTest, AGateTakesTheCameraForTwoSeconds) {
-    RunnerSeams::setObjectFollow = [](GameObject* target) { followed = target; };
-    RunnerSeams::setTimeFollow = [](float seconds) { followTime = seconds; };
+    const fakes::FakeFollowCamera& camera = services->camera;
     GameObject* track = world->CreateObject("Segment");
     GameObject* gate = Pickup(TypeItems::nextGate);
     gate->transform()->SetParent(track->transform(), true);
     GameObject* point = world->CreateObject("PointFollow", gate->transform());
     gate->GetComponent<ItemInformation>()->pointFllow = point;
     Step();
-    EXPECT_EQ(followed, point);
-    EXPECT_FLOAT_EQ(followTime, 0.5f);
+    EXPECT_EQ(camera.followed, point);
+    EXPECT_FLOAT_EQ(camera.timeFollow, 0.5f);
     EXPECT_EQ(gate->transform()->parent(), nullptr) << "off the track while the camera looks at it";
     EXPECT_TRUE(gate->activeSelf());
     Step(101);
-    EXPECT_EQ(followed, hero->gameObject()) << "back on the hero";
-    RunnerSeams::setObjectFollow = nullptr;
-    RunnerSeams::setTimeFollow = nullptr;
+    EXPECT_EQ(camera.followed, hero->gameObject()) << "back on the hero";
 }
 
 TEST_F(PowerUpsTest, MissionAndChallengeTokensAdvanceTheirRecords) {
-    Modules::dataMissionsUse = "Take;items;0;2;1;5";
-    Modules::totalItemMissions = 2;
-    Modules::runItemMissions = 0;
+    Modules::profile.dataMissionsUse = "Take;items;0;2;1;5";
+    Modules::missions.totalItemMissions = 2;
+    Modules::missions.runItemMissions = 0;
     hero->RunFunctionItem(TypeItems::missions, 0, false);
-    EXPECT_EQ(Modules::runItemMissions, 1);
-    EXPECT_FALSE(Modules::dataMissionsUse.empty());
+    EXPECT_EQ(Modules::missions.runItemMissions, 1);
+    EXPECT_FALSE(Modules::profile.dataMissionsUse.empty());
     hero->RunFunctionItem(TypeItems::missions, 0, false);
-    EXPECT_TRUE(Modules::dataMissionsUse.empty()) << "complete";
-    EXPECT_EQ(Modules::dataMissionsOld, "Take;items;0;2;1;5");
+    EXPECT_TRUE(Modules::profile.dataMissionsUse.empty()) << "complete";
+    EXPECT_EQ(Modules::profile.dataMissionsOld, "Take;items;0;2;1;5");
 
-    Modules::dataChallengeUse = "AB;0;3,3";
-    Modules::listTextRequire = {"A", "B"};
-    Modules::listTextColect.clear();
+    Modules::profile.dataChallengeUse = "AB;0;3,3";
+    Modules::missions.listTextRequire = {"A", "B"};
+    Modules::missions.listTextColect.clear();
     hero->valueChallenge = "B";
     hero->indexChallenge = 1;  // set up for a later letter: does not count
     hero->RunFunctionItem(TypeItems::challenge, 0, false);
-    EXPECT_TRUE(Modules::listTextColect.empty());
+    EXPECT_TRUE(Modules::missions.listTextColect.empty());
     hero->valueChallenge = "A";
     hero->indexChallenge = 0;
     hero->RunFunctionItem(TypeItems::challenge, 0, false);
-    ASSERT_EQ(Modules::listTextColect.size(), 1u);
+    ASSERT_EQ(Modules::missions.listTextColect.size(), 1u);
     hero->valueChallenge = "B";
     hero->indexChallenge = 1;
     hero->RunFunctionItem(TypeItems::challenge, 0, false);
-    EXPECT_TRUE(Modules::dataChallengeUse.empty()) << "complete";
+    EXPECT_TRUE(Modules::profile.dataChallengeUse.empty()) << "complete";
 }
 
 TEST_F(PowerUpsTest, NoAllocationPerStepWhileTimersAndTheMagnetRun) {
@@ -433,8 +429,8 @@ TEST_F(PowerUpsTest, NoAllocationPerStepWhileTimersAndTheMagnetRun) {
 
 TEST(FreeItemBoxTest, CooldownAndAClockSetBack) {
     Modules::RestoreInitialValues();
-    gameSeams = GameSeams{};
     World world(5);
+    fakes::FakeServices services(world);
     Modules::world = &world;
     KeyValueStore store;
     ASSERT_TRUE(store.OpenInMemory().Ok());
@@ -455,15 +451,15 @@ TEST(FreeItemBoxTest, CooldownAndAClockSetBack) {
     box->UpdateTime();
     EXPECT_TRUE(box->allowClick);
     box->ButtonViewAdsClick();
-    EXPECT_EQ(Modules::itemBonusViewAds, "Skis");
+    EXPECT_EQ(Modules::run.itemBonusViewAds, "Skis");
     box->UpdateTime();
     EXPECT_FALSE(box->allowClick) << "the claim starts a new cooldown";
 
-    Modules::totalSkis = 4;
+    Modules::profile.totalSkis = 4;
     device.now.minute = 0;
     device.now.hour = 11;  // set back an hour
     box->UpdateTime();
-    EXPECT_EQ(Modules::totalSkis, 0);
+    EXPECT_EQ(Modules::profile.totalSkis, 0);
 
     DeviceInfo::Use(nullptr);
     SaveLoadData::store = nullptr;

@@ -1,0 +1,97 @@
+#include "game/state/not_built_yet.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "engine/io/log.h"
+#include "game/state/balloon_ride.h"
+#include "game/state/host_calls.h"
+#include "game/state/image_loader.h"
+#include "game/state/missions_service.h"
+#include "game/state/race_room.h"
+#include "game/state/rivals_service.h"
+#include "game/state/services.h"
+
+namespace qr {
+
+namespace {
+
+// Says once per process that a feature was reached before it was built.
+class Placeholder {
+  public:
+    explicit Placeholder(std::string_view feature) : feature_(feature) {}
+    void Report() {
+        if (reported_) return;
+        reported_ = true;
+        Log::Warning(feature_, ": not built yet");
+    }
+
+  private:
+    std::string_view feature_;
+    bool reported_ = false;
+};
+
+class MissionsNotBuilt final : public IMissions, Placeholder {
+  public:
+    MissionsNotBuilt() : Placeholder(kServiceName) {}
+    void ResetMissions() override { Report(); }
+    void ResetChallenge() override { Report(); }
+    void UpdateValueMissions() override { Report(); }
+    void UpdateValueChallenge() override { Report(); }
+    void StartShowMissions(bool) override { Report(); }
+    void StartShowChallenge(bool) override { Report(); }
+    void UpdateLanguage() override { Report(); }
+};
+
+class RivalsNotBuilt final : public IRivals, Placeholder {
+  public:
+    RivalsNotBuilt() : Placeholder(kServiceName) {}
+    void CallStart() override { Report(); }
+};
+
+class ImageLoaderNotBuilt final : public IImageLoader, Placeholder {
+  public:
+    ImageLoaderNotBuilt() : Placeholder(kServiceName) {}
+    void LoadImage(std::string_view, Ref<ui::Image>) override { Report(); }
+};
+
+class HostCallsNotBuilt final : public IHostCalls, Placeholder {
+  public:
+    HostCallsNotBuilt() : Placeholder(kServiceName) {}
+    void OnPanelCha() override { Report(); }
+};
+
+class RaceRoomNotBuilt final : public IRaceRoom, Placeholder {
+  public:
+    RaceRoomNotBuilt() : Placeholder(kServiceName) {}
+    void ResetRoom() override { Report(); }
+    void LeaveRoom() override { Report(); }
+};
+
+class BalloonRideNotBuilt final : public IBalloonRide, Placeholder {
+  public:
+    BalloonRideNotBuilt() : Placeholder(kServiceName) {}
+    void RunFlyBalloon(HeroController&) override { Report(); }
+    void SetDownBonusRoad(HeroController&, int) override { Report(); }
+};
+
+template <class Service, class Stub>
+void ProvideIfMissing(GameServices& services) {
+    static_assert(std::find(kNotBuiltYet.begin(), kNotBuiltYet.end(), Service::kServiceName) != kNotBuiltYet.end(),
+                  "a placeholder stands only for a service on the kNotBuiltYet list");
+    static Stub stub;  // stateless but for its one report; shared by every world of the process
+    if (!services.Has<Service>()) services.Provide<Service>(stub);
+}
+
+}  // namespace
+
+void ProvideNotBuiltYetServices(GameServices& services) {
+    ProvideIfMissing<IMissions, MissionsNotBuilt>(services);
+    ProvideIfMissing<IRivals, RivalsNotBuilt>(services);
+    ProvideIfMissing<IImageLoader, ImageLoaderNotBuilt>(services);
+    ProvideIfMissing<IHostCalls, HostCallsNotBuilt>(services);
+    ProvideIfMissing<IRaceRoom, RaceRoomNotBuilt>(services);
+    ProvideIfMissing<IBalloonRide, BalloonRideNotBuilt>(services);
+}
+
+}  // namespace qr

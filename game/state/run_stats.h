@@ -1,0 +1,55 @@
+// RunStats: what happened in the current run, counted where it happens (the hero's stumble, crash and
+// pickup code, the revival) and read by the autoplay summaries and the game-frame benchmark. Nothing in
+// the game reads these back, so a missing call changes a count, never the play.
+//
+// Call points: ColliderObjectSlowSpeed → Stumble(); ColliderWithBarrier → Crash(typeDie) (after its early
+// returns, where the state becomes over); a pickup taken by the hero → PickUp(typeItem) (every kind but
+// coin; coins are Modules::run.coinPlayer); RunEnd::HandleReborn on success → Revival().
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "game/state/type_items.h"
+#include "game/state/type_falling.h"
+
+namespace qr {
+
+struct RunStatsCounters {
+    static constexpr std::size_t kCrashKinds = 4;  // TypeFalling front, back, backScene, policeCatch
+    static constexpr std::size_t kItemKinds = 20;  // TypeItems coin .. endTunner
+
+    int stumbles = 0;
+    std::array<int, kCrashKinds> crashes{};  // by TypeFalling
+    std::array<int, kItemKinds> pickups{};   // by TypeItems
+    int revivals = 0;
+    // Bumped by every call, so a reader can tell whether anything was reported since it last looked.
+    int reports = 0;
+};
+
+struct RunStats {
+    // The counters since the last Clear (the autoplay clears them when a run starts).
+    static inline RunStatsCounters counters;
+
+    static void Stumble() {
+        ++counters.stumbles;
+        ++counters.reports;
+    }
+    static void Crash(TypeFalling kind) {
+        const auto index = static_cast<std::size_t>(kind);
+        if (index < RunStatsCounters::kCrashKinds) ++counters.crashes[index];
+        ++counters.reports;
+    }
+    static void PickUp(TypeItems kind) {
+        const auto index = static_cast<std::size_t>(kind);
+        if (index < RunStatsCounters::kItemKinds) ++counters.pickups[index];
+        ++counters.reports;
+    }
+    static void Revival() {
+        ++counters.revivals;
+        ++counters.reports;
+    }
+    static void Clear() { counters = RunStatsCounters{}; }
+};
+
+}  // namespace qr

@@ -1,0 +1,21 @@
+// ServerLinks: the score-server and promotion addresses. Each holds its path until
+// Modules::SetServerAddresses prefixes the configured base addresses.
+#pragma once
+
+#include <string>
+
+namespace qr {
+
+struct ServerLinks {
+    std::string linkPost = "PostScoreQR.php";
+    std::string linkGet = "GetScoreQR.php";
+    std::string linkGetCountry = "GetScoreCountryQR.php";
+    std::string linkGetDataMultiplayer = "GetDataMultiplayerQR.php";
+    std::string linkGetMissions = "GetMissions.php";
+    std::string linkGetChallenge = "GetChallenge.php";
+    std::string linkChange = "Others/ChangeLink.php";
+    std::string linkIconGame = "Others/Icons/IconTumblewick.png";
+    std::string linkStoreGame = "?index=0";
+};
+
+}  // namespace qr

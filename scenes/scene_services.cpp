@@ -1,0 +1,35 @@
+#include "scenes/scene_services.h"
+
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/io/log.h"
+#include "engine/io/paths.h"
+#include "game/l10n/text_table.h"
+#include "game/state/modules.h"
+#include "game/state/not_built_yet.h"
+#include "game/state/services.h"
+
+namespace qr {
+
+// Only English is written so far; its table serves every language until the others arrive.
+TextTable& GameTexts() {
+    static TextTable table = [] {
+        TextTable loaded;
+        std::vector<TextTableError> errors;
+        loaded.Load((Paths::AssetsDir() / "l10n" / "en.txt").string(), errors);
+        for (const TextTableError& error : errors) Log::Error("texts: ", error.ToString());
+        loaded.FillPlaceholders(Modules::tuning.coinBonusInvite, "Quillrun");
+        return loaded;
+    }();
+    return table;
+}
+
+GameServices& ProvideCommonServices(World& world) {
+    GameServices& services = GameServices::Of(world);
+    services.Provide<ITexts>(GameTexts());
+    ProvideNotBuiltYetServices(services);
+    return services;
+}
+
+}  // namespace qr

@@ -1,0 +1,145 @@
+// Fakes of every game service, provided on one world and counting the calls they get, for tests that
+// build parts of the game without the real scenes. Construct one after the world; it withdraws nothing
+// (the world's registry dies with the world).
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "game/state/balloon_ride.h"
+#include "game/state/follow_camera.h"
+#include "game/state/host_calls.h"
+#include "game/state/image_loader.h"
+#include "game/state/missions_service.h"
+#include "game/state/race_room.h"
+#include "game/state/rivals_service.h"
+#include "game/state/run_end_service.h"
+#include "game/state/services.h"
+#include "game/state/texts.h"
+
+namespace qr::fakes {
+
+struct FakeFollowCamera : IFollowCamera {
+    int resets = 0;
+    float timeFollow = 0;
+    GameObject* followed = nullptr;
+    float pitchedDown = 0;
+    void ResetTimeFollow() override { ++resets; }
+    void SetTimeFollow(float seconds) override { timeFollow = seconds; }
+    void SetObjectFollow(GameObject* target) override { followed = target; }
+    void PitchDown(float degrees) override { pitchedDown += degrees; }
+};
+
+struct FakeRunEnd : IRunEnd {
+    int saveMeBoxes = 0, gameOvers = 0, reborns = 0, bonusFirsts = 0, bonusRoadBanners = 0, winLoseBanners = 0;
+    std::vector<int> rewards;  // the reward kinds paid, in order
+    int price = 1;
+    bool rebornPays = true;
+    void OpenSaveMeBox() override { ++saveMeBoxes; }
+    int RevivalPrice() const override { return price; }
+    void HandleGameOver() override { ++gameOvers; }
+    bool HandleReborn() override {
+        ++reborns;
+        return rebornPays;
+    }
+    void ShowBonusFirst() override { ++bonusFirsts; }
+    void ShowMessageBonusRoad(int) override { ++bonusRoadBanners; }
+    void ShowMessageWinLose(int, const std::string&, int) override { ++winLoseBanners; }
+    void BonusMissionsChallenge(int indexBonus, const std::string&, int, Vec3) override { rewards.push_back(indexBonus); }
+};
+
+// Texts by key; a key not given reads as itself.
+struct FakeTexts : ITexts {
+    std::map<std::string, std::string, std::less<>> texts;
+    std::string Get(std::string_view key) const override {
+        auto it = texts.find(key);
+        return it == texts.end() ? std::string(key) : it->second;
+    }
+};
+
+struct FakeMissions : IMissions {
+    int missionResets = 0, challengeResets = 0, missionUpdates = 0, challengeUpdates = 0, missionRefreshes = 0,
+        challengeRefreshes = 0, languageUpdates = 0;
+    std::string resets;  // "M" and "C" in the order the resets came
+    void ResetMissions() override {
+        ++missionResets;
+        resets += 'M';
+    }
+    void ResetChallenge() override {
+        ++challengeResets;
+        resets += 'C';
+    }
+    void UpdateValueMissions() override { ++missionUpdates; }
+    void UpdateValueChallenge() override { ++challengeUpdates; }
+    void StartShowMissions(bool) override { ++missionRefreshes; }
+    void StartShowChallenge(bool) override { ++challengeRefreshes; }
+    void UpdateLanguage() override { ++languageUpdates; }
+};
+
+struct FakeRivals : IRivals {
+    int starts = 0;
+    void CallStart() override { ++starts; }
+};
+
+struct FakeImageLoader : IImageLoader {
+    std::vector<std::string> urls;
+    void LoadImage(std::string_view url, Ref<ui::Image>) override { urls.emplace_back(url); }
+};
+
+struct FakeHostCalls : IHostCalls {
+    int pauseAdverts = 0;
+    void OnPanelCha() override { ++pauseAdverts; }
+};
+
+struct FakeRaceRoom : IRaceRoom {
+    int resets = 0, leaves = 0;
+    void ResetRoom() override { ++resets; }
+    void LeaveRoom() override { ++leaves; }
+};
+
+struct FakeBalloonRide : IBalloonRide {
+    int steps = 0;
+    std::vector<int> downs;
+    void RunFlyBalloon(HeroController&) override { ++steps; }
+    void SetDownBonusRoad(HeroController&, int typeDown) override { downs.push_back(typeDown); }
+};
+
+// Every fake, provided on `world` for the services not provided yet (so a real one a test installed first
+// stays). Keep it alive as long as the world runs.
+struct FakeServices {
+    FakeFollowCamera camera;
+    FakeRunEnd runEnd;
+    FakeTexts texts;
+    FakeMissions missions;
+    FakeRivals rivals;
+    FakeImageLoader images;
+    FakeHostCalls host;
+    FakeRaceRoom raceRoom;
+    FakeBalloonRide balloon;
+
+    explicit FakeServices(World& world) {
+        GameServices& s = GameServices::Of(world);
+        ProvideIfMissing<IFollowCamera>(s, camera);
+        ProvideIfMissing<IRunEnd>(s, runEnd);
+        ProvideIfMissing<ITexts>(s, texts);
+        ProvideIfMissing<IMissions>(s, missions);
+        ProvideIfMissing<IRivals>(s, rivals);
+        ProvideIfMissing<IImageLoader>(s, images);
+        ProvideIfMissing<IHostCalls>(s, host);
+        ProvideIfMissing<IRaceRoom>(s, raceRoom);
+        ProvideIfMissing<IBalloonRide>(s, balloon);
+    }
+    FakeServices(const FakeServices&) = delete;
+    FakeServices& operator=(const FakeServices&) = delete;
+
+  private:
+    template <class T>
+    static void ProvideIfMissing(GameServices& s, T& fake) {
+        if (!s.Has<T>()) s.Provide<T>(fake);
+    }
+};
+
+}  // namespace qr::fakes
