@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "game/l10n/text_table.h"
 
 namespace qr {
@@ -8,13 +11,14 @@ namespace {
 TEST(TextTable, ParsesEscapesAndNamesTheLineOfABadEntry) {
     TextTable table;
     std::vector<TextTableError> errors;
-    EXPECT_FALSE(table.Parse("# comment\n"
-                             "playSwipeLeft\t\"Swipe left\"\r\n"
-                             "playUseHoverboard\t\"Double tap to\\nuse <color=lime>HOVERBOARD</color>\"\n"
-                             "broken line without a tab\n"
-                             "unquoted\tSwipe\n"
-                             "playSwipeLeft\t\"again\"\n",
-                             "en.txt", errors));
+    EXPECT_FALSE(
+        table.Parse("# comment\n"
+                    "playSwipeLeft\t\"Swipe left\"\r\n"
+                    "playUseHoverboard\t\"Double tap to\\nuse <color=lime>HOVERBOARD</color>\"\n"
+                    "broken line without a tab\n"
+                    "unquoted\tSwipe\n"
+                    "playSwipeLeft\t\"again\"\n",
+                    "en.txt", errors));
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_EQ(errors[0].ToString(), "en.txt:4: expected KEY, a tab, then the text in quotes");
     EXPECT_EQ(errors[1].line, 5);
@@ -34,6 +38,38 @@ TEST(TextTable, TheGamesTableAnswersAndMissingKeysReadAsThemselves) {
     EXPECT_NE(texts.Get("menuNoteInvite").find("(300 coins/ friend)"), std::string::npos);
     EXPECT_EQ(texts.Get("menuInforEnd"), "points, in Quillrun, what about you?");
     EXPECT_EQ(texts.Get("noSuchKey"), "noSuchKey");
+}
+
+// The keys of a table file, in file order, read the simple way: the text before the tab of each entry line.
+std::vector<std::string> KeysOf(const std::filesystem::path& path) {
+    std::vector<std::string> keys;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);)
+        if (!line.empty() && line.front() != '#') keys.push_back(line.substr(0, line.find('\t')));
+    return keys;
+}
+
+TEST(TextTable, EveryLanguageTableParsesAndHoldsExactlyTheEnglishKeys) {
+    const std::filesystem::path dir = std::filesystem::path(QR_ASSETS_DIR) / "l10n";
+    const std::vector<std::string> englishKeys = KeysOf(dir / "en.txt");
+    ASSERT_FALSE(englishKeys.empty());
+    int languages = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".txt") continue;
+        ++languages;
+        SCOPED_TRACE(entry.path().filename().string());
+        TextTable table;
+        std::vector<TextTableError> errors;
+        EXPECT_TRUE(table.Load(entry.path().string(), errors)) << errors.front().ToString();
+        EXPECT_EQ(KeysOf(entry.path()), englishKeys) << "same keys in the same order as en.txt";
+        EXPECT_EQ(table.size(), englishKeys.size());
+        table.FillPlaceholders(300, "Quillrun");
+        ASSERT_NE(table.Find("notifiTitle"), nullptr);
+        EXPECT_EQ(*table.Find("notifiTitle"), "Quillrun");
+        ASSERT_NE(table.Find("menuNoteInvite"), nullptr);
+        EXPECT_NE(table.Find("menuNoteInvite")->find("300"), std::string::npos);
+    }
+    EXPECT_GE(languages, 2);
 }
 
 }  // namespace
