@@ -13,6 +13,7 @@
 #include "game/core/pages_api.h"
 #include "game/state/enemy_controller_api.h"
 #include "game/state/hero_controller_api.h"
+#include "game/state/lanes.h"
 #include "game/state/scene_components.h"
 
 namespace qr {
@@ -27,7 +28,7 @@ void RegisterStandInHeroTemplate(World& world);
 class StandInHero : public IHeroController {
   public:
     ClipLengths clipLengths;
-    float laneWidth = 5;
+    float laneWidth = Lanes::kWidth;
     int lane = 0;  // -1, 0, 1
     int moveLeftCount = 0, moveRightCount = 0, moveUpCount = 0, moveDownCount = 0, useSkisCount = 0;
     int restartCount = 0;

@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/button.h"
+#include "game/state/lanes.h"
 #include "game/state/modules.h"
 #include "game/state/run_end_service.h"
 #include "game/automation/script_input.h"
@@ -15,7 +16,7 @@
 namespace qr {
 namespace {
 
-constexpr float kLaneWidth = 5;  // lanes at x = -5, 0, 5
+constexpr float kLaneWidth = Lanes::kWidth;
 constexpr float kNever = std::numeric_limits<float>::infinity();
 constexpr float kLatency = 2.0f / 60.0f;  // a swipe reaches the hero on the frame after its touch begins
 constexpr float kClearJump = 1.7f;        // feet this high above the ground clear a low barrier
@@ -32,12 +33,13 @@ constexpr std::array<float, 3> kRayHeights{0.5f, 3.0f, 5.5f};
 constexpr std::array<const char*, 7> kGestureText{"",           "swipe left", "swipe right", "swipe up",
                                                   "swipe down", "tap",        "doubletap"};
 
-float LaneX(int index) {
-    return static_cast<float>(index - 1) * kLaneWidth;
+// The bot keeps its lane views by slot (0 to 2 from the left).
+float LaneX(int slot) {
+    return Lanes::X(Lanes::FromSlot(slot));
 }
 
 int NearestLane(float x) {
-    return std::clamp(static_cast<int>(std::lround(x / kLaneWidth)) + 1, 0, 2);
+    return Lanes::Slot(Lanes::Nearest(x));
 }
 
 bool Shown(const Ref<GameObject>& object) {

@@ -15,6 +15,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
 #include "engine/physics/bounds.h"
+#include "game/state/lanes.h"
 #include "engine/physics/collision.h"
 #include "game/automation/script_input.h"
 
@@ -63,7 +64,7 @@ class AutoplayBot : public WorldSystem {
 
     void BeginFrame() override;
 
-    static constexpr int kLanes = 3;
+    static constexpr int kLanes = Lanes::kCount;
     static constexpr int kMaxPerLane = 6;
     static constexpr float kPlanStep = 1.0f / 30.0f;  // seconds per step of the lane plan
     static constexpr int kPlanSteps = 75;             // 2.5 s ahead

@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/physics/collision.h"
+#include "game/state/lanes.h"
 #include "game/state/type_items.h"
 #include "game/runner/hero_clip_slots.h"
 #include "game/state/hero_controller_api.h"
@@ -48,7 +49,7 @@ class HeroController : public IHeroController, public HeroClipSlots {
     // ---- movement and jumping ----
     // Per-character settings (the character templates may override them).
     Ref<GameObject> pointCheckRay;  // at the feet: origin of the ground and ceiling rays
-    float moveLeftRight = 5;        // lane width: lane i (-1, 0, 1) lies at x = i * moveLeftRight
+    float moveLeftRight = Lanes::kWidth;  // lane width: lane i (-1, 0, 1) lies at x = i * moveLeftRight
     float speedMoveLeftRight = 1;   // lane-change speed factor
     float speedMoveBack = 1;        // bounce-back speed factor
     float numSpeedAct = 2;          // action speed factor, multiplies every movement speed

@@ -246,7 +246,8 @@ int Modules::SecondsToTimePerFrame(int seconds) {
 }
 
 int Modules::IntParseFast(std::string_view value) {
-    // Unsigned arithmetic wraps like the 32-bit original instead of overflowing into undefined behaviour.
+    // Unsigned arithmetic wraps at 32 bits, as the saved values were always read, instead of overflowing
+    // into undefined behaviour.
     std::uint32_t result = 0;
     for (char c : value)
         result =

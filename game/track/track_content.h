@@ -9,13 +9,14 @@
 
 #include "game/state/type_items.h"
 #include "game/state/type_falling.h"
+#include "game/state/lanes.h"
 #include "game/track/type_barrier.h"
 
 namespace qr {
 
 // Lane geometry and the hero's reach, shared by the layouts and the fairness check.
 namespace TrackGeometry {
-inline constexpr float kLaneWidth = 5.0f;        // lanes at x = -5, 0, 5
+inline constexpr float kLaneWidth = Lanes::kWidth;
 inline constexpr float kHeroHeight = 3.0f;       // standing collider height
 inline constexpr float kRollHeight = 1.5f;       // rolling halves it
 inline constexpr float kJumpHeight = 5.0f;       // a normal jump's apex above the take-off point

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/state/lanes.h"
 #include "scenes/art/art_pen.h"
 #include "scenes/art/art_random.h"
 #include "scenes/art/track_art.h"
@@ -12,7 +13,7 @@ namespace qr::art {
 
 namespace {
 
-constexpr float kLaneX[3] = {-5.0f, 0.0f, 5.0f};
+constexpr float kLaneX[3] = {Lanes::X(Lanes::kLeft), Lanes::X(Lanes::kMiddle), Lanes::X(Lanes::kRight)};
 
 // Lane beds, rails and sleepers, the kerbs and the pavement: the same for city and harbour but for colour.
 void LayTrackBed(ArtPen& pen, const ScenePalette& p, float length, bool seaOnLeft) {
