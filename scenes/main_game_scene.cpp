@@ -332,8 +332,14 @@ void RegisterMainGameScene(World& world) {
         // The canvas's look: rects, pictures and fonts over the objects above.
         scene::StyleMainGameCanvas(w, canvas, page);
 
-        // Every service the scene's subsystems reach must have a provider by now.
-        if (!services.Verify("MainGame")) std::abort();
+        // Every service the scene's subsystems reach must have a provider by now, and the main screen every
+        // object it works on: a scene built without them would run with pieces silently missing.
+        bool wired = services.Verify("MainGame");
+        for (const std::string& missing : page->MissingWiring()) {
+            Log::Error("scene MainGame: the main screen has no ", missing);
+            wired = false;
+        }
+        if (!wired) std::abort();
     });
 }
 

@@ -1,9 +1,13 @@
 #include "scenes/stand_ins.h"
 
+#include <set>
+#include <string>
+
 #include "scenes/ui_builder.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/io/log.h"
 #include "game/platform/pointer_input.h"
 
 namespace qr {
@@ -65,6 +69,11 @@ void StandInHero::ReStart() {
 
 float StandInEnemy::CallAniMenu(std::string_view clip, float speedAni) {
     return ClipTime(clipLengths, clip, speedAni, lastClip);
+}
+
+void ReportStandIn(std::string_view part) {
+    static std::set<std::string, std::less<>> reported;
+    if (reported.emplace(part).second) Log::Warning(part, ": not built yet");
 }
 
 void StandInDialog::Update() {

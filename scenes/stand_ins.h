@@ -4,6 +4,7 @@
 // did. The real components replace them in the scene builder.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +18,16 @@
 #include "game/state/scene_components.h"
 
 namespace qr {
+
+// The parts of the main scene that are stand-ins today, by the name their first use logs ("...: not built
+// yet"); `quillrun --help` prints them with the services that are placeholders. The list only shrinks.
+inline constexpr std::array<std::string_view, 3> kStandInParts{
+    "settings box",
+    "rate box",
+    "pages after a run",
+};
+// Logs "<part>: not built yet" the first time a stand-in part is used.
+void ReportStandIn(std::string_view part);
 
 // Clip lengths in seconds by clip name, for characters without a clip player yet.
 using ClipLengths = std::map<std::string, float, std::less<>>;
@@ -70,13 +81,19 @@ class StandInDialog : public Component {
 class StandInSettingBox : public IMessageSetting {
   public:
     int openCount = 0;
-    void StartShowMessage() override { ++openCount; }
+    void StartShowMessage() override {
+        ++openCount;
+        ReportStandIn("settings box");
+    }
 };
 
 class StandInRateBox : public IMessageRate {
   public:
     int openCount = 0;
-    void StartShowMessage() override { ++openCount; }
+    void StartShowMessage() override {
+        ++openCount;
+        ReportStandIn("rate box");
+    }
 };
 
 // Named transitions of an object, standing in for its animator: a trigger with an entry calls it back

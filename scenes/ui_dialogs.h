@@ -11,6 +11,7 @@
 #include "engine/core/ref.h"
 #include "game/core/page_main_game.h"
 #include "game/core/pages_api.h"
+#include "scenes/stand_ins.h"
 
 namespace qr {
 
@@ -35,6 +36,7 @@ class PageReturnToMenu : public Page {
     int callStartCount = 0;
     void CallStart() override {
         ++callStartCount;
+        ReportStandIn("pages after a run");
         if (PageMainGame* page = pageMainGame.Get()) page->ResetGame();
     }
 };

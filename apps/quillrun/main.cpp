@@ -20,7 +20,9 @@
 #include "game/state/modules.h"
 #include "game/state/save_load_data.h"
 #include "game/platform/pointer_input.h"
+#include "game/state/services.h"
 #include "scenes/game_scenes.h"
+#include "scenes/stand_ins.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -32,6 +34,10 @@ int main(int argc, char** argv) {
     }
     if (line->help) {
         std::fputs(qr::CommandLineHelp(), stdout);
+        // What a session still lacks: the services that are placeholders and the scene's stand-ins.
+        std::fputs("\nNot built yet (placeholders that say so when first used):\n", stdout);
+        for (std::string_view part : qr::kNotBuiltYet) std::printf("  %.*s\n", static_cast<int>(part.size()), part.data());
+        for (std::string_view part : qr::kStandInParts) std::printf("  %.*s\n", static_cast<int>(part.size()), part.data());
         return 0;
     }
     if (!line->dataDir.empty()) qr::Paths::SetDataDir(line->dataDir);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <type_traits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "engine/render/particle_system.h"
 #include "game/core/pages_api.h"
+#include "game/core/run_end.h"
 #include "game/platform/pointer_input.h"
 #include "game/state/camera_controller_api.h"
 #include "game/state/enemy_controller_api.h"
@@ -157,6 +159,89 @@ void PageMainGame::HandOverToModules() {
     Modules::scene.mesNotEnoughKey = mesNotEnoughKey;
     Modules::scene.bonusFirstBox = bonusFirstBox;
     Modules::scene.resultOnlineBox = resultOnlineBox;
+}
+
+std::vector<std::string> PageMainGame::MissingWiring() const {
+    std::vector<std::string> missing;
+    auto need = [&missing](bool present, const char* name) {
+        if (!present) missing.emplace_back(name);
+    };
+#define QR_NEED(field) need(static_cast<bool>(field), #field)
+    QR_NEED(containMainGame);
+    QR_NEED(containHeroConstruct);
+    QR_NEED(containAchievement);
+    QR_NEED(containShopItem);
+    QR_NEED(containHighScore);
+    QR_NEED(containOpenBox);
+    QR_NEED(containUIMenu);
+    QR_NEED(containUIPlay);
+    QR_NEED(textTotalSkis);
+    QR_NEED(textTotalKeys);
+    QR_NEED(textCoinPlay);
+    QR_NEED(textScorePlay);
+    QR_NEED(textXPointPlay);
+    QR_NEED(textHighScore);
+    QR_NEED(containMesItems);
+    QR_NEED(containButtonBuy);
+    QR_NEED(containEffectAddPoint);
+    QR_NEED(!panelShowEatItemsLeft.empty());
+    QR_NEED(!panelShowEatItemsRight.empty());
+    QR_NEED(!panelShowBuyItems.empty());
+    QR_NEED(!panelEffectAddPoint.empty());
+    QR_NEED(panelHighScoreNow);
+    QR_NEED(panelViewEnemy);
+    QR_NEED(panelGameGuide);
+    QR_NEED(panelMissions);
+    QR_NEED(panelChallenge);
+    QR_NEED(panelBonus);
+    QR_NEED(panelCrackGlass);
+    QR_NEED(panelBGEffectBonus);
+    QR_NEED(panelTextEffectBonus);
+    QR_NEED(panelTextEffectWinLose);
+    QR_NEED(parentResultOnline);
+    QR_NEED(itemShoeLeft);
+    QR_NEED(itemShoeRight);
+    QR_NEED(itemMagnet);
+    QR_NEED(itemRocket);
+    QR_NEED(itemCable);
+    QR_NEED(parSpeedFly);
+    QR_NEED(parReborn);
+    QR_NEED(parSkisCollider);
+    QR_NEED(mesSaveMeBox);
+    QR_NEED(mesNotEnoughKey);
+    QR_NEED(bonusFirstBox);
+    QR_NEED(mesPauseGame);
+    QR_NEED(mesCountTime);
+    QR_NEED(mesSetting);
+    QR_NEED(rateBox);
+    QR_NEED(!enemyLeft.empty());
+    QR_NEED(!policeCar.empty());
+    QR_NEED(parentCam);
+    QR_NEED(textNeedKeys);
+    QR_NEED(buttonPause);
+    QR_NEED(textTapToPlay);
+#undef QR_NEED
+    // The components this page calls on its dialogs and pages.
+    auto carries = [&missing](const Ref<GameObject>& object, auto* tag, const char* name) {
+        using Wanted = std::remove_pointer_t<decltype(tag)>;
+        const GameObject* o = object.Get();
+        if (o && !o->GetComponent<Wanted>()) missing.emplace_back(name);
+    };
+    carries(mesPauseGame, static_cast<IMessagePauseGame*>(nullptr), "mesPauseGame: MessagePauseGame");
+    carries(mesSetting, static_cast<IMessageSetting*>(nullptr), "mesSetting: MessageSetting");
+    carries(rateBox, static_cast<IMessageRate*>(nullptr), "rateBox: MessageRate");
+    carries(mesNotEnoughKey, static_cast<IMessageBuyKeys*>(nullptr), "mesNotEnoughKey: MessageBuyKeys");
+    carries(mesSaveMeBox, static_cast<IMessageSaveMe*>(nullptr), "mesSaveMeBox: MessageSaveMe");
+    auto pageOn = [&missing](const Ref<GameObject>& container, auto* tag, const char* name) {
+        using Wanted = std::remove_pointer_t<decltype(tag)>;
+        const GameObject* box = container.Get();
+        const Transform* camera = box ? box->transform()->Find("MainCamera") : nullptr;
+        if (box && (!camera || !camera->gameObject()->GetComponent<Wanted>())) missing.emplace_back(name);
+    };
+    pageOn(containHighScore, static_cast<IPageHighScore*>(nullptr), "containHighScore: PageHighScore");
+    pageOn(containOpenBox, static_cast<IPageOpenMysteryBox*>(nullptr), "containOpenBox: PageOpenMysteryBox");
+    pageOn(containAchievement, static_cast<IPageAchievement*>(nullptr), "containAchievement: PageAchievement");
+    return missing;
 }
 
 void PageMainGame::ChangeAllLanguage() {

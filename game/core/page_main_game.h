@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -103,6 +104,9 @@ class PageMainGame : public Component {
     void ButtonRateClick();
     // Whether no dialog is open.
     bool CheckNoMessageShow() const;
+    // The scene references this page needs that the scene did not set, and the dialogs and pages missing
+    // the component the page calls on them, by field name. Empty for a correctly built scene.
+    std::vector<std::string> MissingWiring() const;
 
     // The hero and the chaser of this run (null when there is none).
     IHeroController* hero() const;

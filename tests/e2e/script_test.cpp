@@ -7,6 +7,8 @@
 #include <string>
 
 #include "game/automation/script_input.h"
+#include "game/state/services.h"
+#include "scenes/stand_ins.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -174,6 +176,14 @@ TEST(ScriptedRun, RestartResumesTheTrackWhereTheLastRunLeftIt) {
     EXPECT_FALSE(JsonField(end2, "track").empty()) << end2;
     EXPECT_EQ(JsonField(end2, "track"), JsonField(end1, "track")) << end1 << "\n" << end2;
     EXPECT_NEAR(std::stod(JsonField(end2, "nearestZ")), std::stod(JsonField(end1, "nearestZ")), 1e-3);
+}
+
+TEST(QuillrunHelp, ListsWhatIsNotBuiltYet) {
+    const auto outcome = testing::RunCommand(std::string(QUILLRUN_BINARY) + " --help 2>&1");
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_NE(outcome.output.find("Not built yet"), std::string::npos);
+    for (std::string_view part : kNotBuiltYet) EXPECT_NE(outcome.output.find(part), std::string::npos) << part;
+    for (std::string_view part : kStandInParts) EXPECT_NE(outcome.output.find(part), std::string::npos) << part;
 }
 
 }  // namespace
