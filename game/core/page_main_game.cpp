@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/io/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -82,6 +83,21 @@ const std::string& TemplateCode(World& world, const std::string& prefab, std::st
         world.Destroy(copy);
     }
     return codes.emplace(prefab, std::move(value)).first->second;
+}
+
+// The template in `list` whose catalogue code is `code`. A code no template has (a damaged or foreign
+// save) falls back to the first character or board, "001", so the player always has one.
+template <class Catalogue>
+std::string CatalogueTemplate(World& world, const std::vector<std::string>& list, std::string Catalogue::*field,
+                              std::string& code) {
+    for (const std::string& prefab : list)
+        if (TemplateCode(world, prefab, field) == code) return prefab;
+    if (code != "001") {
+        Log::Warning("no template has the saved code \"", code, "\"; using \"001\"");
+        code = "001";
+        return CatalogueTemplate(world, list, field, code);
+    }
+    return {};
 }
 
 }  // namespace
@@ -333,24 +349,19 @@ void PageMainGame::CreateCharacters() {
     Modules::scene.mainCharacter = nullptr;
     // 3. The selected character, standing on the menu.
     IHeroController* newHero = nullptr;
-    for (const std::string& prefab : Modules::scene.listHeroUse) {
-        if (TemplateCode(w, prefab, &IHeroController::idHero) != Modules::profile.codeHeroUse) continue;
-        GameObject* copy = w.Instantiate(prefab, containMainGame ? containMainGame->transform() : nullptr);
-        if (!copy) break;
+    PlayerProfile& profile = Modules::profile;
+    const std::string heroPrefab =
+        CatalogueTemplate(w, Modules::scene.listHeroUse, &IHeroController::idHero, profile.codeHeroUse);
+    if (GameObject* copy = heroPrefab.empty() ? nullptr
+                                              : w.Instantiate(heroPrefab, containMainGame ? containMainGame->transform() : nullptr)) {
         copy->transform()->SetPosition({0, ground + 0.3f, 0});
         Modules::scene.mainCharacter = copy;
         newHero = copy->GetComponent<IHeroController>();
         if (newHero) newHero->CallAniMenu(newHero->aniActionMenu, 1, true);
-        break;
     }
     // 4. Its hoverboard.
-    if (newHero) {
-        for (const std::string& prefab : Modules::scene.listSkisUse) {
-            if (TemplateCode(w, prefab, &SkisControllerBase::idSkis) != Modules::profile.codeSkisUse) continue;
-            newHero->mySkis = prefab;
-            break;
-        }
-    }
+    if (newHero)
+        newHero->mySkis = CatalogueTemplate(w, Modules::scene.listSkisUse, &SkisControllerBase::idSkis, profile.codeSkisUse);
     // 5. The police car, on the first segment of the track.
     CancelInvoke(&PageMainGame::HideCarPolice);
     if (!policeCar.empty()) {

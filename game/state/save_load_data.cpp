@@ -191,7 +191,9 @@ void SaveLoadData::Flush() {
 }
 
 void SaveLoadData::FlushUnlessInTransaction() {
-    if (store && transactionDepth_ == 0) store->Flush();
+    if (!store || transactionDepth_ > 0) return;
+    store->Flush();
+    ++commits_;
 }
 
 SaveLoadData::Transaction::Transaction() {

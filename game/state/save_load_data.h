@@ -69,6 +69,8 @@ class SaveLoadData {
     static void SetPlainInt(std::string_view varName, std::int64_t value);
     // Commits the writes so far, unless a Transaction is open (it commits when it ends).
     static void Flush();
+    // Commits asked of the store so far (tests count them: a change saved together is one commit).
+    static std::uint64_t CommitCount() { return commits_; }
 
     // ---- The codec ----
     // Alphabet index of c, or −1.
@@ -88,6 +90,7 @@ class SaveLoadData {
   private:
     static void FlushUnlessInTransaction();
     static inline int transactionDepth_ = 0;
+    static inline std::uint64_t commits_ = 0;
 };
 
 }  // namespace qr

@@ -291,12 +291,17 @@ TEST_F(MainScreenTest, ResetGameRebuildsTheMenu) {
     EXPECT_EQ(Modules::run.statusGame, StatusGame::start);
 }
 
-TEST_F(MainScreenTest, MissingCharacterTemplateLeavesNoHero) {
+// A saved character or board code that no template has (a damaged or foreign save) would leave the player
+// without a hero: it falls back to the first one, "001".
+TEST_F(MainScreenTest, ASavedCodeNoTemplateHasFallsBackToTheFirstCharacterAndBoard) {
     Modules::profile.codeHeroUse = "999";
+    Modules::profile.codeSkisUse = "998";
     page->ResetGame();
-    EXPECT_TRUE(Modules::scene.mainCharacter.IsNull());
-    EXPECT_TRUE(page->createEnemyLeft) << "the rest of the reset still runs";
-    StartRun();  // and a run still starts
+    ASSERT_FALSE(Modules::scene.mainCharacter.IsNull());
+    EXPECT_EQ(Modules::profile.codeHeroUse, "001");
+    EXPECT_EQ(Modules::profile.codeSkisUse, "001");
+    EXPECT_TRUE(page->createEnemyLeft) << "the rest of the reset runs";
+    StartRun();  // and a run starts
 }
 
 TEST_F(MainScreenTest, BackKeyByState) {

@@ -3,6 +3,8 @@
 // resume countdown, home from the pause box, and the banners and the reward panel.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 #include <string>
 
@@ -211,6 +213,32 @@ TEST_F(RunEndTest, TheFirstDeclinedRunGivesTheBonusBoxFirst) {
     EXPECT_FALSE(bonus->activeSelf());
     EXPECT_EQ(PageStarts<IPageAchievement>(page->containAchievement), 1);
     EXPECT_EQ(Modules::run.statusGame, StatusGame::menu);
+}
+
+// Each end of a run saves what belongs together in one commit, and totals add without overflowing.
+TEST_F(RunEndTest, RunEndsSaveTogetherInOneCommitAndTotalsSaturate) {
+    auto commitsOf = [](const std::function<void()>& act) {
+        const std::uint64_t before = SaveLoadData::CommitCount();
+        act();
+        return SaveLoadData::CommitCount() - before;
+    };
+    Modules::profile.bonusFirst = 0;
+    EXPECT_EQ(commitsOf([] { Modules::Service<IRunEnd>().ShowBonusFirst(); }), 1u) << "coins, board and flag";
+    EXPECT_EQ(Reopened("SaveBonusWinFirst"), "1;0;0");
+
+    StartRun();
+    Modules::profile.totalCoin = 2147483000;
+    Modules::run.coinPlayer = 5000;
+    Modules::run.scorePlayer = 5000;
+    EXPECT_EQ(commitsOf([] { Modules::Service<IRunEnd>().HandleGameOver(); }), 1u)
+        << "track position, coins and best score";
+    EXPECT_EQ(Modules::profile.totalCoin, 2147483647) << "held at the int range";
+    EXPECT_EQ(Reopened("SaveCoin"), "2147483647");
+    EXPECT_EQ(Reopened("SaveScore"), "5000");
+
+    StartRun();
+    Modules::run.coinPlayer = 10;
+    EXPECT_EQ(commitsOf([] { RunEnd::BankRun(); }), 1u) << "Home from the pause box banks the same way";
 }
 
 TEST_F(RunEndTest, PauseFreezesTheRunAndTheCountdownResumesInRealTime) {
