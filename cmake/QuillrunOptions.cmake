@@ -22,15 +22,13 @@ endfunction()
 # qr_test(NAME LABEL label SOURCES ... DEPS ...): one GoogleTest binary registered with CTest.
 function(qr_test name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPS" ${ARGN})
-  # A test whose sources are not all written yet is left out with a warning instead of breaking the
-  # configure step for everyone working in the tree.
+  # A test whose source is missing would silently not run: that is a configure error.
   foreach(source ${ARG_SOURCES})
     if(NOT IS_ABSOLUTE ${source})
       set(source ${CMAKE_CURRENT_SOURCE_DIR}/${source})
     endif()
     if(NOT EXISTS ${source})
-      message(WARNING "${name}: ${source} is missing; the test is not built")
-      return()
+      message(FATAL_ERROR "${name}: ${source} is missing")
     endif()
   endforeach()
   add_executable(${name} ${ARG_SOURCES})

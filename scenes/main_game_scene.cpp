@@ -16,6 +16,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/page_main_game.h"
 #include "game/core/run_end.h"
 #include "game/state/modules.h"
@@ -34,6 +35,7 @@
 #include "scenes/game_sounds.h"
 #include "scenes/game_scenes.h"
 #include "scenes/art/scene_look.h"
+#include "scenes/art/sprite_art.h"
 #include "scenes/art/track_art.h"
 #include "scenes/stand_ins.h"
 #include "scenes/touch_area.h"
@@ -355,6 +357,7 @@ const TrackContent* LoadedTrackContent() {
 }
 
 void RegisterGameScenes(World& world) {
+    art::RegisterGameSprites(world.System<ui::UiSystem>().sprites());
     auto content = std::make_unique<TrackContent>();
     std::vector<ContentError> errors;
     const std::filesystem::path dir = Paths::AssetsDir() / "track";

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui/sprite_art.h"
+#include "engine/ui/sprite_shapes.h"
 
 namespace qr::ui {
 
 SpriteAtlas::SpriteAtlas() {
-    RegisterStandardSprites(*this);
+    // The two pictures every canvas can count on: a white patch for plain rectangles and a disc for round
+    // fills. Everything else is the game's (or a tool's) to register.
+    Register("White", 8, 8, [](Vec2, float) { return Color::White(); }, 0, 1);
+    Register("Circle", 128, 128, [](Vec2 p, float pixel) { return shapes::Mask(shapes::Circle(p, {0, 0}, 1 - pixel), pixel); });
 }
 
 void SpriteAtlas::Register(std::string name, int width, int height, SpritePainter painter, float border,

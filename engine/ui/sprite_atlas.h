@@ -30,7 +30,7 @@ using SpritePainter = std::function<Color(Vec2 p, float pixel)>;
 
 class SpriteAtlas {
   public:
-    // Builds the standard set (panels, rings, icons).
+    // Starts with "White" and "Circle"; the game registers its own pictures.
     SpriteAtlas();
 
     // Adds (or replaces) a sprite painted at `width` x `height` pixels.
