@@ -26,18 +26,30 @@ void AssignClips() {
         AudioClipHandle* field;
     };
     const Slot slots[] = {
-        {"audioBackgrond", &Modules::sounds.audioBackgrond},   {"audioRoadBonus", &Modules::sounds.audioRoadBonus},
-        {"audioButton", &Modules::sounds.audioButton},         {"audioTapPlay", &Modules::sounds.audioTapPlay},
-        {"audioOpenBox", &Modules::sounds.audioOpenBox},       {"audioSwipeMove", &Modules::sounds.audioSwipeMove},
-        {"audioSwipeUp", &Modules::sounds.audioSwipeUp},       {"audioSwipeDown", &Modules::sounds.audioSwipeDown},
-        {"audioUpSkis", &Modules::sounds.audioUpSkis},         {"audioCollider", &Modules::sounds.audioCollider},
-        {"audioColliderDie", &Modules::sounds.audioColliderDie}, {"audioSurprise", &Modules::sounds.audioSurprise},
-        {"audioShowMessage", &Modules::sounds.audioShowMessage}, {"audioRocket", &Modules::sounds.audioRocket},
-        {"audioCable", &Modules::sounds.audioCable},           {"audioTrapoline", &Modules::sounds.audioTrapoline},
-        {"audioBrokenGlass", &Modules::sounds.audioBrokenGlass}, {"audioParReborn", &Modules::sounds.audioParReborn},
-        {"audioParColSkis", &Modules::sounds.audioParColSkis}, {"audioBonusText", &Modules::sounds.audioBonusText},
-        {"audioEatBonusBox", &Modules::sounds.audioEatBonusBox}, {"audioPoStart", &Modules::sounds.audioPoStart},
-        {"audioPoNear", &Modules::sounds.audioPoNear},         {"audioPoFar", &Modules::sounds.audioPoFar},
+        {"audioBackgrond", &Modules::sounds.audioBackgrond},
+        {"audioRoadBonus", &Modules::sounds.audioRoadBonus},
+        {"audioButton", &Modules::sounds.audioButton},
+        {"audioTapPlay", &Modules::sounds.audioTapPlay},
+        {"audioOpenBox", &Modules::sounds.audioOpenBox},
+        {"audioSwipeMove", &Modules::sounds.audioSwipeMove},
+        {"audioSwipeUp", &Modules::sounds.audioSwipeUp},
+        {"audioSwipeDown", &Modules::sounds.audioSwipeDown},
+        {"audioUpSkis", &Modules::sounds.audioUpSkis},
+        {"audioCollider", &Modules::sounds.audioCollider},
+        {"audioColliderDie", &Modules::sounds.audioColliderDie},
+        {"audioSurprise", &Modules::sounds.audioSurprise},
+        {"audioShowMessage", &Modules::sounds.audioShowMessage},
+        {"audioRocket", &Modules::sounds.audioRocket},
+        {"audioCable", &Modules::sounds.audioCable},
+        {"audioTrapoline", &Modules::sounds.audioTrapoline},
+        {"audioBrokenGlass", &Modules::sounds.audioBrokenGlass},
+        {"audioParReborn", &Modules::sounds.audioParReborn},
+        {"audioParColSkis", &Modules::sounds.audioParColSkis},
+        {"audioBonusText", &Modules::sounds.audioBonusText},
+        {"audioEatBonusBox", &Modules::sounds.audioEatBonusBox},
+        {"audioPoStart", &Modules::sounds.audioPoStart},
+        {"audioPoNear", &Modules::sounds.audioPoNear},
+        {"audioPoFar", &Modules::sounds.audioPoFar},
     };
     for (const Slot& slot : slots)
         if (!*slot.field) *slot.field = FindAudioClip(clips, slot.name);
@@ -48,10 +60,12 @@ void AssignClips() {
 void InstallGameSounds(World& world) {
     AssignClips();
     auto& audio = world.System<AudioSystem>();
-    for (const AudioClipHandle& clip : Clips()) audio.Preload(clip);
+    for (const AudioClipHandle& clip : Clips())
+        audio.Preload(clip);
 
     bool voicesAlive = !Modules::scene.audioSource.empty();
-    for (const auto& voice : Modules::scene.audioSource) voicesAlive = voicesAlive && static_cast<bool>(voice);
+    for (const auto& voice : Modules::scene.audioSource)
+        voicesAlive = voicesAlive && static_cast<bool>(voice);
     if (voicesAlive) return;
     Modules::scene.audioSource.clear();
     GameObject* voices = world.CreateObject("AudioVoices");

@@ -3,8 +3,8 @@
 // a progress bar fills (LoadController), closes with a 1.2 s transition and hands over to "MainGame". The
 // pool object and the floating items survive the switch. CheckActiveMain and DebugController live here too.
 #include <algorithm>
-#include <cstdlib>
 #include <charconv>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,11 +19,11 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/runner/run_effect_panel.h"
 #include "game/state/modules.h"
 #include "game/state/save_load_data.h"
 #include "game/state/services.h"
 #include "game/state/texts.h"
-#include "game/runner/run_effect_panel.h"
 #include "game/track/create_pool_terrains.h"
 #include "scenes/art/scene_look.h"
 #include "scenes/game_scenes.h"
@@ -270,8 +270,8 @@ GameObject* BuildLoadingView(World& w, ui::Image& bar) {
     controller->AddTrigger("TriClose");
     controller->AddState("Idle");
     controller->AddState("Close", MakeClip("LoadingClose", WrapMode::Once, [](AnimationClip& c) {
-                              c.TweenAlpha("", 0, 1, kClosingSeconds);
-                          }));
+                             c.TweenAlpha("", 0, 1, kClosingSeconds);
+                         }));
     controller->AddAnyStateTransition("Close").When("TriClose");
     auto* animator = veil->AddComponent<Animator>();
     animator->SetController(controller);
@@ -311,7 +311,8 @@ void RegisterLoadingScene(World& world) {
         ui::Image* bar = scene::Image(w, "ImgProgress", canvas, "ProgressBar", {0, -300, 0});
         bar->fillMethod = ui::FillMethod::Horizontal;
         bar->SetFillAmount(0);
-        lists->textWaitAMoment = scene::Text(w, "TextWaitAMoment", canvas, "Wait a moment...", {0, -250, 0}, 24);
+        lists->textWaitAMoment =
+            scene::Text(w, "TextWaitAMoment", canvas, "Wait a moment...", {0, -250, 0}, 24);
         GameObject* debugText = scene::Object(w, "TextDebug", canvas, {-200, 380, 0}, false);
         auto* debug = canvas->AddComponent<DebugController>();
         debug->textDebug = debugText->AddComponent<ui::Text>();

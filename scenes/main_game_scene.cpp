@@ -19,29 +19,29 @@
 #include "engine/ui/ui_system.h"
 #include "game/core/page_main_game.h"
 #include "game/core/run_end.h"
-#include "game/state/modules.h"
-#include "game/state/scene_components.h"
-#include "game/state/services.h"
+#include "game/economy/button_item_buy.h"
 #include "game/runner/camera_controller.h"
 #include "game/runner/change_height_fog.h"
 #include "game/runner/curved_controller.h"
 #include "game/runner/enemy_controller.h"
 #include "game/runner/rotate_sky_box.h"
+#include "game/state/modules.h"
+#include "game/state/scene_components.h"
+#include "game/state/services.h"
 #include "game/track/terrain_controller.h"
 #include "game/track/track_content.h"
-#include "game/economy/button_item_buy.h"
-#include "scenes/characters/character_templates.h"
-#include "scenes/characters/prop_looks.h"
-#include "scenes/game_sounds.h"
-#include "scenes/game_scenes.h"
 #include "scenes/art/scene_look.h"
 #include "scenes/art/sprite_art.h"
 #include "scenes/art/track_art.h"
+#include "scenes/characters/character_templates.h"
+#include "scenes/characters/prop_looks.h"
+#include "scenes/game_scenes.h"
+#include "scenes/game_sounds.h"
+#include "scenes/scene_services.h"
 #include "scenes/stand_ins.h"
 #include "scenes/touch_area.h"
 #include "scenes/track/track_templates.h"
 #include "scenes/ui_builder.h"
-#include "scenes/scene_services.h"
 #include "scenes/ui_dialogs.h"
 
 namespace qr {
@@ -73,15 +73,12 @@ void BuildCameraRig(World& w, GameObject& parentCam, GameObject& mainCamera) {
     mainCamera.transform()->SetLocalPositionAndRotation(kCameraPoint, Quat::Euler(kCameraAngle));
 
     auto opening = std::make_shared<AnimatorController>();
-    opening
-        ->AddState("CameraOpening",
-                   MakeClip("CameraOpening", WrapMode::Once,
-                            [](AnimationClip& c) {
-                                c.TweenPosition("MainCamera", {0, 22, -34}, kCameraPoint, kCameraOpeningSeconds,
-                                                Ease::InOutQuad)
-                                    .TweenEulerRotation("MainCamera", {32, 0, 0}, kCameraAngle,
-                                                        kCameraOpeningSeconds, Ease::InOutQuad);
-                            }));
+    opening->AddState("CameraOpening", MakeClip("CameraOpening", WrapMode::Once, [](AnimationClip& c) {
+                          c.TweenPosition("MainCamera", {0, 22, -34}, kCameraPoint, kCameraOpeningSeconds,
+                                          Ease::InOutQuad)
+                              .TweenEulerRotation("MainCamera", {32, 0, 0}, kCameraAngle,
+                                                  kCameraOpeningSeconds, Ease::InOutQuad);
+                      }));
     opening->AddState(CameraController::kRestingState);
     opening->AddTransition("CameraOpening", CameraController::kRestingState).AtExitTime(1);
     auto* animator = parentCam.AddComponent<Animator>();
@@ -230,7 +227,8 @@ void RegisterMainGameScene(World& world) {
             if (pageRef) pageRef->ClickPlayGame(true);
         });
         touch->overlayButtons.push_back(tapToPlay);
-        page->textTapToPlay = scene::Text(w, "TextTapToPlay", tapToPlay->gameObject(), "TAP TO PLAY", {0, -250, 0}, 36);
+        page->textTapToPlay =
+            scene::Text(w, "TextTapToPlay", tapToPlay->gameObject(), "TAP TO PLAY", {0, -250, 0}, 36);
         scene::Button(w, "ButtonSetting", menu,
                       [pageRef] {
                           if (pageRef) pageRef->ButtonSettingClick();

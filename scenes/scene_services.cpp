@@ -18,7 +18,8 @@ TextTable& GameTexts() {
         TextTable loaded;
         std::vector<TextTableError> errors;
         loaded.Load((Paths::AssetsDir() / "l10n" / "en.txt").string(), errors);
-        for (const TextTableError& error : errors) Log::Error("texts: ", error.ToString());
+        for (const TextTableError& error : errors)
+            Log::Error("texts: ", error.ToString());
         loaded.FillPlaceholders(Modules::tuning.coinBonusInvite, "Quillrun");
         return loaded;
     }();

@@ -100,7 +100,9 @@ void TransitionStandIn::FinishTransition() {
 }
 
 namespace {
-ClipLengths StandInHeroClips() { return {{"IdleMenu", 1.0f}, {"ActionMenu", 1.5f}, {"OhNoMenu", 1.0f}}; }
+ClipLengths StandInHeroClips() {
+    return {{"IdleMenu", 1.0f}, {"ActionMenu", 1.5f}, {"OhNoMenu", 1.0f}};
+}
 }  // namespace
 
 void RegisterStandInHeroTemplate(World& world) {

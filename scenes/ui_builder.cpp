@@ -168,14 +168,14 @@ void StyleMenu(World& w, GameObject* menu, PageMainGame* page) {
         GameObject* label = Child(button->gameObject(), "Text");
         return Ref<ui::Text>(label ? label->GetComponent<ui::Text>() : nullptr);
     };
-    page->textButShop =
-        caption(MenuButton(w, menu, "ButtonShop", "IconShop", "SHOP", {0.5f, 0}, {-150, 70}, kAccent, nullptr));
+    page->textButShop = caption(
+        MenuButton(w, menu, "ButtonShop", "IconShop", "SHOP", {0.5f, 0}, {-150, 70}, kAccent, nullptr));
     page->textButHero = caption(MenuButton(w, menu, "ButtonHero", "IconHero", "HEROES", {0.5f, 0}, {-50, 70},
                                            Color::Hex(0x3F8CFF), nullptr));
     page->textButTopRun = caption(MenuButton(w, menu, "ButtonRanking", "IconTrophy", "RANKING", {0.5f, 0},
                                              {50, 70}, Color::Hex(0x8E5CFF), nullptr));
-    page->textButOnline =
-        caption(MenuButton(w, menu, "ButtonOnline", "IconOnline", "ONLINE", {0.5f, 0}, {150, 70}, kGreen, nullptr));
+    page->textButOnline = caption(
+        MenuButton(w, menu, "ButtonOnline", "IconOnline", "ONLINE", {0.5f, 0}, {150, 70}, kGreen, nullptr));
     MenuButton(w, menu, "ButtonMissions", "IconMissions", "", {0, 0.5f}, {46, 60}, kPanelLight, nullptr);
     MenuButton(w, menu, "ButtonChallenge", "IconChallenge", "", {0, 0.5f}, {46, -36}, kPanelLight, nullptr);
     MenuButton(w, menu, "ButtonRate", "IconStar", "", {1, 0.5f}, {-46, 60}, kPanelLight, [pageRef] {

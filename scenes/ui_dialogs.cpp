@@ -173,10 +173,11 @@ GameObject* BuildBonusFirstBox(World& w, GameObject* parent) {
     AttachDialogAnimator(*box, false);
     auto* bonus = box->AddComponent<MessageBonusFirst>();
     scene::Text(w, "TextTitle", box, Modules::GetText("playBonusTitle"), {0, 150, 0}, 44);
-    ui::Text* content = scene::Text(w, "TextContent", box, Modules::GetText("playBonusContent"), {0, 20, 0}, 26);
+    ui::Text* content =
+        scene::Text(w, "TextContent", box, Modules::GetText("playBonusContent"), {0, 20, 0}, 26);
     content->wrap = true;
-    scene::Button(w, "ButtonOk", box, Call(bonus, &MessageBonusFirst::ButtonCloseBox), Modules::GetText("playBonusButton"),
-                  {0, -150, 0});
+    scene::Button(w, "ButtonOk", box, Call(bonus, &MessageBonusFirst::ButtonCloseBox),
+                  Modules::GetText("playBonusButton"), {0, -150, 0});
     RebindClose(box, Call(bonus, &MessageBonusFirst::ButtonCloseBox));
     return box;
 }

@@ -4,10 +4,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "game/state/modules.h"
 #include "game/automation/autoplay_bot.h"
 #include "game/platform/device_info_fake.h"
 #include "game/platform/pointer_input.h"
+#include "game/state/modules.h"
 #include "game/track/terrain_controller.h"
 #include "scenes/game_scenes.h"
 
@@ -106,7 +106,8 @@ void AutoplaySession::StepFrame() {
             run_.score = Modules::run.scorePlayer;
             run_.coins = Modules::run.coinPlayer;
         }
-        if ((state == StatusGame::over && Modules::run.showScorePlay) || state == StatusGame::menu) EndRun(true);
+        if ((state == StatusGame::over && Modules::run.showScorePlay) || state == StatusGame::menu)
+            EndRun(true);
     }
     lastState_ = static_cast<int>(state);
 }

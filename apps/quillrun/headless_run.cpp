@@ -5,8 +5,8 @@
 #include "apps/quillrun/run_summary.h"
 #include "apps/quillrun/script_start.h"
 #include "engine/core/world.h"
-#include "game/platform/pointer_input.h"
 #include "game/automation/script_input.h"
+#include "game/platform/pointer_input.h"
 #include "scenes/game_scenes.h"
 
 namespace qr {

@@ -6,20 +6,20 @@
 #include "apps/quillrun/autoplay_run.h"
 #include "apps/quillrun/command_line.h"
 #include "apps/quillrun/headless_run.h"
-#include "apps/quillrun/sdl_text_events.h"
 #include "apps/quillrun/screenshot_run.h"
+#include "apps/quillrun/sdl_text_events.h"
+#include "engine/app/window_driver.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input.h"
-#include "engine/ui/ui_system.h"
-#include "engine/app/window_driver.h"
-#include "engine/core/world.h"
 #include "engine/io/kv_store.h"
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
+#include "engine/ui/ui_system.h"
+#include "game/platform/pointer_input.h"
 #include "game/state/modules.h"
 #include "game/state/save_load_data.h"
-#include "game/platform/pointer_input.h"
 #include "game/state/services.h"
 #include "scenes/game_scenes.h"
 #include "scenes/stand_ins.h"
@@ -36,8 +36,10 @@ int main(int argc, char** argv) {
         std::fputs(qr::CommandLineHelp(), stdout);
         // What a session still lacks: the services that are placeholders and the scene's stand-ins.
         std::fputs("\nNot built yet (placeholders that say so when first used):\n", stdout);
-        for (std::string_view part : qr::kNotBuiltYet) std::printf("  %.*s\n", static_cast<int>(part.size()), part.data());
-        for (std::string_view part : qr::kStandInParts) std::printf("  %.*s\n", static_cast<int>(part.size()), part.data());
+        for (std::string_view part : qr::kNotBuiltYet)
+            std::printf("  %.*s\n", static_cast<int>(part.size()), part.data());
+        for (std::string_view part : qr::kStandInParts)
+            std::printf("  %.*s\n", static_cast<int>(part.size()), part.data());
         return 0;
     }
     if (!line->dataDir.empty()) qr::Paths::SetDataDir(line->dataDir);
@@ -76,7 +78,9 @@ int main(int argc, char** argv) {
                 // The engine's input system goes first so the game's pointer reads this frame's events.
                 auto& input = world.System<qr::InputSystem>();
                 driver.onEvent = [&](const void* event) {
-                    if (auto* ui = world.FindSystem<qr::ui::UiSystem>(); ui && qr::FeedSdlTextEvent(*ui, event)) return;
+                    if (auto* ui = world.FindSystem<qr::ui::UiSystem>();
+                        ui && qr::FeedSdlTextEvent(*ui, event))
+                        return;
                     qr::FeedSdlEvent(input, event, driver.drawableWidth(), driver.drawableHeight());
                 };
                 world.System<qr::PointerInput>().SetScreenSize(driver.drawableWidth(),

@@ -10,8 +10,8 @@
 #include "engine/core/world.h"
 #include "engine/io/image.h"
 #include "engine/render/render_system.h"
-#include "game/platform/pointer_input.h"
 #include "game/automation/script_input.h"
+#include "game/platform/pointer_input.h"
 #include "scenes/game_scenes.h"
 
 namespace qr {
@@ -74,8 +74,8 @@ int RunScreenshots(World& world, const CommandLine& line, std::FILE* out, std::F
             ++failures;
             return;
         }
-        saved.push_back({file.string(), render.stats().drawCalls, render.stats().triangles,
-                         world.time().timeAsDouble()});
+        saved.push_back(
+            {file.string(), render.stats().drawCalls, render.stats().triangles, world.time().timeAsDouble()});
     };
 
     const std::uint64_t frameLimit = line.frames > 0 ? line.frames : (player ? 0 : kDefaultFrames);

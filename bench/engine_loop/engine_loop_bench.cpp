@@ -35,8 +35,10 @@ struct BareSpinner : BareBase {
 struct Steady {
     qr::World world;
     Steady() {
-        for (int i = 0; i < kObjects; ++i) world.CreateObject("spinner")->AddComponent<Spinner>();
-        for (int i = 0; i < 10; ++i) world.Step(1.0f / 60.0f);  // warm: starts done, lists sized
+        for (int i = 0; i < kObjects; ++i)
+            world.CreateObject("spinner")->AddComponent<Spinner>();
+        for (int i = 0; i < 10; ++i)
+            world.Step(1.0f / 60.0f);  // warm: starts done, lists sized
     }
 };
 
@@ -44,7 +46,8 @@ struct Steady {
 void BM_WorldFrame(benchmark::State& state) {
     Steady steady;
     steady.world.time().SetFixedDeltaTime(1e6f);
-    for (auto _ : state) steady.world.Step(1.0f / 60.0f);
+    for (auto _ : state)
+        steady.world.Step(1.0f / 60.0f);
     state.counters["per_component_ns"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kObjects,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -59,7 +62,8 @@ void BM_BareVirtualLoop(benchmark::State& state) {
         list.push_back(owned.back().get());
     }
     for (auto _ : state) {
-        for (BareBase* b : list) b->Update();
+        for (BareBase* b : list)
+            b->Update();
         benchmark::ClobberMemory();
     }
     state.counters["per_component_ns"] =
@@ -86,7 +90,7 @@ BENCHMARK(BM_AllocationsPerSteadyFrame)->Unit(benchmark::kMicrosecond);
 
 // Prints the ratio the goal is stated in (engine frame ÷ bare loop, goal under 2×) after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -98,12 +102,13 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         if (world_ > 0 && bare_ > 0)
-            std::printf("engine_loop: component update cost = %.2fx a bare virtual loop over same-size objects "
-                        "(goal < 2x); %.2fx over 16-byte objects\n",
-                        world_ / bare_, packed_ > 0 ? world_ / packed_ : 0.0);
+            std::printf(
+                "engine_loop: component update cost = %.2fx a bare virtual loop over same-size objects "
+                "(goal < 2x); %.2fx over 16-byte objects\n",
+                world_ / bare_, packed_ > 0 ? world_ / packed_ : 0.0);
     }
 
-private:
+  private:
     double world_ = 0, bare_ = 0, packed_ = 0;
 };
 

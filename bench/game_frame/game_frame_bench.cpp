@@ -13,10 +13,10 @@
 #include "engine/core/world.h"
 #include "engine/io/kv_store.h"
 #include "engine/render/render_system.h"
-#include "game/state/modules.h"
-#include "game/state/save_load_data.h"
 #include "game/automation/autoplay_bot.h"
 #include "game/platform/device_info_fake.h"
+#include "game/state/modules.h"
+#include "game/state/save_load_data.h"
 #include "tests/support/alloc_counter.h"
 
 namespace qr {

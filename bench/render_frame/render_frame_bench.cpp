@@ -14,8 +14,8 @@
 #include "engine/io/image.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
-#include "game/state/modules.h"
 #include "game/platform/pointer_input.h"
+#include "game/state/modules.h"
 #include "scenes/game_scenes.h"
 
 namespace qr {

@@ -15,14 +15,15 @@
 namespace qr {
 namespace {
 
-
 // Only the first four segments of the first scene: the pool holds exactly what is on the track.
 TrackContent VisibleOnly(const TrackContent& full) {
     TrackContent small;
     SceneSpec scene = full.scenes[0];
     scene.codes.resize(4);
-    for (const std::string& code : scene.codes) small.segments.push_back(*full.FindSegment(code));
-    for (SegmentSpec& s : small.segments) s.alternatives.clear(), s.percentRan = 0;
+    for (const std::string& code : scene.codes)
+        small.segments.push_back(*full.FindSegment(code));
+    for (SegmentSpec& s : small.segments)
+        s.alternatives.clear(), s.percentRan = 0;
     small.scenes.push_back(scene);
     return small;
 }
@@ -46,11 +47,13 @@ void RunStreaming(benchmark::State& state, bool fullPool) {
     auto* controller = world.CreateObject("MainCamera")->AddComponent<TerrainController>();
     ConfigureTerrainController(*controller, content);
     pool->CallStart();
-    while (pool->GetPercent() < 1.0f) world.Step(0.02f);
+    while (pool->GetPercent() < 1.0f)
+        world.Step(0.02f);
     Modules::run.statusGame = StatusGame::play;
     Modules::run.speedGame = Modules::tuning.maxSpeedGame;
     controller->ResetTerrain();
-    for (int i = 0; i < 600; ++i) world.Step(1.0f / 60.0f);  // warm: every segment placed at least once
+    for (int i = 0; i < 600; ++i)
+        world.Step(1.0f / 60.0f);  // warm: every segment placed at least once
 
     std::uint64_t frames = 0;
     testing::AllocationScope allocations;
@@ -58,18 +61,31 @@ void RunStreaming(benchmark::State& state, bool fullPool) {
         world.Step(1.0f / 60.0f);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.Count()) / static_cast<double>(frames ? frames : 1);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(frames ? frames : 1);
     state.counters["pool_objects"] = static_cast<double>(world.ObjectCount());
     Modules::RestoreInitialValues();
     Modules::world = nullptr;
 }
 
-void BM_StreamFullPool(benchmark::State& state) { RunStreaming(state, true); }
+void BM_StreamFullPool(benchmark::State& state) {
+    RunStreaming(state, true);
+}
 
-void BM_StreamVisibleOnly(benchmark::State& state) { RunStreaming(state, false); }
+void BM_StreamVisibleOnly(benchmark::State& state) {
+    RunStreaming(state, false);
+}
 
-BENCHMARK(BM_StreamFullPool)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_StreamVisibleOnly)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StreamFullPool)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StreamVisibleOnly)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace qr

@@ -3,11 +3,13 @@
 namespace qr {
 
 void HeadlessDriver::RunFrames(std::uint64_t frames, float frameSeconds) {
-    for (std::uint64_t i = 0; i < frames; ++i) world_.Step(frameSeconds);
+    for (std::uint64_t i = 0; i < frames; ++i)
+        world_.Step(frameSeconds);
 }
 
 void HeadlessDriver::Run(std::span<const float> frameTimes) {
-    for (float dt : frameTimes) world_.Step(dt);
+    for (float dt : frameTimes)
+        world_.Step(dt);
 }
 
 std::uint64_t HeadlessDriver::RunWhile(const std::function<bool()>& keepGoing, std::uint64_t maxFrames,

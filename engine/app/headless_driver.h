@@ -11,7 +11,7 @@
 namespace qr {
 
 class HeadlessDriver {
-public:
+  public:
     explicit HeadlessDriver(World& world) : world_(world) {}
 
     // Steps `frames` frames of `frameSeconds` each.
@@ -22,7 +22,7 @@ public:
     std::uint64_t RunWhile(const std::function<bool()>& keepGoing, std::uint64_t maxFrames,
                            float frameSeconds = 1.0f / 60.0f);
 
-private:
+  private:
     World& world_;
 };
 

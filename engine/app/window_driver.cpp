@@ -71,7 +71,8 @@ std::uint64_t WindowDriver::Run() {
     quit_ = false;
     // Where the swap does not wait for the display (vsync off or not honoured), frames are paced to
     // maxFramesPerSecond so the game does not spin a core at hundreds of frames a second.
-    const double minFrameSeconds = settings_.maxFramesPerSecond > 0 ? 1.0 / settings_.maxFramesPerSecond : 0.0;
+    const double minFrameSeconds =
+        settings_.maxFramesPerSecond > 0 ? 1.0 / settings_.maxFramesPerSecond : 0.0;
     while (!quit_ && (settings_.maxFrames == 0 || frames < settings_.maxFrames)) {
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(static_cast<double>(now - last) / frequency);

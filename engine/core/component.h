@@ -22,7 +22,7 @@ class Collider;
 struct Collision;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -87,7 +87,7 @@ public:
     void StopCoroutine(RoutineId id);
     void StopAllCoroutines();
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     void ScheduleCall(const MethodKey& key, float delaySeconds, float repeatSeconds);
@@ -101,7 +101,7 @@ private:
     bool pendingStart_ = false;
     bool enabledCallbackDone_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroyed_ = false;
-    std::uint8_t hooks_ = 0;            // which per-frame hooks the concrete type overrides
+    std::uint8_t hooks_ = 0;  // which per-frame hooks the concrete type overrides
     std::int32_t phaseIndex_[3] = {-1, -1, -1};
 };
 

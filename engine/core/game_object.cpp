@@ -20,10 +20,13 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::SetLayerRecursively(int layer) {
     layer_ = layer;
-    for (Transform* child : transform_.children()) child->gameObject()->SetLayerRecursively(layer);
+    for (Transform* child : transform_.children())
+        child->gameObject()->SetLayerRecursively(layer);
 }
 
-void GameObject::ComponentAdded(Component* component) { world_->ComponentAdded(component); }
+void GameObject::ComponentAdded(Component* component) {
+    world_->ComponentAdded(component);
+}
 
 void GameObject::OnParentChanged() {
     if (!destroyed_) world_->RefreshActive(this);

@@ -35,7 +35,8 @@ const std::string& Layers::LayerToName(int index) {
 
 LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     LayerMask mask;
-    for (auto name : names) mask = mask | Of(Layers::NameToLayer(name));
+    for (auto name : names)
+        mask = mask | Of(Layers::NameToLayer(name));
     return mask;
 }
 

@@ -22,7 +22,7 @@ struct LayerMask {
 };
 
 class Layers {
-public:
+  public:
     static constexpr int kCount = 32;
     // Gives a name to a layer index; returns the index, or -1 if the index is out of range.
     static int Define(int index, std::string_view name);

@@ -42,9 +42,24 @@ struct Vec3 {
     constexpr Vec3 operator-() const { return {-x, -y, -z}; }
     constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    constexpr Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    constexpr Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    constexpr Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+    constexpr Vec3& operator+=(Vec3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    constexpr Vec3& operator-=(Vec3 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    constexpr Vec3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec3&) const = default;
     constexpr float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
     constexpr float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
@@ -62,8 +77,12 @@ struct Vec3 {
     }
     static constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static float Distance(Vec3 a, Vec3 b) { return (a - b).Magnitude(); }
-    static constexpr Vec3 Min(Vec3 a, Vec3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
-    static constexpr Vec3 Max(Vec3 a, Vec3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+    static constexpr Vec3 Min(Vec3 a, Vec3 b) {
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+    }
+    static constexpr Vec3 Max(Vec3 a, Vec3 b) {
+        return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+    }
     // Linear interpolation with t clamped to 0..1.
     static constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) {
         t = std::clamp(t, 0.0f, 1.0f);
@@ -82,7 +101,9 @@ struct Vec3 {
     }
 };
 
-constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
+constexpr Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
 
 struct Vec4 {
     float x = 0, y = 0, z = 0, w = 0;
@@ -156,8 +177,8 @@ struct Mat4 {
     static Mat4 LookAt(Vec3 eye, Vec3 target, Vec3 up);
 
     Mat4 operator*(const Mat4& o) const;
-    Vec3 MultiplyPoint(Vec3 p) const;       // affine: w = 1
-    Vec3 MultiplyVector(Vec3 v) const;      // w = 0
+    Vec3 MultiplyPoint(Vec3 p) const;   // affine: w = 1
+    Vec3 MultiplyVector(Vec3 v) const;  // w = 0
     Vec4 Multiply(Vec4 v) const;
     Mat4 AffineInverse() const;
     Vec3 Translation() const { return {m[3][0], m[3][1], m[3][2]}; }
@@ -166,12 +187,24 @@ struct Mat4 {
 // Scalar helpers. Rounding takes halves to the even neighbour everywhere in the game.
 namespace Mathf {
 
-constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-constexpr int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-constexpr float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+constexpr float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+constexpr int Clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+constexpr float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+constexpr float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+constexpr float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+constexpr float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+}
 inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
@@ -188,11 +221,15 @@ float SmoothStep(float from, float to, float t);
 inline bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f);
 }
-constexpr float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+constexpr float Sign(float v) {
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
 
 // Nearest whole number, halves to even: 0.5 → 0, 1.5 → 2, 2.5 → 2, −0.5 → 0.
 double RoundHalfEven(double v);
-inline float Round(float v) { return static_cast<float>(RoundHalfEven(v)); }
+inline float Round(float v) {
+    return static_cast<float>(RoundHalfEven(v));
+}
 // As Round, saturated to the int range (NaN gives 0).
 int RoundToInt(double v);
 std::int64_t RoundToInt64(double v);

@@ -36,6 +36,8 @@ void ObjectRegistry::Release(ObjectId id) {
     FreeList().push_back(id.index);
 }
 
-std::size_t ObjectRegistry::LiveCount() { return Slots().size() - 1 - FreeList().size(); }
+std::size_t ObjectRegistry::LiveCount() {
+    return Slots().size() - 1 - FreeList().size();
+}
 
 }  // namespace qr

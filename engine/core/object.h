@@ -18,7 +18,7 @@ class Object;
 
 // The process-wide slot table. One thread only, like the rest of the engine.
 class ObjectRegistry {
-public:
+  public:
     static ObjectId Register(Object* object);
     // Bumps the slot's generation so every handle to it reads null; the slot is reused later.
     static void Release(ObjectId id);
@@ -30,7 +30,7 @@ public:
     }
     static std::size_t LiveCount();
 
-private:
+  private:
     struct Slot {
         Object* object = nullptr;
         std::uint32_t generation = 1;
@@ -40,7 +40,7 @@ private:
 };
 
 class Object {
-public:
+  public:
     Object() : id_(ObjectRegistry::Register(this)) {}
     virtual ~Object() { ReleaseId(); }
     Object(const Object&) = delete;
@@ -50,14 +50,14 @@ public:
     // False once destroyed, even before the memory goes at the end of the frame.
     bool IsAlive() const { return alive_; }
 
-protected:
+  protected:
     void ReleaseId() {
         if (!alive_) return;
         alive_ = false;
         ObjectRegistry::Release(id_);
     }
 
-private:
+  private:
     ObjectId id_;
     bool alive_ = true;
 };

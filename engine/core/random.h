@@ -7,7 +7,7 @@
 namespace qr {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) { SetSeed(seed); }
 
     void SetSeed(std::uint64_t seed);
@@ -24,7 +24,7 @@ public:
     // How Value() maps 32 random bits onto [0, 1]: all zeros give 0, all ones give 1.
     static float UnitFromBits(std::uint32_t bits) { return static_cast<float>(bits >> 8) / 16777215.0f; }
 
-private:
+  private:
     std::uint64_t seed_ = 1;
     std::uint32_t state_[4] = {};
 };

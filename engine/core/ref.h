@@ -12,13 +12,12 @@ namespace qr {
 
 template <class T>
 class Ref {
-public:
+  public:
     constexpr Ref() = default;
     constexpr Ref(std::nullptr_t) {}
     Ref(T* object) : id_(object ? static_cast<const Object*>(object)->Id() : ObjectId{}) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : id_(other.Id()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : id_(other.Id()) {}
 
     T* Get() const { return static_cast<T*>(ObjectRegistry::Resolve(id_)); }
     T* operator->() const { return Get(); }
@@ -42,7 +41,7 @@ public:
     bool operator==(std::nullptr_t) const { return IsNull(); }
     bool operator==(const T* object) const { return Get() == object; }
 
-private:
+  private:
     ObjectId id_;
 };
 

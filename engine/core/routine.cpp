@@ -31,7 +31,7 @@ void* RoutineFramePool::Allocate(std::size_t size) {
         freeLists[cls] = node->next;
         return node;
     }
-    return ::operator new(cls * kClassBytes);
+    return ::operator new(cls* kClassBytes);
 }
 
 void RoutineFramePool::Free(void* memory, std::size_t size) {
@@ -52,7 +52,8 @@ RoutineRunner::~RoutineRunner() {
 
 Routine::Handle RoutineRunner::Leaf(Routine::Handle root) {
     Routine::Handle h = root;
-    while (h.promise().child) h = h.promise().child;
+    while (h.promise().child)
+        h = h.promise().child;
     return h;
 }
 
@@ -60,10 +61,14 @@ bool RoutineRunner::Ready(const WaitState& wait, std::uint64_t frame, double gam
     if (frame <= wait.frame) return false;  // every wait spans at least one frame
     switch (wait.kind) {
         case WaitKind::None:
-        case WaitKind::NextFrame: return true;
-        case WaitKind::GameTime: return gameTime + kTimeEpsilon >= wait.until;
-        case WaitKind::Realtime: return realTime + kTimeEpsilon >= wait.until;
-        case WaitKind::Until: return wait.check(wait.predicate);
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::GameTime:
+            return gameTime + kTimeEpsilon >= wait.until;
+        case WaitKind::Realtime:
+            return realTime + kTimeEpsilon >= wait.until;
+        case WaitKind::Until:
+            return wait.check(wait.predicate);
     }
     return true;
 }
@@ -158,7 +163,8 @@ void RoutineRunner::ResumeDue() {
         }
         if (!Ready(Leaf(routines_[i].root).promise().wait, frame, gameTime, realTime)) continue;
         Resume(routines_[i]);
-        SetClock();  // a routine may have run another world's loop (tests) or changed nothing: cheap either way
+        SetClock();  // a routine may have run another world's loop (tests) or changed nothing: cheap either
+                     // way
         Entry& e = routines_[i];
         if (e.root && (e.root.done() || e.cancelled)) Finish(e);
     }
@@ -173,8 +179,8 @@ void RoutineRunner::Compact() {
 }
 
 std::size_t RoutineRunner::ActiveCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(routines_.begin(), routines_.end(), [](const Entry& e) { return e.root && !e.cancelled; }));
+    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                                  [](const Entry& e) { return e.root && !e.cancelled; }));
 }
 
 }  // namespace qr

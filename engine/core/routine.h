@@ -34,20 +34,22 @@ struct WaitState {
 
 // Recycles coroutine frames by size class.
 class RoutineFramePool {
-public:
+  public:
     static void* Allocate(std::size_t size);
     static void Free(void* memory, std::size_t size);
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitState wait;
-        std::coroutine_handle<promise_type> child;      // the routine this one awaits, if any
-        std::coroutine_handle<promise_type> parent;     // who awaits this one
+        std::coroutine_handle<promise_type> child;   // the routine this one awaits, if any
+        std::coroutine_handle<promise_type> parent;  // who awaits this one
         std::exception_ptr failure;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         auto final_suspend() noexcept {
             struct Resumer {
@@ -104,7 +106,7 @@ public:
         if (handle_ && handle_.promise().failure) std::rethrow_exception(handle_.promise().failure);
     }
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -132,7 +134,8 @@ struct WaitSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait = {WaitKind::GameTime, RoutineClock::frame, RoutineClock::gameTime + seconds, nullptr, nullptr};
+        h.promise().wait = {WaitKind::GameTime, RoutineClock::frame, RoutineClock::gameTime + seconds,
+                            nullptr, nullptr};
     }
     void await_resume() const noexcept {}
 };
@@ -141,7 +144,8 @@ struct WaitRealtime {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait = {WaitKind::Realtime, RoutineClock::frame, RoutineClock::realTime + seconds, nullptr, nullptr};
+        h.promise().wait = {WaitKind::Realtime, RoutineClock::frame, RoutineClock::realTime + seconds,
+                            nullptr, nullptr};
     }
     void await_resume() const noexcept {}
 };
@@ -153,8 +157,9 @@ struct WaitUntil {
     explicit WaitUntil(Predicate p) : predicate(std::move(p)) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept {
-        h.promise().wait = {WaitKind::Until, RoutineClock::frame, 0, this,
-                            [](void* self) { return static_cast<bool>(static_cast<WaitUntil*>(self)->predicate()); }};
+        h.promise().wait = {WaitKind::Until, RoutineClock::frame, 0, this, [](void* self) {
+                                return static_cast<bool>(static_cast<WaitUntil*>(self)->predicate());
+                            }};
     }
     void await_resume() const noexcept {}
 };
@@ -163,7 +168,7 @@ struct WaitUntil {
 class Time;
 
 class RoutineRunner {
-public:
+  public:
     explicit RoutineRunner(const Time& time) : time_(time) { routines_.reserve(64); }
     ~RoutineRunner();
 
@@ -174,7 +179,7 @@ public:
     void ResumeDue();
     std::size_t ActiveCount() const;
 
-private:
+  private:
     struct Entry {
         RoutineId id;
         ObjectId owner;

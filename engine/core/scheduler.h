@@ -14,7 +14,7 @@ class Component;
 
 // A member function of a component, comparable and callable without allocation.
 class MethodKey {
-public:
+  public:
     MethodKey() = default;
 
     template <class T>
@@ -31,7 +31,7 @@ public:
         return thunk_ == o.thunk_ && std::memcmp(bytes_, o.bytes_, kBytes) == 0;
     }
 
-private:
+  private:
     static constexpr std::size_t kBytes = 16;
     using Thunk = void (*)(Component*, const MethodKey&);
 
@@ -47,7 +47,7 @@ private:
 };
 
 class Scheduler {
-public:
+  public:
     Scheduler() { entries_.reserve(64); }
 
     // repeatSeconds <= 0 means once.
@@ -60,7 +60,7 @@ public:
     void RunDue(double now);
     std::size_t PendingCount() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         ObjectId owner;
         MethodKey key;

@@ -8,7 +8,7 @@
 namespace qr {
 
 class SlabAllocator {
-public:
+  public:
     static constexpr std::size_t kGranule = 16;
     static constexpr std::size_t kMaxPooled = 1024;  // larger objects go to the global heap
 

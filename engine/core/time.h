@@ -11,7 +11,7 @@ namespace qr {
 constexpr double kTimeEpsilon = 1e-6;
 
 class Time {
-public:
+  public:
     float time() const { return static_cast<float>(inFixedStep_ ? fixedTime_ : time_); }
     double timeAsDouble() const { return inFixedStep_ ? fixedTime_ : time_; }
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
@@ -32,7 +32,7 @@ public:
     void SetFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds > 1e-4f ? seconds : 1e-4f; }
     void SetMaximumDeltaTime(float seconds) { maximumDeltaTime_ = seconds > 0 ? seconds : 0.25f; }
 
-private:
+  private:
     friend class World;
     double time_ = 0;
     double unscaledTime_ = 0;

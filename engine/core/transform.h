@@ -14,7 +14,7 @@ class GameObject;
 enum class Space { Self, World };
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : gameObject_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -82,7 +82,7 @@ public:
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
     const std::vector<Transform*>& children() const { return children_; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void MarkDirty();

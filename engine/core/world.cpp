@@ -8,7 +8,8 @@ namespace qr {
 
 World::World(std::uint64_t seed) : random_(seed), routines_(time_) {
     objects_.reserve(256);
-    for (auto& phase : phases_) phase.reserve(256);
+    for (auto& phase : phases_)
+        phase.reserve(256);
     pendingStart_.reserve(64);
 }
 
@@ -146,9 +147,15 @@ void World::RunPhase(Phase phase) {
             if (Component* c = list[i]) hook(c);
     };
     switch (phase) {
-        case kFixed: each([](Component* c) { c->FixedUpdate(); }); break;
-        case kUpdate: each([](Component* c) { c->Update(); }); break;
-        case kLate: each([](Component* c) { c->LateUpdate(); }); break;
+        case kFixed:
+            each([](Component* c) { c->FixedUpdate(); });
+            break;
+        case kUpdate:
+            each([](Component* c) { c->Update(); });
+            break;
+        case kLate:
+            each([](Component* c) { c->LateUpdate(); });
+            break;
     }
     --phaseIterating_[phase];
     if (phaseIterating_[phase] == 0 && phaseHasHoles_[phase]) {
@@ -275,9 +282,13 @@ GameObject* World::Find(std::string_view nameOrPath) const {
 
 // ---- templates and scenes ----
 
-void World::RegisterPrefab(std::string name, PrefabBuilder builder) { prefabs_[std::move(name)] = std::move(builder); }
+void World::RegisterPrefab(std::string name, PrefabBuilder builder) {
+    prefabs_[std::move(name)] = std::move(builder);
+}
 
-bool World::HasPrefab(std::string_view name) const { return prefabs_.find(name) != prefabs_.end(); }
+bool World::HasPrefab(std::string_view name) const {
+    return prefabs_.find(name) != prefabs_.end();
+}
 
 GameObject* World::Instantiate(std::string_view prefab, Transform* parent) {
     return InstantiateBuilt(prefab, parent, nullptr, nullptr);
@@ -313,14 +324,19 @@ void World::FinishConstruction() {
         Transform* parent = object->transform_.parent_;
         if (!parent || !parent->gameObject_->constructing_) roots.push_back(object);
     }
-    for (GameObject* object : built) object->constructing_ = false;
+    for (GameObject* object : built)
+        object->constructing_ = false;
     for (GameObject* root : roots)
         if (!root->destroyed_) RefreshActive(root);
 }
 
-void World::RegisterScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+void World::RegisterScene(std::string name, SceneBuilder builder) {
+    scenes_[std::move(name)] = std::move(builder);
+}
 
-void World::LoadScene(std::string_view name) { pendingScene_ = std::string(name); }
+void World::LoadScene(std::string_view name) {
+    pendingScene_ = std::string(name);
+}
 
 bool World::LoadSceneNow(std::string_view name) {
     if (scenes_.find(name) == scenes_.end()) {
@@ -364,10 +380,12 @@ void World::Step(float frameSeconds) {
     time_.unscaledTime_ += frameSeconds;
     time_.deltaTime_ = scaled;
     time_.time_ += scaled;
-    time_.smoothDeltaTime_ = time_.frameCount_ == 1 ? scaled : time_.smoothDeltaTime_ + (scaled - time_.smoothDeltaTime_) * 0.2f;
+    time_.smoothDeltaTime_ =
+        time_.frameCount_ == 1 ? scaled : time_.smoothDeltaTime_ + (scaled - time_.smoothDeltaTime_) * 0.2f;
 
     // Systems by index: a callback inside one system may make another on first use (World::System).
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->BeginFrame();
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].second->BeginFrame();
     FlushStarts();
 
     const double fixed = time_.fixedDeltaTime_;
@@ -385,10 +403,12 @@ void World::Step(float frameSeconds) {
     RunPhase(kUpdate);
     scheduler_.RunDue(time_.time_);
     routines_.ResumeDue();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->AfterUpdate();
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].second->AfterUpdate();
     FlushStarts();
     RunPhase(kLate);
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->EndFrame();
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].second->EndFrame();
 
     RunDelayedDestroys();
     ReleaseDestroyed();

@@ -26,7 +26,7 @@ class World;
 
 // An engine module that takes part in the frame. Systems run in the order they were added.
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
     virtual void BeginFrame() {}
     virtual void FixedStep(float /*dt*/) {}
@@ -37,7 +37,7 @@ public:
 };
 
 class World {
-public:
+  public:
     using PrefabBuilder = std::function<void(GameObject& root)>;
     using SceneBuilder = std::function<void(World& world)>;
 
@@ -67,7 +67,8 @@ public:
     // Keeps the placement the builder gave; parents under `parent` keeping local values.
     GameObject* Instantiate(std::string_view prefab, Transform* parent = nullptr);
     // Places the new root at a world position and rotation.
-    GameObject* Instantiate(std::string_view prefab, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    GameObject* Instantiate(std::string_view prefab, Vec3 position, Quat rotation,
+                            Transform* parent = nullptr);
 
     // Scenes: builders registered by name. LoadScene switches at the end of the current frame, destroying
     // every root not kept with DontDestroyOnLoad; LoadSceneNow switches at once (start-up, tests).
@@ -105,7 +106,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 
@@ -126,7 +127,8 @@ private:
     void ReleaseDestroyed();
     void FinishConstruction();
     void SwitchScene(const std::string& name);
-    GameObject* InstantiateBuilt(std::string_view prefab, Transform* parent, const Vec3* position, const Quat* rotation);
+    GameObject* InstantiateBuilt(std::string_view prefab, Transform* parent, const Vec3* position,
+                                 const Quat* rotation);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> releaseObjects_;

@@ -8,7 +8,9 @@ void InputSystem::PointerDown(Vec2 position) {
     pendingHeld_ = true;
 }
 
-void InputSystem::PointerMove(Vec2 position) { pointer_ = position; }
+void InputSystem::PointerMove(Vec2 position) {
+    pointer_ = position;
+}
 
 void InputSystem::PointerUp(Vec2 position) {
     pointer_ = position;

@@ -14,7 +14,7 @@ namespace qr {
 enum class Key : std::uint8_t { Left, Right, Up, Down, Space, Escape, Enter, Pause, Count };
 
 class InputSystem : public WorldSystem {
-public:
+  public:
     explicit InputSystem(World&) {}
 
     // Events from a backend, in window pixels (origin top-left).
@@ -44,7 +44,7 @@ public:
     // Events that arrived since the last frame become this frame's state.
     void BeginFrame() override;
 
-private:
+  private:
     static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
     static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
 

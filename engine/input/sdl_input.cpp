@@ -7,15 +7,37 @@ namespace {
 
 bool ToKey(SDL_Keycode code, Key& key) {
     switch (code) {
-        case SDLK_LEFT: case SDLK_a: key = Key::Left; return true;
-        case SDLK_RIGHT: case SDLK_d: key = Key::Right; return true;
-        case SDLK_UP: case SDLK_w: key = Key::Up; return true;
-        case SDLK_DOWN: case SDLK_s: key = Key::Down; return true;
-        case SDLK_SPACE: key = Key::Space; return true;
-        case SDLK_ESCAPE: case SDLK_AC_BACK: key = Key::Escape; return true;
-        case SDLK_RETURN: key = Key::Enter; return true;
-        case SDLK_p: key = Key::Pause; return true;
-        default: return false;
+        case SDLK_LEFT:
+        case SDLK_a:
+            key = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+        case SDLK_d:
+            key = Key::Right;
+            return true;
+        case SDLK_UP:
+        case SDLK_w:
+            key = Key::Up;
+            return true;
+        case SDLK_DOWN:
+        case SDLK_s:
+            key = Key::Down;
+            return true;
+        case SDLK_SPACE:
+            key = Key::Space;
+            return true;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            key = Key::Escape;
+            return true;
+        case SDLK_RETURN:
+            key = Key::Enter;
+            return true;
+        case SDLK_p:
+            key = Key::Pause;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -58,7 +80,8 @@ void FeedSdlEvent(InputSystem& input, const void* sdlEvent, int windowWidth, int
             if (ToKey(e.key.keysym.sym, key)) input.KeyUp(key);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

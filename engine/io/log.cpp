@@ -18,19 +18,29 @@ LogLevel& CurrentLevel() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
 
 }  // namespace
 
-Log::Sink Log::SetSink(Sink sink) { return std::exchange(CurrentSink(), std::move(sink)); }
-void Log::SetMinimumLevel(LogLevel level) { CurrentLevel() = level; }
-LogLevel Log::MinimumLevel() { return CurrentLevel(); }
+Log::Sink Log::SetSink(Sink sink) {
+    return std::exchange(CurrentSink(), std::move(sink));
+}
+void Log::SetMinimumLevel(LogLevel level) {
+    CurrentLevel() = level;
+}
+LogLevel Log::MinimumLevel() {
+    return CurrentLevel();
+}
 
 void Log::Write(LogLevel level, std::string_view line) {
     if (level < CurrentLevel()) return;
@@ -48,6 +58,8 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(previous_));
+}
 
 }  // namespace qr

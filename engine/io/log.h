@@ -11,7 +11,7 @@ namespace qr {
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     // Replaces where lines go; an empty sink restores stderr. Returns the previous sink.
@@ -22,15 +22,23 @@ public:
     static void Write(LogLevel level, std::string_view line);
 
     template <class... Parts>
-    static void Debug(const Parts&... parts) { Format(LogLevel::Debug, parts...); }
+    static void Debug(const Parts&... parts) {
+        Format(LogLevel::Debug, parts...);
+    }
     template <class... Parts>
-    static void Info(const Parts&... parts) { Format(LogLevel::Info, parts...); }
+    static void Info(const Parts&... parts) {
+        Format(LogLevel::Info, parts...);
+    }
     template <class... Parts>
-    static void Warning(const Parts&... parts) { Format(LogLevel::Warning, parts...); }
+    static void Warning(const Parts&... parts) {
+        Format(LogLevel::Warning, parts...);
+    }
     template <class... Parts>
-    static void Error(const Parts&... parts) { Format(LogLevel::Error, parts...); }
+    static void Error(const Parts&... parts) {
+        Format(LogLevel::Error, parts...);
+    }
 
-private:
+  private:
     template <class... Parts>
     static void Format(LogLevel level, const Parts&... parts) {
         if (level < MinimumLevel()) return;
@@ -42,7 +50,7 @@ private:
 
 // Captures log lines for the lifetime of the object (tests assert on messages).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -51,7 +59,7 @@ public:
     const std::string& Text() const { return text_; }
     bool Contains(std::string_view needle) const { return text_.find(needle) != std::string::npos; }
 
-private:
+  private:
     std::string text_;
     Log::Sink previous_;
 };

@@ -7,7 +7,7 @@
 namespace qr {
 
 class Paths {
-public:
+  public:
     // Sets the data folder explicitly (the --data-dir flag, tests). An empty path restores the default rule.
     static void SetDataDir(const std::filesystem::path& dir);
     // The data folder, created on first use. Never empty: falls back to the working directory.

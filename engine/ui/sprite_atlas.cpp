@@ -10,8 +10,11 @@ namespace qr::ui {
 SpriteAtlas::SpriteAtlas() {
     // The two pictures every canvas can count on: a white patch for plain rectangles and a disc for round
     // fills. Everything else is the game's (or a tool's) to register.
-    Register("White", 8, 8, [](Vec2, float) { return Color::White(); }, 0, 1);
-    Register("Circle", 128, 128, [](Vec2 p, float pixel) { return shapes::Mask(shapes::Circle(p, {0, 0}, 1 - pixel), pixel); });
+    Register(
+        "White", 8, 8, [](Vec2, float) { return Color::White(); }, 0, 1);
+    Register("Circle", 128, 128, [](Vec2 p, float pixel) {
+        return shapes::Mask(shapes::Circle(p, {0, 0}, 1 - pixel), pixel);
+    });
 }
 
 void SpriteAtlas::Register(std::string name, int width, int height, SpritePainter painter, float border,

@@ -8,10 +8,10 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/button.h"
+#include "game/automation/script_input.h"
 #include "game/state/lanes.h"
 #include "game/state/modules.h"
 #include "game/state/run_end_service.h"
-#include "game/automation/script_input.h"
 
 namespace qr {
 namespace {
@@ -222,8 +222,8 @@ void AutoplayBot::LeavePageAfterRun() {
     if (!GestureReady() || waitingSince_ < 0) return;
     const double waited = world_.time().timeAsDouble() - waitingSince_;
     if (waited < static_cast<double>(settings.thinkSeconds)) return;
-    for (const Ref<GameObject>* page :
-         {&Modules::scene.containHighScore, &Modules::scene.containOpenBox, &Modules::scene.containAchievement}) {
+    for (const Ref<GameObject>* page : {&Modules::scene.containHighScore, &Modules::scene.containOpenBox,
+                                        &Modules::scene.containAchievement}) {
         if (GameObject* button = FindButton(page->Get(), {"ButtonPlay", "ButtonPlayAgain", "ButtonNext",
                                                           "ButtonOk", "ButtonGoHome", "ButtonHome"})) {
             Press(button);

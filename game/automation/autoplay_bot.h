@@ -15,9 +15,9 @@
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
 #include "engine/physics/bounds.h"
-#include "game/state/lanes.h"
 #include "engine/physics/collision.h"
 #include "game/automation/script_input.h"
+#include "game/state/lanes.h"
 
 namespace qr {
 

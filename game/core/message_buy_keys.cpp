@@ -1,9 +1,9 @@
 #include "game/core/message_buy_keys.h"
 
 #include "engine/core/game_object.h"
-#include "game/state/modules.h"
 #include "game/core/page_main_game.h"
 #include "game/core/run_end.h"
+#include "game/state/modules.h"
 
 namespace qr {
 

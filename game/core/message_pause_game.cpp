@@ -4,11 +4,11 @@
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "game/core/message_time_count.h"
-#include "game/state/modules.h"
 #include "game/core/page_main_game.h"
 #include "game/core/run_end.h"
-#include "game/state/scene_components.h"
 #include "game/platform/pointer_input.h"
+#include "game/state/modules.h"
+#include "game/state/scene_components.h"
 
 namespace qr {
 namespace {

@@ -5,9 +5,9 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/pages_api.h"
 #include "game/state/modules.h"
 #include "game/state/run_end_service.h"
-#include "game/core/pages_api.h"
 #include "game/state/scene_components.h"
 
 namespace qr {

@@ -8,10 +8,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/io/log.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/render/particle_system.h"
 #include "game/core/pages_api.h"
 #include "game/core/run_end.h"
 #include "game/platform/pointer_input.h"
@@ -88,8 +88,8 @@ const std::string& TemplateCode(World& world, const std::string& prefab, std::st
 // The template in `list` whose catalogue code is `code`. A code no template has (a damaged or foreign
 // save) falls back to the first character or board, "001", so the player always has one.
 template <class Catalogue>
-std::string CatalogueTemplate(World& world, const std::vector<std::string>& list, std::string Catalogue::*field,
-                              std::string& code) {
+std::string CatalogueTemplate(World& world, const std::vector<std::string>& list,
+                              std::string Catalogue::*field, std::string& code) {
     for (const std::string& prefab : list)
         if (TemplateCode(world, prefab, field) == code) return prefab;
     if (code != "001") {
@@ -256,7 +256,8 @@ std::vector<std::string> PageMainGame::MissingWiring() const {
     };
     pageOn(containHighScore, static_cast<IPageHighScore*>(nullptr), "containHighScore: PageHighScore");
     pageOn(containOpenBox, static_cast<IPageOpenMysteryBox*>(nullptr), "containOpenBox: PageOpenMysteryBox");
-    pageOn(containAchievement, static_cast<IPageAchievement*>(nullptr), "containAchievement: PageAchievement");
+    pageOn(containAchievement, static_cast<IPageAchievement*>(nullptr),
+           "containAchievement: PageAchievement");
     return missing;
 }
 
@@ -352,8 +353,10 @@ void PageMainGame::CreateCharacters() {
     PlayerProfile& profile = Modules::profile;
     const std::string heroPrefab =
         CatalogueTemplate(w, Modules::scene.listHeroUse, &IHeroController::idHero, profile.codeHeroUse);
-    if (GameObject* copy = heroPrefab.empty() ? nullptr
-                                              : w.Instantiate(heroPrefab, containMainGame ? containMainGame->transform() : nullptr)) {
+    if (GameObject* copy =
+            heroPrefab.empty()
+                ? nullptr
+                : w.Instantiate(heroPrefab, containMainGame ? containMainGame->transform() : nullptr)) {
         copy->transform()->SetPosition({0, ground + 0.3f, 0});
         Modules::scene.mainCharacter = copy;
         newHero = copy->GetComponent<IHeroController>();
@@ -361,7 +364,8 @@ void PageMainGame::CreateCharacters() {
     }
     // 4. Its hoverboard.
     if (newHero)
-        newHero->mySkis = CatalogueTemplate(w, Modules::scene.listSkisUse, &SkisControllerBase::idSkis, profile.codeSkisUse);
+        newHero->mySkis = CatalogueTemplate(w, Modules::scene.listSkisUse, &SkisControllerBase::idSkis,
+                                            profile.codeSkisUse);
     // 5. The police car, on the first segment of the track.
     CancelInvoke(&PageMainGame::HideCarPolice);
     if (!policeCar.empty()) {
@@ -374,8 +378,7 @@ void PageMainGame::CreateCharacters() {
     }
     // 6. The menu hero stands on its board.
     if (newHero && !newHero->mySkis.empty())
-        Modules::SetModelUseItem(*newHero->gameObject(), newHero->codeBody, newHero->mySkis, "Skis",
-                                       true);
+        Modules::SetModelUseItem(*newHero->gameObject(), newHero->codeBody, newHero->mySkis, "Skis", true);
     // 7. The chaser.
     if (GameObject* oldEnemy = createEnemyLeft.Get()) w.Destroy(oldEnemy);
     createEnemyLeft = nullptr;
@@ -497,7 +500,8 @@ void PageMainGame::StepStartIntro() {
         Modules::SetAllowHoverbike(false);
         Show(panelGameGuide, true);
         if (GameObject* guide = Child(panelGameGuide.Get(), "TextGuide"))
-            if (auto* text = guide->GetComponent<ui::Text>()) text->SetText(Modules::GetText("playSwipeLeft"));
+            if (auto* text = guide->GetComponent<ui::Text>())
+                text->SetText(Modules::GetText("playSwipeLeft"));
         Modules::run.distanceEnemy = 2;
     } else {
         ShowMissionsChallenge();
@@ -516,10 +520,11 @@ void PageMainGame::SetupCharacterPlay() {
 
 void PageMainGame::CreateButtonItemBuys() {
     const bool headStart = Modules::profile.totalHeadStart >= 1;
-    if (headStart) CallButtonItemBuy(0, 0, Modules::scene.iconHeadStart, Modules::profile.totalHeadStart, "headStart");
+    if (headStart)
+        CallButtonItemBuy(0, 0, Modules::scene.iconHeadStart, Modules::profile.totalHeadStart, "headStart");
     if (Modules::profile.totalScoreBooster >= 1)
-        CallButtonItemBuy(0, headStart ? 120.0f : 0.0f, Modules::scene.iconScoreBooster, Modules::profile.totalScoreBooster,
-                          "scoreBooster");
+        CallButtonItemBuy(0, headStart ? 120.0f : 0.0f, Modules::scene.iconScoreBooster,
+                          Modules::profile.totalScoreBooster, "scoreBooster");
     Modules::SetAllowHoverbike(false);
 }
 
@@ -599,7 +604,8 @@ void PageMainGame::UpdateAvatarEnemy() {
     ui::Text* name = nameObject ? nameObject->GetComponent<ui::Text>() : nullptr;
     if (!Modules::social.fbHighScore.empty()) {
         if (!Modules::social.fbAvatarEnemy.empty()) LoadImage(Modules::social.fbAvatarEnemy.back(), avatar);
-        if (name && !Modules::social.fbNameEnemy.empty()) name->SetText(UpperCase(Modules::social.fbNameEnemy.back()));
+        if (name && !Modules::social.fbNameEnemy.empty())
+            name->SetText(UpperCase(Modules::social.fbNameEnemy.back()));
         Modules::run.totalScoreNow = Modules::social.fbHighScore.back();
     } else if (!Modules::social.fbMyAvatar.empty()) {
         if (avatar) avatar->sprite = Modules::social.fbMyAvatar;
@@ -619,12 +625,14 @@ void PageMainGame::LoadImage(std::string_view url, Ref<ui::Image> target) {
 void PageMainGame::EffectAddSkisKeys() {
     if (Modules::run.statusGame != StatusGame::menu) return;
     if (Modules::profile.totalSkis != oldValueSkis) {
-        Modules::ShowPanelEffectAddPoint(Modules::profile.totalSkis - oldValueSkis, Vec3::Zero(), parentSkis, 0.3f);
+        Modules::ShowPanelEffectAddPoint(Modules::profile.totalSkis - oldValueSkis, Vec3::Zero(), parentSkis,
+                                         0.3f);
         Invoke(&PageMainGame::UpdateNewTotalSkis, 0.3f);
         oldValueSkis = Modules::profile.totalSkis;
     }
     if (Modules::profile.totalKey != oldValueKeys) {
-        Modules::ShowPanelEffectAddPoint(Modules::profile.totalKey - oldValueKeys, Vec3::Zero(), parentKey, 0.3f);
+        Modules::ShowPanelEffectAddPoint(Modules::profile.totalKey - oldValueKeys, Vec3::Zero(), parentKey,
+                                         0.3f);
         Invoke(&PageMainGame::UpdateNewTotalKey, 0.3f);
         oldValueKeys = Modules::profile.totalKey;
     }

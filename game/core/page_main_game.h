@@ -95,8 +95,8 @@ class PageMainGame : public Component {
     void UpdateKeys();
     void UpdateNeedKeys(int total);
     void ChangeAllLanguage();
-    // Applies Modules::settings.valueSensitivity to the swipe thresholds: 50 keeps the scene's values, 100 takes
-    // 10 reference pixels off, 0 adds 10.
+    // Applies Modules::settings.valueSensitivity to the swipe thresholds: 50 keeps the scene's values, 100
+    // takes 10 reference pixels off, 0 adds 10.
     void UpdateValueSensitivity();
     // Menu buttons used by the back key and the rate prompt.
     void ButtonSettingClick();

@@ -45,8 +45,9 @@ class IRunEffectViewEnemy : public Component {
     virtual void ResetView() = 0;
 };
 
-// The pages a finished run opens, each on the child "MainCamera" of its container (Modules::scene.containHighScore,
-// containOpenBox, containAchievement). Game over shows the container and calls CallStart.
+// The pages a finished run opens, each on the child "MainCamera" of its container
+// (Modules::scene.containHighScore, containOpenBox, containAchievement). Game over shows the container and
+// calls CallStart.
 class IPageAfterRun : public Component {
   public:
     virtual void CallStart() = 0;

@@ -16,20 +16,20 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/state/modules.h"
-#include "game/state/run_stats.h"
 #include "game/core/page_main_game.h"
 #include "game/core/pages_api.h"
 #include "game/runner/hero_controller.h"
-#include "game/state/save_load_data.h"
-#include "game/state/services.h"
-#include "game/track/track_position.h"
-#include "game/state/scene_components.h"
 #include "game/state/enemy_controller_api.h"
 #include "game/state/hero_controller_api.h"
+#include "game/state/modules.h"
+#include "game/state/run_stats.h"
+#include "game/state/save_load_data.h"
+#include "game/state/scene_components.h"
+#include "game/state/services.h"
 #include "game/track/barrier_controller.h"
 #include "game/track/barrier_information.h"
 #include "game/track/item_information.h"
+#include "game/track/track_position.h"
 
 namespace qr {
 namespace {
@@ -303,7 +303,8 @@ void RunEnd::BonusMissionsChallenge(int indexBonus, const std::string& title, in
             Modules::Save(profile.totalSkis);
             break;
         case 3:
-            profile.totalHeadStart = std::min(AddSaturating(profile.totalHeadStart, valueBonus), tuning.maxHeadstart);
+            profile.totalHeadStart =
+                std::min(AddSaturating(profile.totalHeadStart, valueBonus), tuning.maxHeadstart);
             Modules::Save(profile.totalHeadStart);
             if (PageMainGame* main = page.Get()) main->ReCreateButtonItemBuys();
             break;

@@ -40,7 +40,8 @@ class RunEnd : public Component, public IRunEnd {
     void ShowBonusFirst() override;
     void ShowMessageBonusRoad(int typeMessage) override;
     void ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus) override;
-    void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, Vec3 pointShow) override;
+    void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus,
+                                Vec3 pointShow) override;
 };
 
 }  // namespace qr

@@ -2,7 +2,6 @@
 
 #include "game/state/modules.h"
 
-
 namespace qr {
 
 void TextLoading::CallStart() {

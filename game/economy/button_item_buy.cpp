@@ -4,9 +4,9 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/runner/hero_controller.h"
 #include "game/state/modules.h"
 #include "game/state/scene_components.h"
-#include "game/runner/hero_controller.h"
 
 namespace qr {
 namespace {
@@ -61,7 +61,8 @@ void ButtonItemBuy::EndTutorial() {
     Modules::run.stepGuide = kTutorialHeadStartStep + 1;
     if (GameObject* guide = Modules::scene.panelGameGuide.Get()) {
         if (Transform* text = guide->transform()->Find("TextGuide"))
-            if (auto* label = text->gameObject()->GetComponent<ui::Text>()) label->SetText(Modules::GetText("playBeginMove"));
+            if (auto* label = text->gameObject()->GetComponent<ui::Text>())
+                label->SetText(Modules::GetText("playBeginMove"));
         if (Transform* icon = guide->transform()->Find("IconItemBuy"))
             if (auto* image = icon->gameObject()->GetComponent<ui::Image>()) image->SetEnabled(false);
     }

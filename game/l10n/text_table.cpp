@@ -3,7 +3,6 @@
 #include <fstream>
 #include <sstream>
 
-
 namespace qr {
 namespace {
 
@@ -41,7 +40,8 @@ bool TextTable::Load(const std::string& path, std::vector<TextTableError>& error
     return Parse(text.str(), path, errors);
 }
 
-bool TextTable::Parse(std::string_view text, const std::string& fileName, std::vector<TextTableError>& errors) {
+bool TextTable::Parse(std::string_view text, const std::string& fileName,
+                      std::vector<TextTableError>& errors) {
     const std::size_t errorsBefore = errors.size();
     int lineNumber = 0;
     while (!text.empty()) {

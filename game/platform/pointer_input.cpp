@@ -65,7 +65,8 @@ void PointerInput::PlayQueuedStep() {
     const Step step = queue_[queueHead_];
     queueHead_ = (queueHead_ + 1) % kQueueSize;
     --queueCount_;
-    const Vec2 at{step.reference.x * static_cast<float>(width_), step.reference.y * static_cast<float>(height_)};
+    const Vec2 at{step.reference.x * static_cast<float>(width_),
+                  step.reference.y * static_cast<float>(height_)};
     switch (step.kind) {
         case StepKind::Down:
             PointerDown(at);

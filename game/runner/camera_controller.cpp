@@ -7,8 +7,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "game/state/modules.h"
 #include "game/runner/hero_controller.h"
+#include "game/state/modules.h"
 #include "game/state/services.h"
 
 namespace qr {

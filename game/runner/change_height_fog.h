@@ -11,8 +11,8 @@ namespace qr {
 class ChangeHeightFog : public IFogController {
   public:
     float maxHeight = 50;
-    Vec2 fogOrigin{70, 130};   // fog start and end at the ground
-    Vec2 fogMinValue{0, 30};   // the thinnest fog high up
+    Vec2 fogOrigin{70, 130};  // fog start and end at the ground
+    Vec2 fogMinValue{0, 30};  // the thinnest fog high up
     Color colorOrigin = Color::White();
     Ref<GameObject> fakeCity;  // the backdrop whose renderers fade (its "_Color")
 

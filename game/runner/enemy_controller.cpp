@@ -66,7 +66,8 @@ float EnemyController::CallAniMenu(std::string_view aniClip, float speedAni) {
 void EnemyController::PlayAnimation() {
     switch (mesRunAniNow) {
         case StatusHero::run:
-            CallAniNew(aniRun, StatusHero::run, true, 1, Modules::tuning.moreSpeedAni, Modules::tuning.maxSpeedAni);
+            CallAniNew(aniRun, StatusHero::run, true, 1, Modules::tuning.moreSpeedAni,
+                       Modules::tuning.maxSpeedAni);
             break;
         case StatusHero::jump:
             CallAniNew(aniJump, StatusHero::jump, false, 1, 0, -1);
@@ -96,7 +97,8 @@ void EnemyController::ReStart(bool firstStart) {
     myHero = hero ? hero->GetComponent<HeroController>() : nullptr;
     if (hero) detalPoint = hero->transform()->position() - transform()->position();
     if (!firstStart)
-        CallAniNew(aniRun, StatusHero::run, true, 1, Modules::tuning.moreSpeedAni, Modules::tuning.maxSpeedAni);
+        CallAniNew(aniRun, StatusHero::run, true, 1, Modules::tuning.moreSpeedAni,
+                   Modules::tuning.maxSpeedAni);
 }
 
 void EnemyController::SetNearFarPoint(bool newPointX) {

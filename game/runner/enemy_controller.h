@@ -1,7 +1,7 @@
 // EnemyController: the police officer behind the hero. It replays the hero's recorded positions and states
 // timeDelayFollow physics steps later, so it runs in the hero's footsteps, and shows the police distance
-// (Modules::run.distanceEnemy: 2 far, 1 near, 0 caught) by running near behind the hero or dropping back out of
-// view. At the end of a run it plays its catch or stumble clip once.
+// (Modules::run.distanceEnemy: 2 far, 1 near, 0 caught) by running near behind the hero or dropping back out
+// of view. At the end of a run it plays its catch or stumble clip once.
 #pragma once
 
 #include <string>
@@ -10,8 +10,8 @@
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "game/state/enemy_controller_api.h"
 #include "game/runner/hero_controller.h"
+#include "game/state/enemy_controller_api.h"
 
 namespace qr {
 

@@ -6,9 +6,9 @@
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/platform/device_info.h"
 #include "game/state/modules.h"
 #include "game/state/scene_components.h"
-#include "game/platform/device_info.h"
 
 namespace qr {
 namespace {
@@ -50,7 +50,8 @@ void CooldownKey::SaveStock() const {
 void CooldownBox::ShowMessageBox() {
     SetText(textTitle, Modules::GetText(TitleKey()), 'A');
     SetText(textInfo, Modules::GetText(InfoKey()), 'B');
-    SetText(textStatus, Modules::GetText(ProgressFull(runProgress) ? "menuClickView" : "menuPleaseWait"), 'A');
+    SetText(textStatus, Modules::GetText(ProgressFull(runProgress) ? "menuClickView" : "menuPleaseWait"),
+            'A');
     CancelInvoke(&CooldownBox::UpdateTime);
     UpdateTime();
     InvokeRepeating(&CooldownBox::UpdateTime, 1, 1);
@@ -67,8 +68,7 @@ void CooldownBox::UpdateTime() {
         if (ui::Text* number = textNumMenu.Get()) number->SetText("0");
         Modules::SaveNewDateTime(SaveKey());
         CancelInvoke(&CooldownBox::UpdateTime);
-        if (GameObject* box = messageBox.Get())
-            FireTrigger(*box, "TriClose");
+        if (GameObject* box = messageBox.Get()) FireTrigger(*box, "TriClose");
         return;
     }
     const float ratio =
@@ -81,8 +81,7 @@ void CooldownBox::UpdateTime() {
 void CooldownBox::ButtonCloseClick() {
     Modules::PlayAudioClipFree(Modules::sounds.audioButton, false);
     CancelInvoke(&CooldownBox::UpdateTime);
-    if (GameObject* box = messageBox.Get())
-        FireTrigger(*box, "TriClose");
+    if (GameObject* box = messageBox.Get()) FireTrigger(*box, "TriClose");
 }
 
 void CooldownBox::ButtonViewAdsClick() {
@@ -102,7 +101,8 @@ void PayVideoReward() {
     if (Modules::run.itemBonusViewAds == "Skis") {
         const int boards = DrawReward(Modules::tuning.numberSkisBonus);
         Modules::profile.totalSkis =
-            std::min(Modules::profile.totalSkis + boards, std::max(Modules::tuning.maxHoverboard, Modules::profile.totalSkis));
+            std::min(Modules::profile.totalSkis + boards,
+                     std::max(Modules::tuning.maxHoverboard, Modules::profile.totalSkis));
         Modules::Save(Modules::profile.totalSkis);
     } else if (Modules::run.itemBonusViewAds == "Key") {
         Modules::profile.totalKey += DrawReward(Modules::tuning.numberKeyBonus);

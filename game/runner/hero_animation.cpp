@@ -5,9 +5,9 @@
 #include "engine/anim/animation.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
-#include "game/state/modules.h"
 #include "game/runner/hero_controller.h"
 #include "game/runner/huanpi_ani.h"
+#include "game/state/modules.h"
 
 namespace qr {
 
@@ -275,7 +275,8 @@ bool HeroController::CheckAniAllowReturnRun() const {
 }
 
 bool HeroController::CheckAniAllowJump() const {
-    return !IsJumpClip(mesAniRunNow) && !Modules::run.useRocket && !Modules::run.useJumper && !Modules::run.useCable;
+    return !IsJumpClip(mesAniRunNow) && !Modules::run.useRocket && !Modules::run.useJumper &&
+           !Modules::run.useCable;
 }
 
 bool HeroController::CheckAniAllowDown() const {
@@ -283,7 +284,8 @@ bool HeroController::CheckAniAllowDown() const {
 }
 
 bool HeroController::CheckAniAllowSkis() const {
-    return !Modules::run.useSkis && !Modules::run.useRocket && !Modules::run.useJumper && !Modules::run.useCable;
+    return !Modules::run.useSkis && !Modules::run.useRocket && !Modules::run.useJumper &&
+           !Modules::run.useCable;
 }
 
 // ---- hand-back to running ----
@@ -299,7 +301,8 @@ void HeroController::ReturnRunBasic() {
                 SetReturnRunBasic(true);
                 Modules::run.statusGame = StatusGame::play;
             } else if (mesAniRunNow == TypeAniRun::balloonUp) {
-                CallAniNew(aniDriver, TypeAniRun::balloonDriver, true, kSpeedRun, 0, Modules::tuning.maxSpeedAni);
+                CallAniNew(aniDriver, TypeAniRun::balloonDriver, true, kSpeedRun, 0,
+                           Modules::tuning.maxSpeedAni);
                 // The ride itself (FlyBalloon) starts here once the balloon ride is in place.
             }
             break;

@@ -9,16 +9,16 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/particle_system.h"
-#include "game/state/modules.h"
-#include "game/state/scene_effects_api.h"
 #include "game/runner/enemy_controller.h"
 #include "game/runner/hero_controller.h"
+#include "game/state/modules.h"
+#include "game/state/scene_effects_api.h"
 
-#include "game/state/run_stats.h"
 #include "game/state/balloon_ride.h"
 #include "game/state/follow_camera.h"
 #include "game/state/race_room.h"
 #include "game/state/run_end_service.h"
+#include "game/state/run_stats.h"
 #include "game/track/barrier_controller.h"
 #include "game/track/barrier_information.h"
 #include "game/track/item_information.h"
@@ -337,8 +337,8 @@ void HeroController::RebornSkis() {
     Modules::PlayAudioClipFree(Modules::sounds.audioParColSkis, false);
     // The cleared radius grows with the game speed.
     if (auto* physics = world().FindSystem<PhysicsWorld>()) {
-        physics->OverlapSphere(HeroPosition(), Modules::tuning.rangeReborn * Modules::run.speedGame, LayerMask::All(),
-                               queryScratch_);
+        physics->OverlapSphere(HeroPosition(), Modules::tuning.rangeReborn * Modules::run.speedGame,
+                               LayerMask::All(), queryScratch_);
         for (Collider* c : queryScratch_) {
             GameObject* object = c->gameObject();
             if (auto* barrier = object->GetComponent<BarrierInformation>()) {

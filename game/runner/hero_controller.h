@@ -11,12 +11,12 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/physics/collision.h"
-#include "game/state/lanes.h"
-#include "game/state/type_items.h"
 #include "game/runner/hero_clip_slots.h"
-#include "game/state/hero_controller_api.h"
 #include "game/runner/type_ani_run.h"
+#include "game/state/hero_controller_api.h"
+#include "game/state/lanes.h"
 #include "game/state/type_falling.h"
+#include "game/state/type_items.h"
 
 namespace qr {
 
@@ -48,19 +48,19 @@ class HeroController : public IHeroController, public HeroClipSlots {
   public:
     // ---- movement and jumping ----
     // Per-character settings (the character templates may override them).
-    Ref<GameObject> pointCheckRay;  // at the feet: origin of the ground and ceiling rays
+    Ref<GameObject> pointCheckRay;        // at the feet: origin of the ground and ceiling rays
     float moveLeftRight = Lanes::kWidth;  // lane width: lane i (-1, 0, 1) lies at x = i * moveLeftRight
-    float speedMoveLeftRight = 1;   // lane-change speed factor
-    float speedMoveBack = 1;        // bounce-back speed factor
-    float numSpeedAct = 2;          // action speed factor, multiplies every movement speed
-    float jumpNormalHeight = 5, speedJumpNormal = 1;    // above the take-off point
-    float jumpPowerHeight = 7, speedJumpPower = 1;      // super jump (sneakers), above the take-off point
-    float jumpRocketHeight = 20, speedJumpRocket = 1;   // jetpack flight height (absolute y)
-    float jumpJumperHeight = 20, speedJumpJumper = 1;   // trampoline flight height (absolute y)
-    float jumpCableHeight = 20, speedJumpCable = 1;     // hoverbike flight height (absolute y)
-    float jumpBonusHeight = 10, speedJumpBonus = 1;     // bonus-road take-off height (absolute y)
-    float balloonHeight = 100, speedBalloonFly = 1;     // balloon ride
-    Ref<GameObject> myCollider;                         // carries the body collider; a roll halves it
+    float speedMoveLeftRight = 1;         // lane-change speed factor
+    float speedMoveBack = 1;              // bounce-back speed factor
+    float numSpeedAct = 2;                // action speed factor, multiplies every movement speed
+    float jumpNormalHeight = 5, speedJumpNormal = 1;   // above the take-off point
+    float jumpPowerHeight = 7, speedJumpPower = 1;     // super jump (sneakers), above the take-off point
+    float jumpRocketHeight = 20, speedJumpRocket = 1;  // jetpack flight height (absolute y)
+    float jumpJumperHeight = 20, speedJumpJumper = 1;  // trampoline flight height (absolute y)
+    float jumpCableHeight = 20, speedJumpCable = 1;    // hoverbike flight height (absolute y)
+    float jumpBonusHeight = 10, speedJumpBonus = 1;    // bonus-road take-off height (absolute y)
+    float balloonHeight = 100, speedBalloonFly = 1;    // balloon ride
+    Ref<GameObject> myCollider;                        // carries the body collider; a roll halves it
 
     // Runtime state.
     float originScaleY = 1, originScaleX = 1, originPointY = 0.5f;  // myCollider as first seen
@@ -132,7 +132,7 @@ class HeroController : public IHeroController, public HeroClipSlots {
 
     // ---- collisions, falls and revival ----
     TypeCollider typeCollider = TypeCollider::front;
-    ObjectId checkEnterExitCol{};             // the object the hero stands on
+    ObjectId checkEnterExitCol{};              // the object the hero stands on
     std::vector<Ref<Collider>> listCollCheck;  // barriers near the hero when a bounce back started
 
     void OnCollisionEnter(const Collision& collision) override;
@@ -185,10 +185,10 @@ class HeroController : public IHeroController, public HeroClipSlots {
     void SetItemAddRocket();
     void SetItemAddCable();
     void SetItemAddJumper();
-    void UpdateXPoint();        // the multiplier text, shortly after a change
-    void CheckCeintBlock();     // every 0.5 s: no hoverbike under a roof
-    void RemoveGuide();         // the end of the tutorial panel
-    void HidePanelChallenge();  // the delayed hiding of the challenge panel
+    void UpdateXPoint();                 // the multiplier text, shortly after a change
+    void CheckCeintBlock();              // every 0.5 s: no hoverbike under a roof
+    void RemoveGuide();                  // the end of the tutorial panel
+    void HidePanelChallenge();           // the delayed hiding of the challenge panel
     void PlaySparksSkis(bool leftSide);  // the ridden board's sparks on that side
     void DestroyItemCamera();            // the gate of a finished gate shot goes
     // Points the power-up hooks (timer panels, magnet query, revival reset) at this code. Idempotent; the
@@ -198,10 +198,10 @@ class HeroController : public IHeroController, public HeroClipSlots {
     // Clip slots are set on the character template; an unset slot (or empty list) plays nothing. Lists
     // hold alternatives, one drawn uniformly (world random) each time. The menu clips aniIdleMenu,
     // aniActionMenu and aniOhNoMenu are clip names on IHeroController: the pages play them by name.
-    Ref<HuanpiAni> ha;      // optional: mirrors every clip played, by name, to a state-machine animator
+    Ref<HuanpiAni> ha;       // optional: mirrors every clip played, by name, to a state-machine animator
     Ref<Animation> aniHero;  // the character's clip player
     // The clip slots themselves are the HeroClipSlots base (game/runner/hero_clip_slots.h).
-    float numSpeedAni = 3;                      // animation speed factor
+    float numSpeedAni = 3;                            // animation speed factor
     TypeAniRun mesAniRunNow = TypeAniRun::runNormal;  // kind of the clip last started
     TypeAniRun typeAniRun = TypeAniRun::runNormal;    // current running mode (runNormal ... runBonus)
 
@@ -217,13 +217,13 @@ class HeroController : public IHeroController, public HeroClipSlots {
     void SetReturnRunBasic(bool autoReturn);
     void SetAniFalling();  // fall clip of the mode; statusHero = fall
     // The clip of each action in the current running mode (the actions call these).
-    void PlayAniRun();               // the running loop of typeAniRun
-    void PlayAniJump();              // jump (super jump with usePower)
-    void PlayAniDown();              // roll
-    void PlayAniSide(bool left);     // side step
+    void PlayAniRun();                // the running loop of typeAniRun
+    void PlayAniJump();               // jump (super jump with usePower)
+    void PlayAniDown();               // roll
+    void PlayAniSide(bool left);      // side step
     void PlayAniSkisWall(bool left);  // hoverboard wall ride on a left / right wall
     void PlayAniDie(TypeFalling typeDie);
-    void PlayAniSeeSide();           // look-back after a bounce back, left or right with equal chance
+    void PlayAniSeeSide();  // look-back after a bounce back, left or right with equal chance
     // Running-mode changes for the power-ups.
     void SetAniAddMagnet();
     void SetAniRemoveMagnet();

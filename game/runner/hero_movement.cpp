@@ -13,14 +13,14 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/ui/text.h"
-#include "game/state/modules.h"
-#include "game/state/scene_components.h"
-#include "game/state/camera_controller_api.h"
 #include "game/runner/hero_controller.h"
 #include "game/state/balloon_ride.h"
+#include "game/state/camera_controller_api.h"
 #include "game/state/follow_camera.h"
+#include "game/state/modules.h"
 #include "game/state/race_room.h"
 #include "game/state/run_end_service.h"
+#include "game/state/scene_components.h"
 #include "game/track/barrier_information.h"
 #include "game/track/bonus_road_down.h"
 
@@ -263,7 +263,8 @@ void HeroController::MoveHero(bool left) {
 }
 
 void HeroController::RunMoveHero() {
-    if (Modules::run.statusGame == StatusGame::flyScene || Modules::run.statusGame == StatusGame::bonusEffect) {
+    if (Modules::run.statusGame == StatusGame::flyScene ||
+        Modules::run.statusGame == StatusGame::bonusEffect) {
         mesStartMove = false;
         return;
     }
@@ -567,8 +568,8 @@ void HeroController::SetDoneBackHero() {
     handleJumpSkisWall = 0;
     mesStartBack = false;
     doneBackHero = true;
-    if (Modules::run.statusGame == StatusGame::flyScene || Modules::run.statusGame == StatusGame::bonusEffect ||
-        Flying())
+    if (Modules::run.statusGame == StatusGame::flyScene ||
+        Modules::run.statusGame == StatusGame::bonusEffect || Flying())
         return;
     SetHeroPosition({oldPointBefore.x, HeroPosition().y, 0});
     SetRigibodyNormal();

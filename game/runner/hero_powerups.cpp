@@ -12,16 +12,16 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/runner/hero_controller.h"
 #include "game/state/modules.h"
 #include "game/state/scene_components.h"
-#include "game/runner/hero_controller.h"
 
-#include "game/state/run_stats.h"
 #include "game/runner/magnet_follow.h"
 #include "game/runner/panel_show_use_item.h"
 #include "game/runner/pickup_progress.h"
-#include "game/state/follow_camera.h"
 #include "game/runner/skis_items.h"
+#include "game/state/follow_camera.h"
+#include "game/state/run_stats.h"
 #include "game/track/high_items_controller.h"
 #include "game/track/item_information.h"
 
@@ -57,7 +57,8 @@ void RefreshXPointText() {
 }
 
 void RefreshCoinText() {
-    if (ui::Text* text = Modules::scene.textCoinPlay.Get()) text->SetText(std::to_string(Modules::run.coinPlayer));
+    if (ui::Text* text = Modules::scene.textCoinPlay.Get())
+        text->SetText(std::to_string(Modules::run.coinPlayer));
 }
 
 // A stock that grows by one unless it is at its cap; a pickup at the cap is lost, and a stock above the cap

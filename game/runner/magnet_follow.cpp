@@ -109,7 +109,8 @@ void MoveToMagnet::FixedUpdate() {
         if (auto* effects = others->GetComponent<HighItemsController>())
             effects->PlayEffectEatCoins(transform()->position());
     Modules::run.coinPlayer += 1;
-    if (ui::Text* text = Modules::scene.textCoinPlay.Get()) text->SetText(std::to_string(Modules::run.coinPlayer));
+    if (ui::Text* text = Modules::scene.textCoinPlay.Get())
+        text->SetText(std::to_string(Modules::run.coinPlayer));
     DestroyMe();
 }
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "game/state/scene_components.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "game/runner/type_magnet.h"
+#include "game/state/scene_components.h"
 
 namespace qr {
 

@@ -9,9 +9,9 @@
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/runner/hero_controller.h"
 #include "game/state/modules.h"
 #include "game/state/scene_components.h"
-#include "game/runner/hero_controller.h"
 
 namespace qr {
 
@@ -46,8 +46,8 @@ void PanelShowUseItem::RemovePanel(bool handleContentInput) {
 // while the run is not in play (balloon scene, bonus transition).
 bool PanelShowUseItem::CountsNow() const {
     if (codeItemNow == TypeItems::jetpack || codeItemNow == TypeItems::hoverbike) return true;
-    return Modules::run.statusGame == StatusGame::play && !Modules::run.useRocket && !Modules::run.useJumper &&
-           !Modules::run.useCable;
+    return Modules::run.statusGame == StatusGame::play && !Modules::run.useRocket &&
+           !Modules::run.useJumper && !Modules::run.useCable;
 }
 
 void PanelShowUseItem::FixedUpdate() {
@@ -189,7 +189,8 @@ void PanelShowUseItem::SetPanelShowItem(TypeItems codeItem, const std::string& i
         if (auto* progress = runTime->GetComponent<ui::Image>()) progress->SetFillAmount(1);
     if (GameObject* number = child("Number"))
         if (auto* text = number->GetComponent<ui::Text>())
-            text->SetText(codeItem == TypeItems::hoverboard ? std::to_string(profile.totalSkis - 1) : std::string());
+            text->SetText(codeItem == TypeItems::hoverboard ? std::to_string(profile.totalSkis - 1)
+                                                            : std::string());
     FireTrigger(*panel, "TriOpen");
 }
 

@@ -1,6 +1,6 @@
-// PanelShowUseItem: one in-run power-up timer panel under Modules::scene.containMesItems. It counts its power-up's
-// time in physics steps, shows the time left as the fill of its "RunTime" image, drops into its column and
-// ends its power-up when the time is up. SetPanelShowItem creates them.
+// PanelShowUseItem: one in-run power-up timer panel under Modules::scene.containMesItems. It counts its
+// power-up's time in physics steps, shows the time left as the fill of its "RunTime" image, drops into its
+// column and ends its power-up when the time is up. SetPanelShowItem creates them.
 #pragma once
 
 #include <string>

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "game/state/modules.h"
 #include "game/state/missions_service.h"
+#include "game/state/modules.h"
 #include "game/state/run_end_service.h"
 
 namespace qr {
@@ -25,8 +25,8 @@ void AdvanceMissions() {
         Modules::profile.dataMissionsUse.clear();
         Modules::Save(Modules::profile.dataMissionsUse);
         SetShown(Modules::scene.panelMissions, false);
-        Modules::Service<IRunEnd>().BonusMissionsChallenge(Modules::missions.indexBonusMissions, "", Modules::missions.totalBonusMissions,
-                                        Vec3::Zero());
+        Modules::Service<IRunEnd>().BonusMissionsChallenge(
+            Modules::missions.indexBonusMissions, "", Modules::missions.totalBonusMissions, Vec3::Zero());
         return;
     }
     if (Modules::profile.dataMissionsUse.empty()) return;
@@ -45,8 +45,8 @@ bool AdvanceChallenge(std::string_view letter, int indexLetter) {
         Modules::profile.dataChallengeUse.clear();
         Modules::Save(Modules::profile.dataChallengeUse);
         SetShown(Modules::scene.panelChallenge, false);
-        Modules::Service<IRunEnd>().BonusMissionsChallenge(Modules::missions.indexBonusChallenge, "", Modules::missions.totalBonusChallenge,
-                                        Vec3::Zero());
+        Modules::Service<IRunEnd>().BonusMissionsChallenge(
+            Modules::missions.indexBonusChallenge, "", Modules::missions.totalBonusChallenge, Vec3::Zero());
         return false;
     }
     if (Modules::profile.dataChallengeUse.empty()) return false;

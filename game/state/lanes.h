@@ -17,7 +17,9 @@ struct Lanes {
 
     static constexpr float X(int lane) { return static_cast<float>(lane) * kWidth; }
     // The lane whose centre is nearest to x (outside the track: the outer lane on that side).
-    static int Nearest(float x) { return std::clamp(static_cast<int>(std::lround(x / kWidth)), kLeft, kRight); }
+    static int Nearest(float x) {
+        return std::clamp(static_cast<int>(std::lround(x / kWidth)), kLeft, kRight);
+    }
     static constexpr int Slot(int lane) { return lane - kLeft; }
     static constexpr int FromSlot(int slot) { return slot + kLeft; }
 };

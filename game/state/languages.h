@@ -12,7 +12,7 @@ struct Languages {
     static constexpr std::array<std::string_view, kCount> listLangShort{"EN", "RU", "FR", "DE", "ES", "PT",
                                                                         "SA", "JP", "KR", "CN", "VN"};
     static constexpr std::array<std::string_view, kCount> listLanguage{
-        "English", "Русский", "Français", "Deutsch", "Español", "Português",
+        "English", "Русский", "Français", "Deutsch", "Español",   "Português",
         "عربى",    "日本語",  "한국어",   "中文",    "Tiếng Việt"};
     // Whether each language may be chosen (all of them).
     static constexpr std::array<bool, kCount> listSupport{true, true, true, true, true, true,
@@ -20,7 +20,8 @@ struct Languages {
 
     // The short code of a language; English's for an index outside the table.
     static constexpr std::string_view Code(int index) {
-        return index >= 0 && index < kCount ? listLangShort[static_cast<std::size_t>(index)] : listLangShort[0];
+        return index >= 0 && index < kCount ? listLangShort[static_cast<std::size_t>(index)]
+                                            : listLangShort[0];
     }
     // The index of a short code; -1 when no language has it.
     static constexpr int IndexOfCode(std::string_view code) {

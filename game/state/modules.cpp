@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "engine/audio/audio_source.h"
@@ -125,7 +125,8 @@ void Modules::ResetGame() {
     r.scorePlayer = 0;
     r.xPointPlayer = 1;
     r.numberXpoint = 1;
-    r.useSkis = r.usePower = r.useMagnet = r.useRocket = r.useJumper = r.useXPoint = r.useCable = r.useBonus = false;
+    r.useSkis = r.usePower = r.useMagnet = r.useRocket = r.useJumper = r.useXPoint = r.useCable = r.useBonus =
+        false;
     r.allowUseHoverbike = true;
     r.distanceEnemy = 1;
     r.timeSaveMe = 0;
@@ -173,7 +174,8 @@ void Modules::RebornGame() {
     RunState& r = run;
     r.statusGame = StatusGame::play;
     r.speedAddMoreUse = 1;
-    r.useSkis = r.usePower = r.useMagnet = r.useRocket = r.useJumper = r.useXPoint = r.useCable = r.useBonus = false;
+    r.useSkis = r.usePower = r.useMagnet = r.useRocket = r.useJumper = r.useXPoint = r.useCable = r.useBonus =
+        false;
     r.distanceEnemy = 2;
     r.timeSaveMe += 1;
     SetActiveIf(scene.panelCrackGlass, false);

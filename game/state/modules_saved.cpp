@@ -66,7 +66,8 @@ void CheckVersion() {
     if (SaveLoadData::GetPlainInt("SaveVersionCode", 0) == Modules::profile.versionCode) return;
     SaveLoadData::Transaction together;
     SaveLoadData::SetPlainInt("SaveVersionCode", Modules::profile.versionCode);
-    for (const char* key : {"SaveIndexTypeTerrain", "SaveIndexRunTerrain", "SavePointRunTerrain", "SaveCodeRunTerrain"})
+    for (const char* key :
+         {"SaveIndexTypeTerrain", "SaveIndexRunTerrain", "SavePointRunTerrain", "SaveCodeRunTerrain"})
         SaveLoadData::DeleteVar(key);
 }
 
@@ -91,7 +92,8 @@ void CheckDayChange() {
     run.newMissions = run.newChallenge = true;
     SaveLoadData::Transaction together;
     SaveLoadData::SaveData(
-        "SaveOldDay", std::to_string(today.day) + ";" + std::to_string(today.month) + ";" + std::to_string(today.year),
+        "SaveOldDay",
+        std::to_string(today.day) + ";" + std::to_string(today.month) + ";" + std::to_string(today.year),
         true);
     Modules::profile.coinMaxInvite = 5000;
     Modules::Save(Modules::profile.coinMaxInvite);
@@ -135,8 +137,8 @@ void Modules::SaveField(const void* field) {
 
 void Modules::SaveSettingValue() {
     SaveLoadData::Transaction together;
-    for (const char* key : {"SaveSetLanguage", "SaveSetVolumeBG", "SaveSetVolumeAT", "SaveReducedEffect", "SaveSkyEffect",
-                            "SaveSensitivity", "SaveCountryEnemy", "SaveCurvedWorld"})
+    for (const char* key : {"SaveSetLanguage", "SaveSetVolumeBG", "SaveSetVolumeAT", "SaveReducedEffect",
+                            "SaveSkyEffect", "SaveSensitivity", "SaveCountryEnemy", "SaveCurvedWorld"})
         SaveRow(key);
 }
 

@@ -77,8 +77,9 @@ class BalloonRideNotBuilt final : public IBalloonRide, Placeholder {
 
 template <class Service, class Stub>
 void ProvideIfMissing(GameServices& services) {
-    static_assert(std::find(kNotBuiltYet.begin(), kNotBuiltYet.end(), Service::kServiceName) != kNotBuiltYet.end(),
-                  "a placeholder stands only for a service on the kNotBuiltYet list");
+    static_assert(
+        std::find(kNotBuiltYet.begin(), kNotBuiltYet.end(), Service::kServiceName) != kNotBuiltYet.end(),
+        "a placeholder stands only for a service on the kNotBuiltYet list");
     static Stub stub;  // stateless but for its one report; shared by every world of the process
     if (!services.Has<Service>()) services.Provide<Service>(stub);
 }

@@ -10,8 +10,8 @@
 #include <array>
 #include <cstddef>
 
-#include "game/state/type_items.h"
 #include "game/state/type_falling.h"
+#include "game/state/type_items.h"
 
 namespace qr {
 

@@ -11,8 +11,8 @@
 
 #include "engine/core/math.h"
 #include "engine/io/log.h"
-#include "game/state/modules.h"
 #include "game/state/languages.h"
+#include "game/state/modules.h"
 #include "game/state/save_load_data.h"
 
 namespace qr {
@@ -45,7 +45,10 @@ std::array<const void*, 3> One() {
 // A whole number within [Low, High] in an int field.
 template <auto* Owner, auto Member, long long Low, long long High>
 SavedValue Whole(std::string_view key, LoadStage stage, std::string_view fallback) {
-    return {key, stage, fallback, One<Owner, Member>(),
+    return {key,
+            stage,
+            fallback,
+            One<Owner, Member>(),
             [] { return std::to_string(FieldOf<Owner, Member>()); },
             [](std::string_view text) {
                 long long value = 0;
@@ -58,7 +61,10 @@ SavedValue Whole(std::string_view key, LoadStage stage, std::string_view fallbac
 // A float field kept as a whole number (the best score), rounded half to even when written.
 template <auto* Owner, auto Member, long long Low, long long High>
 SavedValue Rounded(std::string_view key, LoadStage stage, std::string_view fallback) {
-    return {key, stage, fallback, One<Owner, Member>(),
+    return {key,
+            stage,
+            fallback,
+            One<Owner, Member>(),
             [] { return std::to_string(Mathf::RoundToInt64(static_cast<double>(FieldOf<Owner, Member>()))); },
             [](std::string_view text) {
                 long long value = 0;
@@ -71,8 +77,14 @@ SavedValue Rounded(std::string_view key, LoadStage stage, std::string_view fallb
 // A float field kept as thousandths, with a "-" when negative (the track position).
 template <auto* Owner, auto Member, long long Low, long long High>
 SavedValue Thousandths(std::string_view key, LoadStage stage) {
-    return {key, stage, "0", One<Owner, Member>(),
-            [] { return std::to_string(Mathf::RoundToInt64(static_cast<double>(FieldOf<Owner, Member>()) * 1000.0)); },
+    return {key,
+            stage,
+            "0",
+            One<Owner, Member>(),
+            [] {
+                return std::to_string(
+                    Mathf::RoundToInt64(static_cast<double>(FieldOf<Owner, Member>()) * 1000.0));
+            },
             [](std::string_view text) {
                 long long value = 0;
                 if (!ParseWholeNumber(text, Low, High, value)) return false;
@@ -82,13 +94,18 @@ SavedValue Thousandths(std::string_view key, LoadStage stage) {
 }
 
 bool IsCode(std::string_view text) {
-    return text.size() == 3 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return text.size() == 3 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A text field that must pass `accept`.
 template <auto* Owner, auto Member, bool (*Accept)(std::string_view)>
 SavedValue Text(std::string_view key, LoadStage stage, std::string_view fallback) {
-    return {key, stage, fallback, One<Owner, Member>(), [] { return std::string(FieldOf<Owner, Member>()); },
+    return {key,
+            stage,
+            fallback,
+            One<Owner, Member>(),
+            [] { return std::string(FieldOf<Owner, Member>()); },
             [](std::string_view text) {
                 if (text.size() > kTextMax || !Accept(text)) return false;
                 FieldOf<Owner, Member>() = std::string(text);
@@ -99,7 +116,10 @@ SavedValue Text(std::string_view key, LoadStage stage, std::string_view fallback
 // A list of character or board codes joined by ";" (empty parts are kept as they were saved).
 template <auto* Owner, auto Member>
 SavedValue CodeList(std::string_view key, LoadStage stage) {
-    return {key, stage, "001", One<Owner, Member>(),
+    return {key,
+            stage,
+            "001",
+            One<Owner, Member>(),
             [] {
                 std::string out;
                 const std::vector<std::string>& parts = FieldOf<Owner, Member>();
@@ -114,7 +134,8 @@ SavedValue CodeList(std::string_view key, LoadStage stage) {
                 std::vector<std::string> parts;
                 for (std::size_t start = 0;;) {
                     const std::size_t end = text.find(';', start);
-                    const std::string_view part = text.substr(start, end == std::string_view::npos ? end : end - start);
+                    const std::string_view part =
+                        text.substr(start, end == std::string_view::npos ? end : end - start);
                     if (!part.empty() && !IsCode(part)) return false;
                     parts.emplace_back(part);
                     if (end == std::string_view::npos) break;
@@ -125,9 +146,15 @@ SavedValue CodeList(std::string_view key, LoadStage stage) {
             }};
 }
 
-bool AnyText(std::string_view) { return true; }
-bool YesOrNoUpper(std::string_view text) { return text == "YES" || text == "NO"; }
-bool YesOrNo(std::string_view text) { return text == "Yes" || text == "No"; }
+bool AnyText(std::string_view) {
+    return true;
+}
+bool YesOrNoUpper(std::string_view text) {
+    return text == "YES" || text == "NO";
+}
+bool YesOrNo(std::string_view text) {
+    return text == "Yes" || text == "No";
+}
 // Segment codes on the track, nearest first, joined by ";" ("A00;B01;...").
 bool TrackCodes(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) {
@@ -143,7 +170,9 @@ bool OnlineName(std::string_view text) {
 
 // "SaveBonusWinFirst": the first-run bonus flag, the paid win milestone and the wins, joined by ";".
 SavedValue BonusWinFirst() {
-    return {"SaveBonusWinFirst", LoadStage::online, "0;0;0",
+    return {"SaveBonusWinFirst",
+            LoadStage::online,
+            "0;0;0",
             {&P->bonusFirst, &P->bonusWin, &P->totalWin},
             [] {
                 return std::to_string(P->bonusFirst) + ";" + std::to_string(P->bonusWin) + ";" +
@@ -167,7 +196,10 @@ SavedValue BonusWinFirst() {
 
 // "SaveSetLanguage": the language as its short code; an unknown code reads as English.
 SavedValue Language() {
-    return {"SaveSetLanguage", LoadStage::language, "EN", {&S->indexLanguage, nullptr, nullptr},
+    return {"SaveSetLanguage",
+            LoadStage::language,
+            "EN",
+            {&S->indexLanguage, nullptr, nullptr},
             [] { return std::string(Languages::Code(S->indexLanguage)); },
             [](std::string_view text) {
                 const int index = Languages::IndexOfCode(text);
@@ -215,8 +247,10 @@ std::vector<SavedValue> BuildTable() {
 
         Whole<P, &PP::indexTypeTerrain, 0, 63>("SaveIndexTypeTerrain", LoadStage::track, "0"),
         Whole<P, &PP::indexRunTerrain, 0, 100'000>("SaveIndexRunTerrain", LoadStage::track, "0"),
-        Thousandths<P, &PP::pointRunTerrain, -kTrackOffsetMax, kTrackOffsetMax>("SavePointRunTerrain", LoadStage::track),
-        Thousandths<P, &PP::pointHeroTerrain, kHeroHeightMin, kHeroHeightMax>("SavePointHeroTerrain", LoadStage::track),
+        Thousandths<P, &PP::pointRunTerrain, -kTrackOffsetMax, kTrackOffsetMax>("SavePointRunTerrain",
+                                                                                LoadStage::track),
+        Thousandths<P, &PP::pointHeroTerrain, kHeroHeightMin, kHeroHeightMax>("SavePointHeroTerrain",
+                                                                              LoadStage::track),
         Text<P, &PP::listCodeTerrain, TrackCodes>("SaveCodeRunTerrain", LoadStage::track, ""),
 
         Text<P, &PP::gameGuide, YesOrNoUpper>("SaveGameGuide", LoadStage::guide, "YES"),

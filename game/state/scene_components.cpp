@@ -18,7 +18,8 @@ void FireTrigger(GameObject& object, std::string_view trigger) {
         static std::set<std::string, std::less<>> reported;
         std::string what = object.name() + "/" + std::string(trigger);
         if (reported.insert(what).second)
-            Log::Error("trigger \"", trigger, "\" on ", object.name(), ": it has no animator and no transition");
+            Log::Error("trigger \"", trigger, "\" on ", object.name(),
+                       ": it has no animator and no transition");
     }
 }
 

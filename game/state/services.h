@@ -44,8 +44,8 @@ struct ServiceList {
         return size;
     }
 };
-using GameServiceList = ServiceList<IFollowCamera, IRunEnd, ITexts, IMissions, IRivals, IImageLoader, IHostCalls,
-                                    IRaceRoom, IBalloonRide>;
+using GameServiceList = ServiceList<IFollowCamera, IRunEnd, ITexts, IMissions, IRivals, IImageLoader,
+                                    IHostCalls, IRaceRoom, IBalloonRide>;
 
 // The services that are placeholders today (by kServiceName). The list only shrinks: a feature that lands
 // provides its real service and leaves the list (and not_built_yet.cpp).

@@ -38,7 +38,8 @@ void BarrierController::FixedUpdate() {
     }
     if (statusPlay || position.z > distancePlay) return;
     statusPlay = true;
-    const Vec3 hero = Modules::scene.mainCharacter ? Modules::scene.mainCharacter->transform()->position() : Vec3{};
+    const Vec3 hero =
+        Modules::scene.mainCharacter ? Modules::scene.mainCharacter->transform()->position() : Vec3{};
     if (std::fabs(hero.y - position.y) >= 7 || std::fabs(hero.x - position.x) >= 5) return;
     if (random().Range(0, 100) >= percentPlay) return;
     if (audioHorn) Modules::PlayAudioClipFree(audioHorn, false);

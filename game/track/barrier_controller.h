@@ -12,7 +12,7 @@
 namespace qr {
 
 class BarrierController : public Component {
-public:
+  public:
     float lengthBarrier = 0;
     int percentShow = 100;
     // Movement per physics step per unit of game speed along z (negative: coming toward the hero).

@@ -10,7 +10,7 @@
 namespace qr {
 
 class BarrierInformation : public Component {
-public:
+  public:
     bool supportSkis = false;
     TypeBarrier typeBarrier = TypeBarrier::normal;
     TypeFalling typeFalling = TypeFalling::back;

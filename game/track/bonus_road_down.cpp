@@ -1,9 +1,9 @@
 #include "game/track/bonus_road_down.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/time.h"
 #include "engine/core/layers.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/physics/collision.h"
 
 namespace qr {
@@ -34,7 +34,9 @@ void BonusRoadDown::MoveParent(float dy) {
     target->transform()->SetLocalPosition(p);
 }
 
-void BonusRoadDown::StartTrap() { startRunTrap = true; }
+void BonusRoadDown::StartTrap() {
+    startRunTrap = true;
+}
 
 void BonusRoadDown::Update() {
     const float dt = time().deltaTime();

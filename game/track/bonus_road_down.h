@@ -9,7 +9,7 @@
 namespace qr {
 
 class BonusRoadDown : public Component {
-public:
+  public:
     Ref<GameObject> parentTran;
     Vec2 timeFall{0.1f, 0.5f};
     float timeDownStart = 0.2f;
@@ -36,7 +36,7 @@ public:
     void Update() override;
     void StartTrap();
 
-private:
+  private:
     void MoveParent(float dy);
 };
 

@@ -10,7 +10,9 @@ void ChangeLightFence::Start() {
     ScheduleNext();
 }
 
-void ChangeLightFence::ScheduleNext() { Invoke(&ChangeLightFence::ChangeLight, random().Range(timeChange.x, timeChange.y)); }
+void ChangeLightFence::ScheduleNext() {
+    Invoke(&ChangeLightFence::ChangeLight, random().Range(timeChange.x, timeChange.y));
+}
 
 void ChangeLightFence::Show(const std::string& look) {
     currentLook_ = look;

@@ -11,7 +11,7 @@
 namespace qr {
 
 class ChangeLightFence : public Component {
-public:
+  public:
     std::string lightRed;
     std::string lightGreen;
     std::string lightYellow;  // optional
@@ -28,7 +28,7 @@ public:
     void Start() override;
     void ChangeLight();
 
-private:
+  private:
     void Show(const std::string& look);
     void ScheduleNext();
     std::string currentLook_;

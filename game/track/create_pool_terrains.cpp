@@ -14,9 +14,11 @@ void CreatePoolTerrains::CallStart() {
     runTime = 0;
     listTerrainNow.clear();
     listUseTerrain.clear();
-    for (const ListCodeTerrain& scene : listSceneTerrain) totalObject += static_cast<int>(scene.listTerrain.size());
+    for (const ListCodeTerrain& scene : listSceneTerrain)
+        totalObject += static_cast<int>(scene.listTerrain.size());
     // Skip scenes without codes so the build never stalls on an empty list.
-    while (indexI < static_cast<int>(listSceneTerrain.size()) && listSceneTerrain[indexI].listTerrain.empty()) {
+    while (indexI < static_cast<int>(listSceneTerrain.size()) &&
+           listSceneTerrain[indexI].listTerrain.empty()) {
         listUseTerrain.emplace_back(std::vector<Ref<GameObject>>{});
         ++indexI;
     }
@@ -51,7 +53,8 @@ void CreatePoolTerrains::FixedUpdate() {
         listTerrainNow = {};
         indexJ = 0;
         ++indexI;
-        while (indexI < static_cast<int>(listSceneTerrain.size()) && listSceneTerrain[indexI].listTerrain.empty()) {
+        while (indexI < static_cast<int>(listSceneTerrain.size()) &&
+               listSceneTerrain[indexI].listTerrain.empty()) {
             listUseTerrain.emplace_back(std::vector<Ref<GameObject>>{});
             ++indexI;
         }

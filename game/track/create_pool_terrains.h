@@ -17,7 +17,7 @@ struct TerrainTemplate {
 };
 
 class CreatePoolTerrains : public Component {
-public:
+  public:
     std::vector<TerrainTemplate> listTypeTerrain;
     std::vector<ListCodeTerrain> listSceneTerrain;
     std::vector<ListUseTerrain> listUseTerrain;
@@ -29,12 +29,14 @@ public:
     std::vector<Ref<GameObject>> listTerrainNow;
 
     void CallStart();
-    float GetPercent() const { return totalObject > 0 ? static_cast<float>(runTime) / static_cast<float>(totalObject) : 0.0f; }
+    float GetPercent() const {
+        return totalObject > 0 ? static_cast<float>(runTime) / static_cast<float>(totalObject) : 0.0f;
+    }
     bool IsComplete() const { return mesStart && runTime >= totalObject; }
 
     void FixedUpdate() override;
 
-private:
+  private:
     GameObject* BuildOne(const std::string& code);
 };
 

@@ -10,7 +10,7 @@
 namespace qr {
 
 class EffectUpScore : public Component {
-public:
+  public:
     int timeEffect = 10;
     int runTime = 0;
     int timeHalfEffect = 5;
@@ -32,7 +32,7 @@ public:
     void Start() override;
     void FixedUpdate() override;
 
-private:
+  private:
     void Show(float value);
     Color colorNow_;
     float sizeNow_ = 20;

@@ -11,7 +11,9 @@ namespace qr {
 
 namespace {
 
-bool Flying() { return Modules::run.useJumper || Modules::run.useRocket || Modules::run.useCable; }
+bool Flying() {
+    return Modules::run.useJumper || Modules::run.useRocket || Modules::run.useCable;
+}
 
 bool IsFlightOnly(const GameObject& item) {
     const auto* info = item.GetComponent<ItemInformation>();
@@ -101,14 +103,18 @@ void HighItemsController::FixedUpdate() {
 void HighItemsController::LayItemsBeside() {
     candidates_.clear();
     for (auto& item : listItems)
-        if (item && !item->activeInHierarchy() && (Modules::run.useJumper || !IsFlightOnly(*item))) candidates_.push_back(item.Get());
+        if (item && !item->activeInHierarchy() && (Modules::run.useJumper || !IsFlightOnly(*item)))
+            candidates_.push_back(item.Get());
     int lanes[2] = {0, 0};
     int laneCount = 0;
     const bool two = Modules::run.useJumper || random().Range(0, 2) == 0;
     if (two && candidates_.size() >= 2) {
-        if (indexLane == -1) lanes[0] = 0, lanes[1] = 1;
-        else if (indexLane == 1) lanes[0] = 0, lanes[1] = -1;
-        else lanes[0] = -1, lanes[1] = 1;
+        if (indexLane == -1)
+            lanes[0] = 0, lanes[1] = 1;
+        else if (indexLane == 1)
+            lanes[0] = 0, lanes[1] = -1;
+        else
+            lanes[0] = -1, lanes[1] = 1;
         laneCount = 2;
     } else if (!candidates_.empty()) {
         lanes[0] = indexLane != 0 ? 0 : (random().Range(0, 2) == 0 ? -1 : 1);
@@ -146,7 +152,11 @@ void HighItemsController::PlayFromPool(std::vector<Ref<GameObject>>& pool, Vec3 
     }
 }
 
-void HighItemsController::PlayEffectEatCoins(Vec3 position) { PlayFromPool(listParEatCoins, position, true); }
-void HighItemsController::PlayEffectEatItems(Vec3 position) { PlayFromPool(listParEatItems, position, false); }
+void HighItemsController::PlayEffectEatCoins(Vec3 position) {
+    PlayFromPool(listParEatCoins, position, true);
+}
+void HighItemsController::PlayEffectEatItems(Vec3 position) {
+    PlayFromPool(listParEatItems, position, false);
+}
 
 }  // namespace qr

@@ -39,7 +39,7 @@ class HighItemsController : public IFloatingItems {
     void Awake() override;
     void FixedUpdate() override;
 
-private:
+  private:
     void Lay(GameObject& item, float x);
     void NewLaneRun();
     void LayItemsBeside();

@@ -24,17 +24,20 @@ void ItemInformation::CallStart() {
     if (RunStartGate(gate, random()) != StartGateResult::shown) return;
 
     if (IsCoinRow()) {
-        for (Transform* coin : transform()->children()) coin->gameObject()->SetActive(false);
+        for (Transform* coin : transform()->children())
+            coin->gameObject()->SetActive(false);
         checkShowItems = true;
     }
     if (typeItem == TypeItems::missions) {
         const auto& missions = Modules::scene.listMissions;
         const int index = Modules::missions.indexItemMissions;
-        if (index >= 0 && index < static_cast<int>(missions.size())) ReplaceModel(missions[static_cast<std::size_t>(index)].model);
+        if (index >= 0 && index < static_cast<int>(missions.size()))
+            ReplaceModel(missions[static_cast<std::size_t>(index)].model);
     } else if (typeItem == TypeItems::challenge) {
         indexText = static_cast<int>(Modules::missions.listTextColect.size());
-        valueText = indexText < static_cast<int>(Modules::missions.listTextRequire.size()) ? Modules::missions.listTextRequire[indexText]
-                                                                                 : std::string();
+        valueText = indexText < static_cast<int>(Modules::missions.listTextRequire.size())
+                        ? Modules::missions.listTextRequire[indexText]
+                        : std::string();
         const ListChallengeClass* record = nullptr;
         for (const ListChallengeClass& c : Modules::scene.listChallenge)
             if (c.value == valueText) {
@@ -73,7 +76,8 @@ bool ItemInformation::RevealAllowed() const {
         return false;
     }
     const float z = transform()->position().z;
-    const float heroZ = Modules::scene.mainCharacter ? Modules::scene.mainCharacter->transform()->position().z : 0.0f;
+    const float heroZ =
+        Modules::scene.mainCharacter ? Modules::scene.mainCharacter->transform()->position().z : 0.0f;
     return z <= Modules::tuning.rangeShowCoin && z > heroZ;
 }
 
@@ -81,14 +85,18 @@ void ItemInformation::FixedUpdate() {
     if (!startNow) return;
     if (GameObject* mesh = meshShow.Get(); mesh && mesh->activeInHierarchy())
         mesh->transform()->Rotate(Vec3(0, speedRotate * time().deltaTime(), 0));
-    if (Modules::run.statusGame == StatusGame::play && transform()->position().z <= -Modules::tuning.rangeHireBack) {
+    if (Modules::run.statusGame == StatusGame::play &&
+        transform()->position().z <= -Modules::tuning.rangeHireBack) {
         gameObject()->SetActive(false);
         return;
     }
     if (!checkShowItems || !IsCoinRow() || !RevealAllowed()) return;
-    if (Modules::settings.reducedEffect <= 1 && Modules::run.statusGame == StatusGame::play && Modules::scene.poolOthers)
-        if (auto* spawner = Modules::scene.poolOthers->GetComponent<HighItemsController>()) spawner->PlayEffectCoin(gameObject());
-    for (Transform* coin : transform()->children()) coin->gameObject()->SetActive(true);
+    if (Modules::settings.reducedEffect <= 1 && Modules::run.statusGame == StatusGame::play &&
+        Modules::scene.poolOthers)
+        if (auto* spawner = Modules::scene.poolOthers->GetComponent<HighItemsController>())
+            spawner->PlayEffectCoin(gameObject());
+    for (Transform* coin : transform()->children())
+        coin->gameObject()->SetActive(true);
     checkShowItems = false;
 }
 

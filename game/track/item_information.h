@@ -12,7 +12,7 @@
 namespace qr {
 
 class ItemInformation : public Component {
-public:
+  public:
     TypeItems typeItem = TypeItems::coin;
     int percentShow = 100;
     Ref<GameObject> objectOther;
@@ -35,7 +35,7 @@ public:
 
     void FixedUpdate() override;
 
-private:
+  private:
     void ReplaceModel(const std::string& prefab);
     bool RevealAllowed() const;
 };

@@ -13,13 +13,13 @@ namespace qr {
 class GameObject;
 
 class ListCodeTerrain {
-public:
+  public:
     explicit ListCodeTerrain(std::vector<std::string> list) : listTerrain(std::move(list)) {}
     std::vector<std::string> listTerrain;
 };
 
 class ListUseTerrain {
-public:
+  public:
     explicit ListUseTerrain(std::vector<Ref<GameObject>> list) : listTerrain(std::move(list)) {}
     std::vector<Ref<GameObject>> listTerrain;
 };

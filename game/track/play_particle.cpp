@@ -7,7 +7,9 @@
 
 namespace qr {
 
-bool PlayParticle::IsPlay() const { return time().timeAsDouble() < playUntil_; }
+bool PlayParticle::IsPlay() const {
+    return time().timeAsDouble() < playUntil_;
+}
 
 void PlayParticle::Play(bool isCoins) {
     if (audioPlay) Modules::PlayAudioClipFree(audioPlay, isCoins);

@@ -8,7 +8,7 @@
 namespace qr {
 
 class PlayParticle : public Component {
-public:
+  public:
     AudioClipHandle audioPlay;
     // How long one play lasts, seconds (the length of its child effects).
     float durationEffect = 1.0f;
@@ -21,7 +21,7 @@ public:
     // Plays the sound (as a coin sound when isCoins) and starts every child's effect.
     void Play(bool isCoins);
 
-private:
+  private:
     double playUntil_ = -1;
 };
 

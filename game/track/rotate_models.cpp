@@ -5,7 +5,9 @@
 
 namespace qr {
 
-void RotateQuads::FixedUpdate() { transform()->Rotate(Vec3(0, 0, speedRotate * time().deltaTime())); }
+void RotateQuads::FixedUpdate() {
+    transform()->Rotate(Vec3(0, 0, speedRotate * time().deltaTime()));
+}
 
 void RotateZModels::FixedUpdate() {
     if (rotating_) transform()->Rotate(Vec3(0, 0, speedRotate * time().deltaTime()));
@@ -16,6 +18,8 @@ void RotateZModels::StopRotate() {
     transform()->SetLocalEulerAngles(originAngle);
 }
 
-void DisableMe::DisableObjects() { gameObject()->SetActive(false); }
+void DisableMe::DisableObjects() {
+    gameObject()->SetActive(false);
+}
 
 }  // namespace qr

@@ -8,13 +8,13 @@
 namespace qr {
 
 class RotateQuads : public Component {
-public:
+  public:
     float speedRotate = 100;
     void FixedUpdate() override;
 };
 
 class RotateZModels : public Component {
-public:
+  public:
     float speedRotate = 100;
     Vec3 originAngle = Vec3::Zero();
     void StartRotate() { rotating_ = true; }
@@ -22,13 +22,13 @@ public:
     bool rotating() const { return rotating_; }
     void FixedUpdate() override;
 
-private:
+  private:
     bool rotating_ = false;
 };
 
 // DisableMe: DisableObjects hides its own object (called from animation events).
 class DisableMe : public Component {
-public:
+  public:
     void DisableObjects();
 };
 

@@ -12,14 +12,17 @@ namespace {
 
 bool StateAllows(float checkZ) {
     switch (Modules::run.statusGame) {
-        case StatusGame::play: return true;
+        case StatusGame::play:
+            return true;
         case StatusGame::bonusEffect:
             if (Modules::run.useBonus) return true;
             return checkZ > Modules::tuning.rangeTakeOff;
         case StatusGame::menu:
         case StatusGame::start:
-        case StatusGame::flyScene: return checkZ > Modules::tuning.rangeTakeOff;
-        default: return false;  // pause, over, stop
+        case StatusGame::flyScene:
+            return checkZ > Modules::tuning.rangeTakeOff;
+        default:
+            return false;  // pause, over, stop
     }
 }
 
@@ -32,7 +35,8 @@ void StartReplacement(GameObject& other) {
     } else {
         for (Transform* child : other.transform()->children()) {
             child->gameObject()->SetActive(true);
-            if (auto* childItem = child->gameObject()->GetComponent<ItemInformation>()) childItem->CallStart();
+            if (auto* childItem = child->gameObject()->GetComponent<ItemInformation>())
+                childItem->CallStart();
         }
     }
 }

@@ -13,11 +13,11 @@ enum class StartGateResult { hidden, replaced, shown };
 
 struct StartGateInput {
     GameObject* self = nullptr;
-    bool isItem = false;          // pickup (true) or obstacle (false)
-    float checkZ = 0;             // a pickup's z, an obstacle's near end
-    bool heightItem = false;      // pickups: laid in the air for flights
-    float lengthBarrier = 0;      // obstacles
-    bool hiddenByKind = false;    // a mission or challenge token without a record in use
+    bool isItem = false;        // pickup (true) or obstacle (false)
+    float checkZ = 0;           // a pickup's z, an obstacle's near end
+    bool heightItem = false;    // pickups: laid in the air for flights
+    float lengthBarrier = 0;    // obstacles
+    bool hiddenByKind = false;  // a mission or challenge token without a record in use
     int percentShow = 100;
     GameObject* objectOther = nullptr;
 };

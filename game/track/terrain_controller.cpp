@@ -6,9 +6,9 @@
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/state/modules.h"
 #include "game/state/hero_controller_api.h"
 #include "game/state/image_loader.h"
+#include "game/state/modules.h"
 #include "game/state/run_end_service.h"
 #include "game/track/create_pool_terrains.h"
 #include "game/track/score_text.h"
@@ -18,7 +18,9 @@ namespace qr {
 
 namespace {
 
-bool IsShown(const Ref<GameObject>& object) { return object && object->activeSelf(); }
+bool IsShown(const Ref<GameObject>& object) {
+    return object && object->activeSelf();
+}
 
 std::string ToUpper(std::string text) {
     for (char& c : text)
@@ -44,7 +46,8 @@ void TerrainController::Start() {
 }
 
 bool TerrainController::EnsurePool() {
-    if (!poolTerrains && Modules::scene.poolTerrains) poolTerrains = Modules::scene.poolTerrains->GetComponent<CreatePoolTerrains>();
+    if (!poolTerrains && Modules::scene.poolTerrains)
+        poolTerrains = Modules::scene.poolTerrains->GetComponent<CreatePoolTerrains>();
     return static_cast<bool>(poolTerrains) && indexScenesNow >= 0 &&
            indexScenesNow < static_cast<int>(poolTerrains->listUseTerrain.size());
 }
@@ -78,7 +81,8 @@ void TerrainController::ResetTerrain() {
     listCodeTerrain = Modules::profile.listCodeTerrain;
     runFront = 1;
     HideTrack();
-    for (int i = 0; i < maxShowTerrainFront; ++i) AddNewTerrain(i != 0);
+    for (int i = 0; i < maxShowTerrainFront; ++i)
+        AddNewTerrain(i != 0);
     Invoke(&TerrainController::UpdateSpeedMap, timeChangeSpeed);
 }
 
@@ -124,7 +128,8 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
         } else {
             const int r = random().Range(0, 100);
             if (!alternatives.empty() && r < base->percentRan)
-                wanted = &alternatives[static_cast<std::size_t>(random().Range(0, static_cast<int>(alternatives.size())))];
+                wanted = &alternatives[static_cast<std::size_t>(
+                    random().Range(0, static_cast<int>(alternatives.size())))];
         }
         if (wanted) {
             auto matches = [&](std::size_t k) {
@@ -136,7 +141,8 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
             bool found = false;
             for (std::size_t k = 0; k < static_cast<std::size_t>(i) && !found; ++k)
                 if (matches(k)) chosen = scenePool[k], found = true;
-            for (std::size_t k = static_cast<std::size_t>(i + maxShowTerrainFront); k < scenePool.size() && !found; ++k)
+            for (std::size_t k = static_cast<std::size_t>(i + maxShowTerrainFront);
+                 k < scenePool.size() && !found; ++k)
                 if (matches(k)) chosen = scenePool[k], found = true;
         }
     }
@@ -160,19 +166,23 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
 }
 
 void TerrainController::LateUpdate() {
-    if (Modules::run.statusGame == StatusGame::over && !Modules::run.runGameOverEffect && !listShowTerrain.empty()) {
+    if (Modules::run.statusGame == StatusGame::over && !Modules::run.runGameOverEffect &&
+        !listShowTerrain.empty()) {
         if (!Modules::run.getPointFirst) {
             Modules::run.getPointFirst = true;
             pointFirst = listShowTerrain[0]->transform()->position().z;
         }
         MoveTrack(speedEffect);
-        if (listShowTerrain[0]->transform()->position().z > pointFirst + distanEffect) Modules::run.runGameOverEffect = true;
+        if (listShowTerrain[0]->transform()->position().z > pointFirst + distanEffect)
+            Modules::run.runGameOverEffect = true;
     }
-    if (Modules::run.statusGame != StatusGame::play && Modules::run.statusGame != StatusGame::bonusEffect) return;
+    if (Modules::run.statusGame != StatusGame::play && Modules::run.statusGame != StatusGame::bonusEffect)
+        return;
     if (IsShown(Modules::scene.panelBGEffectBonus) && !Modules::run.runAffterDownBonus) return;
     if (listShowTerrain.empty()) return;
 
-    const float step = numEditSpeed * Modules::run.speedGame * Modules::run.speedAddMoreUse * time().deltaTime();
+    const float step =
+        numEditSpeed * Modules::run.speedGame * Modules::run.speedAddMoreUse * time().deltaTime();
     MoveTrack(-static_cast<float>(runFront) * step);
 
     if (runFront == 1) {
@@ -194,7 +204,8 @@ void TerrainController::LateUpdate() {
 
     if (Modules::profile.gameGuide != "YES" && runFront >= 0) {
         Modules::run.scorePlayer += step * pointBySpeed * static_cast<float>(Modules::run.xPointPlayer);
-        if (Modules::scene.textScorePlay) Modules::scene.textScorePlay->SetText(FormatScoreSeven(Modules::run.scorePlayer));
+        if (Modules::scene.textScorePlay)
+            Modules::scene.textScorePlay->SetText(FormatScoreSeven(Modules::run.scorePlayer));
     }
     UpdateHighScorePanel();
 }
@@ -204,7 +215,8 @@ void TerrainController::UpdateHighScorePanel() {
     if (!panel || !panel->activeSelf()) return;
     if (Modules::run.scorePlayer < Modules::run.totalScoreNow) {
         if (Modules::scene.textHighScore)
-            Modules::scene.textHighScore->SetText(FormatScorePlain(Modules::run.totalScoreNow - Modules::run.scorePlayer));
+            Modules::scene.textHighScore->SetText(
+                FormatScorePlain(Modules::run.totalScoreNow - Modules::run.scorePlayer));
         return;
     }
     Transform* avatarChild = panel->transform()->Find("Avatar");
@@ -246,7 +258,8 @@ void TerrainController::CreateEffectAvatar(const std::string& picture, const std
     const float now = time().time();
     if (now - oldTimeEffect < 0.2f || effectAvatar.empty()) return;
     oldTimeEffect = now;
-    GameObject* effect = world().Instantiate(effectAvatar, containEffectAvatar ? containEffectAvatar->transform() : nullptr);
+    GameObject* effect =
+        world().Instantiate(effectAvatar, containEffectAvatar ? containEffectAvatar->transform() : nullptr);
     if (!effect) return;
     effect->transform()->SetLocalPosition(Vec3::Zero());
     if (Transform* a = effect->transform()->Find("Avatar"))
@@ -292,13 +305,15 @@ void TerrainController::SetNewScene(int indexScene) {
         if (hasOther) {
             int drawn = indexScenesNow;
             while (drawn == indexScenesNow)
-                drawn = listIndexScenesNormal[static_cast<std::size_t>(random().Range(0, static_cast<int>(listIndexScenesNormal.size())))];
+                drawn = listIndexScenesNormal[static_cast<std::size_t>(
+                    random().Range(0, static_cast<int>(listIndexScenesNormal.size())))];
             indexScenesNow = drawn;
         }
     }
     pointCodeTerrain = 0;
     listCodeTerrain.clear();
-    for (int i = 0; i < maxShowTerrainFront; ++i) AddNewTerrain(true);
+    for (int i = 0; i < maxShowTerrainFront; ++i)
+        AddNewTerrain(true);
 }
 
 void TerrainController::SetBonusScene() {
@@ -311,11 +326,15 @@ void TerrainController::SetBonusScene() {
     HideTrack();
     oldIndexScenesNow = indexScenesNow;
     if (!listIndexScenesBonus.empty())
-        indexScenesNow = listIndexScenesBonus[static_cast<std::size_t>(random().Range(0, static_cast<int>(listIndexScenesBonus.size())))];
+        indexScenesNow = listIndexScenesBonus[static_cast<std::size_t>(
+            random().Range(0, static_cast<int>(listIndexScenesBonus.size())))];
     pointCodeTerrain = 0;
-    runCodeTerrain = EnsurePool() ? static_cast<int>(poolTerrains->listSceneTerrain[indexScenesNow].listTerrain.size()) - 1 : 0;
+    runCodeTerrain =
+        EnsurePool() ? static_cast<int>(poolTerrains->listSceneTerrain[indexScenesNow].listTerrain.size()) - 1
+                     : 0;
     listCodeTerrain.clear();
-    for (int i = 0; i < maxShowTerrainBack; ++i) AddNewTerrain(true);
+    for (int i = 0; i < maxShowTerrainBack; ++i)
+        AddNewTerrain(true);
     Invoke(&TerrainController::UpdateSpeedBack, Modules::tuning.timeShowChest);
 }
 
@@ -331,7 +350,8 @@ std::string TerrainController::GetListCodeTerrainNow() const {
 }
 
 Vec4 TerrainController::GetPointRunTerrain() {
-    if (std::find(listIndexScenesNormal.begin(), listIndexScenesNormal.end(), indexScenesNow) == listIndexScenesNormal.end())
+    if (std::find(listIndexScenesNormal.begin(), listIndexScenesNormal.end(), indexScenesNow) ==
+        listIndexScenesNormal.end())
         return Vec4(0, 0, 0, 0);
     const float x = static_cast<float>(indexScenesNow);
     // The ground under the runner, so a run resumed later starts at the right height (0 without one).
@@ -339,7 +359,8 @@ Vec4 TerrainController::GetPointRunTerrain() {
     IHeroController* runner = hero ? hero->GetComponent<IHeroController>() : nullptr;
     float w = runner ? runner->GetGroundNear() : 0.0f;
     listCodeTerrain.clear();
-    const int poolCount = EnsurePool() ? static_cast<int>(poolTerrains->listUseTerrain[indexScenesNow].listTerrain.size()) : 0;
+    const int poolCount =
+        EnsurePool() ? static_cast<int>(poolTerrains->listUseTerrain[indexScenesNow].listTerrain.size()) : 0;
     int y = runCodeTerrain - maxShowTerrainFront;
     if (y < 0) y += Modules::profile.gameGuide == "YES" ? maxShowTerrainFront : poolCount;
 
@@ -349,7 +370,8 @@ Vec4 TerrainController::GetPointRunTerrain() {
     const bool aMenu = a && a->supportMenu;
     const bool bMenu = b && b->supportMenu;
     const float bZ = count > 1 ? listShowTerrain[1]->transform()->position().z : 0.0f;
-    if (count < 2 || (aMenu && bMenu) || (aMenu && !bMenu && b && bZ >= 0.5f * b->lengthTerrain + destanShowMore)) {
+    if (count < 2 || (aMenu && bMenu) ||
+        (aMenu && !bMenu && b && bZ >= 0.5f * b->lengthTerrain + destanShowMore)) {
         const float z = count > 0 ? listShowTerrain[0]->transform()->position().z : 0.0f;
         if (count > 0) listCodeTerrain = GetListCodeTerrainNow();
         return Vec4(x, static_cast<float>(y), z, w);

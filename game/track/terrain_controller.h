@@ -20,7 +20,7 @@ class Image;
 }
 
 class TerrainController : public Component {
-public:
+  public:
     int indexScenesNow = 0;
     std::vector<int> listIndexScenesNormal;
     std::vector<int> listIndexScenesBonus;
@@ -72,7 +72,7 @@ public:
     // The codes on the track, nearest first, joined by ";".
     std::string GetListCodeTerrainNow() const;
 
-private:
+  private:
     void AddNewTerrain(bool handleSafe);
     bool EnsurePool();
     void HideTrack();

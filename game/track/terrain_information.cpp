@@ -11,13 +11,15 @@ namespace {
 
 void AppendChildren(const Ref<GameObject>& parent, std::vector<Ref<GameObject>>& out) {
     if (!parent) return;
-    for (Transform* child : parent->transform()->children()) out.emplace_back(child->gameObject());
+    for (Transform* child : parent->transform()->children())
+        out.emplace_back(child->gameObject());
 }
 
 void AppendGrandChildren(const Ref<GameObject>& parent, std::vector<Ref<GameObject>>& out) {
     if (!parent) return;
     for (Transform* group : parent->transform()->children())
-        for (Transform* child : group->children()) out.emplace_back(child->gameObject());
+        for (Transform* child : group->children())
+            out.emplace_back(child->gameObject());
 }
 
 }  // namespace
@@ -38,8 +40,10 @@ void TerrainInformation::GetStart() {
     }
     listOriginPointDisplays.clear();
     listOriginPointInsteads.clear();
-    for (const Ref<GameObject>& d : listDisplays) listOriginPointDisplays.push_back(d ? d->transform()->localPosition() : Vec3{});
-    for (const Ref<GameObject>& d : listInsteads) listOriginPointInsteads.push_back(d ? d->transform()->localPosition() : Vec3{});
+    for (const Ref<GameObject>& d : listDisplays)
+        listOriginPointDisplays.push_back(d ? d->transform()->localPosition() : Vec3{});
+    for (const Ref<GameObject>& d : listInsteads)
+        listOriginPointInsteads.push_back(d ? d->transform()->localPosition() : Vec3{});
 }
 
 void TerrainInformation::ShowTwoSide() {
@@ -72,7 +76,8 @@ void TerrainInformation::Restart(bool handleSafe) {
             instead->SetActive(false);
         }
     }
-    for (std::size_t i = 0; i < listDisplays.size(); ++i) ResetDisplay(i);
+    for (std::size_t i = 0; i < listDisplays.size(); ++i)
+        ResetDisplay(i);
 }
 
 void TerrainInformation::Update() {

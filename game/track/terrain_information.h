@@ -13,7 +13,7 @@
 namespace qr {
 
 class TerrainInformation : public Component {
-public:
+  public:
     std::string codeTerrain = "A00";
     float lengthTerrain = 5;
     std::vector<std::string> listTerrainRan;
@@ -41,7 +41,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     void ShowTwoSide();
     void ResetDisplay(std::size_t index);
 };

@@ -13,14 +13,16 @@ namespace {
 // As the store parses integers: digit by digit, no sign, no checks.
 std::int64_t ParseDigits(std::string_view text) {
     std::int64_t result = 0;
-    for (char c : text) result = result * 10 + (c - '0');
+    for (char c : text)
+        result = result * 10 + (c - '0');
     return result;
 }
 
-
 }  // namespace
 
-std::string EncodeThousandths(float value) { return std::to_string(Mathf::RoundToInt64(static_cast<double>(value) * 1000.0)); }
+std::string EncodeThousandths(float value) {
+    return std::to_string(Mathf::RoundToInt64(static_cast<double>(value) * 1000.0));
+}
 
 float DecodeThousandths(std::string_view text) {
     const bool negative = !text.empty() && text.front() == '-';
@@ -51,4 +53,3 @@ void UpdateIndexRunTerrain() {
 }
 
 }  // namespace qr::TrackPosition
-

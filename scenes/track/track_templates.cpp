@@ -24,7 +24,9 @@ namespace qr {
 
 namespace {
 
-int LayerOf(const char* name) { return std::max(0, Layers::NameToLayer(name)); }
+int LayerOf(const char* name) {
+    return std::max(0, Layers::NameToLayer(name));
+}
 
 BoxCollider* AddBox(GameObject& object, Vec3 center, Vec3 size, bool trigger) {
     auto* box = object.AddComponent<BoxCollider>();
@@ -44,16 +46,22 @@ TrackVisualKind BarrierVisual(const TrackObjectSpec& o) {
     if (o.kind == TrackObjectKind::train) return TrackVisualKind::train;
     if (o.kind == TrackObjectKind::ramp) return TrackVisualKind::ramp;
     switch (o.shape) {
-        case BarrierShape::jump: return TrackVisualKind::barrierJump;
-        case BarrierShape::roll: return TrackVisualKind::barrierRoll;
-        case BarrierShape::block: return TrackVisualKind::barrierBlock;
-        case BarrierShape::slow: return TrackVisualKind::barrierSlow;
+        case BarrierShape::jump:
+            return TrackVisualKind::barrierJump;
+        case BarrierShape::roll:
+            return TrackVisualKind::barrierRoll;
+        case BarrierShape::block:
+            return TrackVisualKind::barrierBlock;
+        case BarrierShape::slow:
+            return TrackVisualKind::barrierSlow;
     }
     return TrackVisualKind::barrierBlock;
 }
 
 // Segment-local z of a point measured from the near end.
-float LocalZ(const SegmentSpec& s, float z) { return z - 0.5f * s.length; }
+float LocalZ(const SegmentSpec& s, float z) {
+    return z - 0.5f * s.length;
+}
 
 GameObject* BuildBarrier(World& world, GameObject& parent, const SegmentSpec& s, const TrackObjectSpec& o) {
     GameObject* root = Child(world, parent, o.kind == TrackObjectKind::train ? "Train" : "Barrier",
@@ -134,14 +142,16 @@ void BuildStatic(World& world, GameObject& parent, const SegmentSpec& s, const T
             break;
         }
         case TrackObjectKind::roof: {
-            GameObject* roof = Child(world, parent, "Roof", Vec3(0, o.y + 0.5f, LocalZ(s, o.z + 0.5f * o.length)));
+            GameObject* roof =
+                Child(world, parent, "Roof", Vec3(0, o.y + 0.5f, LocalZ(s, o.z + 0.5f * o.length)));
             roof->SetLayer(LayerOf("TPW-Terrain"));
             AddBox(*roof, Vec3::Zero(), Vec3(17, 1, o.length), false);
             AttachTrackVisuals(*roof, TrackVisualKind::roof);
             break;
         }
         case TrackObjectKind::platform: {
-            GameObject* holder = Child(world, parent, "Platform", Vec3(o.x(), 0, LocalZ(s, o.z + 0.5f * o.length)));
+            GameObject* holder =
+                Child(world, parent, "Platform", Vec3(o.x(), 0, LocalZ(s, o.z + 0.5f * o.length)));
             GameObject* slab = Child(world, *holder, "Slab");
             slab->SetLayer(LayerOf("TPW-Terrain"));
             AddBox(*slab, Vec3(0, -0.5f, 0), Vec3(4.5f, 1, o.length), false);
@@ -154,7 +164,8 @@ void BuildStatic(World& world, GameObject& parent, const SegmentSpec& s, const T
             break;
         }
         case TrackObjectKind::light: {
-            GameObject* light = Child(world, parent, "SignalLight", Vec3(o.lane < 0 ? -7.5f : 7.5f, 0, LocalZ(s, o.z)));
+            GameObject* light =
+                Child(world, parent, "SignalLight", Vec3(o.lane < 0 ? -7.5f : 7.5f, 0, LocalZ(s, o.z)));
             auto* fence = light->AddComponent<ChangeLightFence>();
             fence->lightRed = "LightRed";
             fence->lightGreen = "LightGreen";
@@ -163,7 +174,8 @@ void BuildStatic(World& world, GameObject& parent, const SegmentSpec& s, const T
             AttachTrackVisuals(*light, TrackVisualKind::light);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -200,10 +212,18 @@ void BuildSegment(World& world, GameObject& root, const SegmentSpec& s) {
         switch (o.kind) {
             case TrackObjectKind::barrier:
             case TrackObjectKind::train:
-            case TrackObjectKind::ramp: object = BuildBarrier(world, o.instead ? *insteads : *displays, s, o); break;
-            case TrackObjectKind::pickup: object = BuildPickup(world, o.instead ? *insteads : *displays, s, o); break;
-            case TrackObjectKind::coins: object = BuildCoinRow(world, o.instead ? *coinInsteadGroup : *coinDisplayGroup, s, o); break;
-            default: BuildStatic(world, *statics, s, o); break;
+            case TrackObjectKind::ramp:
+                object = BuildBarrier(world, o.instead ? *insteads : *displays, s, o);
+                break;
+            case TrackObjectKind::pickup:
+                object = BuildPickup(world, o.instead ? *insteads : *displays, s, o);
+                break;
+            case TrackObjectKind::coins:
+                object = BuildCoinRow(world, o.instead ? *coinInsteadGroup : *coinDisplayGroup, s, o);
+                break;
+            default:
+                BuildStatic(world, *statics, s, o);
+                break;
         }
         if (!object) continue;
         if (o.instead) labelled[o.label] = object;
@@ -220,14 +240,17 @@ void BuildSegment(World& world, GameObject& root, const SegmentSpec& s) {
 
 }  // namespace
 
-std::string SegmentPrefabName(const std::string& code) { return "Segment/" + code; }
+std::string SegmentPrefabName(const std::string& code) {
+    return "Segment/" + code;
+}
 
 void EnsureTrackLayers() {
     const char* names[] = {"TPW-Hero", "TPW-Barrier", "TPW-Terrain"};
     int next = 8;
     for (const char* name : names) {
         if (Layers::NameToLayer(name) >= 0) continue;
-        while (next < Layers::kCount && !Layers::LayerToName(next).empty()) ++next;
+        while (next < Layers::kCount && !Layers::LayerToName(next).empty())
+            ++next;
         Layers::Define(next, name);
     }
 }
@@ -237,15 +260,18 @@ void RegisterTrackTemplates(World& world, const TrackContent& content) {
     auto shared = std::make_shared<TrackContent>(content);
     for (const SegmentSpec& segment : shared->segments) {
         const SegmentSpec* spec = &segment;
-        world.RegisterPrefab(SegmentPrefabName(segment.code), [shared, spec, &world](GameObject& root) { BuildSegment(world, root, *spec); });
+        world.RegisterPrefab(SegmentPrefabName(segment.code),
+                             [shared, spec, &world](GameObject& root) { BuildSegment(world, root, *spec); });
     }
 }
 
 GameObject* CreateTrackPool(World& world, const TrackContent& content) {
     GameObject* pool = world.CreateObject("PoolTerrains");
     auto* builder = pool->AddComponent<CreatePoolTerrains>();
-    for (const SegmentSpec& s : content.segments) builder->listTypeTerrain.push_back({s.code, SegmentPrefabName(s.code)});
-    for (const SceneSpec& scene : content.scenes) builder->listSceneTerrain.emplace_back(scene.codes);
+    for (const SegmentSpec& s : content.segments)
+        builder->listTypeTerrain.push_back({s.code, SegmentPrefabName(s.code)});
+    for (const SceneSpec& scene : content.scenes)
+        builder->listSceneTerrain.emplace_back(scene.codes);
     world.DontDestroyOnLoad(pool);
     return pool;
 }
@@ -265,10 +291,13 @@ GameObject* CreatePoolOthers(World& world, int flyingCoins) {
         item->SetActive(false);
         return item;
     };
-    for (int i = 0; i < flyingCoins; ++i) spawner->listCoins.emplace_back(pickup("FlyingCoin", TypeItems::coin));
-    const TypeItems powerUps[] = {TypeItems::sneaker, TypeItems::magnet, TypeItems::jetpack, TypeItems::xpoint,
-                                  TypeItems::hoverbike, TypeItems::key, TypeItems::mysteryBox};
-    for (TypeItems kind : powerUps) spawner->listItems.emplace_back(pickup("FlyingItem", kind));
+    for (int i = 0; i < flyingCoins; ++i)
+        spawner->listCoins.emplace_back(pickup("FlyingCoin", TypeItems::coin));
+    const TypeItems powerUps[] = {TypeItems::sneaker,   TypeItems::magnet,    TypeItems::jetpack,
+                                  TypeItems::xpoint,    TypeItems::hoverbike, TypeItems::key,
+                                  TypeItems::mysteryBox};
+    for (TypeItems kind : powerUps)
+        spawner->listItems.emplace_back(pickup("FlyingItem", kind));
     auto effects = [&](const char* name, std::vector<Ref<GameObject>>& pool, int count) {
         for (int i = 0; i < count; ++i) {
             GameObject* effect = world.CreateObject(name, others->transform());
@@ -287,7 +316,8 @@ void ConfigureTerrainController(TerrainController& controller, const TrackConten
     controller.listIndexScenesNormal.clear();
     controller.listIndexScenesBonus.clear();
     for (std::size_t i = 0; i < content.scenes.size(); ++i)
-        (content.scenes[i].bonus ? controller.listIndexScenesBonus : controller.listIndexScenesNormal).push_back(static_cast<int>(i));
+        (content.scenes[i].bonus ? controller.listIndexScenesBonus : controller.listIndexScenesNormal)
+            .push_back(static_cast<int>(i));
     // 40-unit segments: at the starting speed the track passes at about 23 units per second.
     controller.numEditSpeed = 30;
 }

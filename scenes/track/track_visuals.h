@@ -6,7 +6,21 @@ namespace qr {
 
 class GameObject;
 
-enum class TrackVisualKind { ground, wall, roof, light, barrierJump, barrierRoll, barrierBlock, barrierSlow, train, ramp, platform, coin, pickup };
+enum class TrackVisualKind {
+    ground,
+    wall,
+    roof,
+    light,
+    barrierJump,
+    barrierRoll,
+    barrierBlock,
+    barrierSlow,
+    train,
+    ramp,
+    platform,
+    coin,
+    pickup
+};
 
 void AttachTrackVisuals(GameObject& object, TrackVisualKind kind);
 

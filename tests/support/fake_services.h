@@ -34,7 +34,8 @@ struct FakeFollowCamera : IFollowCamera {
 };
 
 struct FakeRunEnd : IRunEnd {
-    int saveMeBoxes = 0, gameOvers = 0, reborns = 0, bonusFirsts = 0, bonusRoadBanners = 0, winLoseBanners = 0;
+    int saveMeBoxes = 0, gameOvers = 0, reborns = 0, bonusFirsts = 0, bonusRoadBanners = 0,
+        winLoseBanners = 0;
     std::vector<int> rewards;  // the reward kinds paid, in order
     int price = 1;
     bool rebornPays = true;
@@ -48,7 +49,9 @@ struct FakeRunEnd : IRunEnd {
     void ShowBonusFirst() override { ++bonusFirsts; }
     void ShowMessageBonusRoad(int) override { ++bonusRoadBanners; }
     void ShowMessageWinLose(int, const std::string&, int) override { ++winLoseBanners; }
-    void BonusMissionsChallenge(int indexBonus, const std::string&, int, Vec3) override { rewards.push_back(indexBonus); }
+    void BonusMissionsChallenge(int indexBonus, const std::string&, int, Vec3) override {
+        rewards.push_back(indexBonus);
+    }
 };
 
 // Texts by key; a key not given reads as itself.
@@ -61,8 +64,8 @@ struct FakeTexts : ITexts {
 };
 
 struct FakeMissions : IMissions {
-    int missionResets = 0, challengeResets = 0, missionUpdates = 0, challengeUpdates = 0, missionRefreshes = 0,
-        challengeRefreshes = 0, languageUpdates = 0;
+    int missionResets = 0, challengeResets = 0, missionUpdates = 0, challengeUpdates = 0,
+        missionRefreshes = 0, challengeRefreshes = 0, languageUpdates = 0;
     std::string resets;  // "M" and "C" in the order the resets came
     void ResetMissions() override {
         ++missionResets;

@@ -6,8 +6,8 @@
 namespace qr::testing {
 
 struct CommandOutcome {
-    int exitCode = -1;    // -1 when the command could not start or did not exit normally
-    std::string output;   // what the command wrote to the pipe (redirect stderr in the command to keep it)
+    int exitCode = -1;   // -1 when the command could not start or did not exit normally
+    std::string output;  // what the command wrote to the pipe (redirect stderr in the command to keep it)
 };
 
 CommandOutcome RunCommand(const std::string& command);

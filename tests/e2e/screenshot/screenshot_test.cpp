@@ -34,7 +34,8 @@ int DistinctColours(const Image& image, int enough) {
             const std::uint8_t* p = image.Pixel(x, y);
             const std::uint32_t c = p[0] | (p[1] << 8) | (p[2] << 16);
             bool known = false;
-            for (std::uint32_t s : seen) known = known || s == c;
+            for (std::uint32_t s : seen)
+                known = known || s == c;
             if (!known) seen.push_back(c);
             if (static_cast<int>(seen.size()) >= enough) return enough;
         }
@@ -52,8 +53,8 @@ TEST(ScreenshotRun, WritesRealPicturesAtTheMarkedMoments) {
                              "wait 4\n"
                              "shot run\n";
     const std::string out = (dir / "pictures").string();
-    const Outcome run = RunGame("--data-dir " + (dir / "data").string() + " --screenshot " + out +
-                                " --script " + script);
+    const Outcome run =
+        RunGame("--data-dir " + (dir / "data").string() + " --screenshot " + out + " --script " + script);
     if (run.exitCode == 2 && run.output.find("no offscreen GL context") != std::string::npos)
         GTEST_SKIP() << "no offscreen GL context here";
     ASSERT_EQ(run.exitCode, 0) << run.output;

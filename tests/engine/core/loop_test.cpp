@@ -21,12 +21,12 @@ TEST(Loop, FixedStepCountFollowsTheFrameTimeSequence) {
     };
     const Case cases[] = {
         {{0.02f, 0.02f, 0.02f}, 3},
-        {std::vector<float>(60, 1.0f / 60.0f), 50},           // one second at 60 Hz
+        {std::vector<float>(60, 1.0f / 60.0f), 50},  // one second at 60 Hz
         {{0.01f, 0.01f, 0.01f, 0.01f}, 2},
-        {{0.05f}, 2},                                          // leftover carries on
+        {{0.05f}, 2},  // leftover carries on
         {{0.05f, 0.01f}, 3},
-        {{1.0f}, 12},                                          // clamped to 0.25 s
-        {{0.0f, -1.0f}, 0},                                    // no time, no steps
+        {{1.0f}, 12},        // clamped to 0.25 s
+        {{0.0f, -1.0f}, 0},  // no time, no steps
     };
     for (const Case& c : cases) {
         World world;
@@ -98,7 +98,8 @@ TEST(Loop, SeededRunRepeatsExactly) {
         };
         auto* walker = world.CreateObject("w")->AddComponent<Walker>();
         std::vector<float> frames;
-        for (int i = 0; i < 300; ++i) frames.push_back(i % 3 == 0 ? 0.033f : 0.016f);
+        for (int i = 0; i < 300; ++i)
+            frames.push_back(i % 3 == 0 ? 0.033f : 0.016f);
         HeadlessDriver(world).Run(frames);
         return std::pair(walker->x, walker->transform()->position().x);
     };

@@ -54,7 +54,8 @@ TEST(ObjectModel, AwakeRunsInsideInstantiateAfterTheWholeTemplateIsBuilt) {
     GameObject* hero = world.Instantiate("Hero", Vec3{1, 2, 3}, Quat::Identity());
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(siblingsSeenInAwake, 1);
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable"}));
     EXPECT_EQ(hero->transform()->position(), (Vec3{1, 2, 3}));
     EXPECT_EQ(hero->name(), "Hero");
     EXPECT_EQ(world.Instantiate("Missing"), nullptr);
@@ -157,10 +158,12 @@ TEST(ObjectModel, DelayedDestroyWaitsForGameTime) {
     GameObject* object = world.CreateObject("popup");
     Ref<GameObject> ref = object;
     world.Destroy(object, 0.5f);
-    for (int i = 0; i < 24; ++i) world.Step(0.02f);
+    for (int i = 0; i < 24; ++i)
+        world.Step(0.02f);
     EXPECT_TRUE(ref);
     world.time().SetTimeScale(0);
-    for (int i = 0; i < 10; ++i) world.Step(0.02f);
+    for (int i = 0; i < 10; ++i)
+        world.Step(0.02f);
     EXPECT_TRUE(ref) << "paused game time holds the delay";
     world.time().SetTimeScale(1);
     world.Step(0.02f);

@@ -71,9 +71,11 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
         double in;
         int out;
     };
-    const Case cases[] = {{0.5, 0},  {1.5, 2},   {2.5, 2},   {-0.5, 0},  {-1.5, -2}, {-2.5, -2},
-                          {0.49, 0}, {0.51, 1},  {3.0, 3},   {-3.7, -4}, {1e12, 2147483647}, {-1e12, -2147483647 - 1}};
-    for (const Case& c : cases) EXPECT_EQ(Mathf::RoundToInt(c.in), c.out) << c.in;
+    const Case cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},           {-0.5, 0},
+                          {-1.5, -2}, {-2.5, -2}, {0.49, 0},          {0.51, 1},
+                          {3.0, 3},   {-3.7, -4}, {1e12, 2147483647}, {-1e12, -2147483647 - 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Mathf::RoundToInt(c.in), c.out) << c.in;
     EXPECT_EQ(Mathf::Round(2.5f), 2.0f);
     EXPECT_EQ(Mathf::RoundToInt(std::nan("")), 0);
     EXPECT_EQ(Mathf::RoundToInt64(16777217.5), 16777218);

@@ -13,7 +13,8 @@ struct Journal {
     void Add(std::string line) { lines.push_back(std::move(line)); }
     int Count(const std::string& line) const {
         int n = 0;
-        for (auto& l : lines) n += l == line;
+        for (auto& l : lines)
+            n += l == line;
         return n;
     }
     int IndexOf(const std::string& line) const {
@@ -24,7 +25,7 @@ struct Journal {
 };
 
 class Recorder : public Component {
-public:
+  public:
     Recorder(Journal* journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
     void Awake() override { journal_->Add(tag_ + ".Awake"); }
     void OnEnable() override { journal_->Add(tag_ + ".OnEnable"); }
@@ -35,7 +36,7 @@ public:
     void OnDisable() override { journal_->Add(tag_ + ".OnDisable"); }
     void OnDestroy() override { journal_->Add(tag_ + ".OnDestroy"); }
 
-private:
+  private:
     Journal* journal_;
     std::string tag_;
 };

@@ -13,7 +13,9 @@ void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
 
 struct TransformTest : ::testing::Test {
     World world;
-    Transform* Make(const char* name, Transform* parent = nullptr) { return world.CreateObject(name, parent)->transform(); }
+    Transform* Make(const char* name, Transform* parent = nullptr) {
+        return world.CreateObject(name, parent)->transform();
+    }
 };
 
 TEST_F(TransformTest, WorldPlacementFollowsParentsAndConvertsPointsBothWays) {
@@ -83,11 +85,8 @@ TEST_F(TransformTest, EulerAnglesReadBackInZeroTo360) {
         Vec3 in, out;
     };
     const Case cases[] = {
-        {{0, -90, 0}, {0, 270, 0}},
-        {{30, 45, 60}, {30, 45, 60}},
-        {{-10, 0, 0}, {350, 0, 0}},
-        {{0, 720, 0}, {0, 0, 0}},
-        {{0, 0, -180}, {0, 0, 180}},
+        {{0, -90, 0}, {0, 270, 0}}, {{30, 45, 60}, {30, 45, 60}}, {{-10, 0, 0}, {350, 0, 0}},
+        {{0, 720, 0}, {0, 0, 0}},   {{0, 0, -180}, {0, 0, 180}},
     };
     Transform* t = Make("t");
     for (const Case& c : cases) {

@@ -14,18 +14,20 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/platform/device_info_fake.h"
 #include "game/state/modules.h"
+#include "game/state/save_load_data.h"
 #include "game/state/scene_components.h"
 #include "tests/support/fake_services.h"
-#include "game/state/save_load_data.h"
-#include "game/platform/device_info_fake.h"
 
 namespace qr {
 
 namespace {
 
 // A short silent clip; the fake voices only pass it on.
-AudioClipHandle FakeClip() { return AudioClip::FromPcm16("tick", std::vector<std::int16_t>(64, 0), 22050); }
+AudioClipHandle FakeClip() {
+    return AudioClip::FromPcm16("tick", std::vector<std::int16_t>(64, 0), 22050);
+}
 
 class ModulesTest : public ::testing::Test {
   protected:
@@ -91,7 +93,8 @@ struct Voices {
         return voice < 0 ? -1.0f : voices[static_cast<std::size_t>(voice)]->pitch;
     }
     void StopAll() {
-        for (AudioSource* voice : voices) voice->Stop();
+        for (AudioSource* voice : voices)
+            voice->Stop();
     }
 };
 
@@ -375,10 +378,13 @@ TEST_F(ModulesTest, SetAllRendererSkipsStoppedSubtrees) {
     GameObject* skis = world.CreateObject("Skis", root->transform());
     GameObject* board = world.CreateObject("Board", skis->transform());
     GameObject* hand = world.CreateObject("Hand", body->transform());
-    for (GameObject* o : {root, body, skis, board, hand}) o->AddComponent<MeshRenderer>();
+    for (GameObject* o : {root, body, skis, board, hand})
+        o->AddComponent<MeshRenderer>();
     Modules::SetAllRenderer(root->transform(), {"Skis"}, false);
-    for (GameObject* o : {root, body, hand}) EXPECT_FALSE(o->GetComponent<MeshRenderer>()->enabled()) << o->name();
-    for (GameObject* o : {skis, board}) EXPECT_TRUE(o->GetComponent<MeshRenderer>()->enabled()) << o->name();
+    for (GameObject* o : {root, body, hand})
+        EXPECT_FALSE(o->GetComponent<MeshRenderer>()->enabled()) << o->name();
+    for (GameObject* o : {skis, board})
+        EXPECT_TRUE(o->GetComponent<MeshRenderer>()->enabled()) << o->name();
 }
 
 TEST_F(ModulesTest, PointPopupShowsThePointsAndGoesAway) {

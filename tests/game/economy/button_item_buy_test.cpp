@@ -7,12 +7,12 @@
 
 #include "engine/core/world.h"
 #include "engine/io/kv_store.h"
-#include "game/state/modules.h"
 #include "game/core/page_main_game.h"
 #include "game/economy/button_item_buy.h"
-#include "game/state/save_load_data.h"
 #include "game/platform/device_info_fake.h"
 #include "game/platform/pointer_input.h"
+#include "game/state/modules.h"
+#include "game/state/save_load_data.h"
 #include "scenes/game_scenes.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,7 +22,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class ButtonItemBuyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Modules::RestoreInitialValues();
         ASSERT_TRUE(store.Open(dir / "save.db").Ok());
@@ -46,7 +46,8 @@ protected:
         Modules::world = nullptr;
     }
     void Step(int frames) {
-        for (int i = 0; i < frames; ++i) world->Step(kFrame);
+        for (int i = 0; i < frames; ++i)
+            world->Step(kFrame);
     }
     void StartRun() {
         page->ClickPlayGame(false);

@@ -9,10 +9,10 @@
 
 #include "engine/core/world.h"
 #include "engine/io/kv_store.h"
+#include "game/platform/device_info_fake.h"
 #include "game/state/modules.h"
 #include "game/state/save_load_data.h"
 #include "game/state/saved_values.h"
-#include "game/platform/device_info_fake.h"
 #include "tests/support/temp_dir.h"
 
 namespace qr {
@@ -118,7 +118,8 @@ TEST_F(ModulesStoreTest, EveryKeyRoundTripsAcrossARelaunch) {
     Modules::profile.bonusFirst = 1;
     Modules::profile.bonusWin = 2;
     Modules::profile.totalWin = 12;
-    for (const SavedValue& row : SavedValuesTable()) StoreSavedValue(row);
+    for (const SavedValue& row : SavedValuesTable())
+        StoreSavedValue(row);
     Modules::SaveSettingValue();
     EXPECT_EQ(store.GetString("SavePointRunTerrain"), "-12345");
     EXPECT_EQ(store.GetString("SaveSetLanguage"), "VN");

@@ -7,8 +7,8 @@
 
 #include "engine/io/kv_store.h"
 #include "engine/io/paths.h"
-#include "game/state/save_load_data.h"
 #include "game/platform/device_info.h"
+#include "game/state/save_load_data.h"
 #include "tests/support/temp_dir.h"
 
 namespace qr {

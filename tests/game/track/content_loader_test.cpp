@@ -28,11 +28,15 @@ TEST(TrackContentLoader, ErrorsNameTheFileAndLine) {
         {"segment A length=40\n  coins line lane=0 z=x\n", 2, "bad number 'x'"},
         {"segment A length=40\n  pickup laser lane=0 z=4\n", 2, "unknown kind 'laser'"},
         {"segment A length=40\n  barrier jump lane=0 z=4 colour=red\n", 2, "unknown key 'colour'"},
-        {"segment A length=40\n  barrier block lane=0 z=4\n  barrier jump lane=0 z=5\n", 3, "overlaps the object on line 2"},
-        {"segment A length=40\n  barrier jump lane=0 z=4\n  coins line lane=0 z=4 count=1\n", 3, "inside the obstacle on line 2"},
+        {"segment A length=40\n  barrier block lane=0 z=4\n  barrier jump lane=0 z=5\n", 3,
+         "overlaps the object on line 2"},
+        {"segment A length=40\n  barrier jump lane=0 z=4\n  coins line lane=0 z=4 count=1\n", 3,
+         "inside the obstacle on line 2"},
         {"segment A length=40\n  barrier jump lane=0 z=39.5\n", 2, "outside the segment"},
         {"segment A length=40\n  pickup magnet lane=0 z=4 other=nope\n", 2, "unknown instead label 'nope'"},
-        {"segment A length=40\n  barrier block lane=-1 z=10\n  barrier block lane=0 z=10\n  barrier block lane=1 z=10\n", 1, "is unfair"},
+        {"segment A length=40\n  barrier block lane=-1 z=10\n  barrier block lane=0 z=10\n  barrier block "
+         "lane=1 z=10\n",
+         1, "is unfair"},
         {"segment A length=40\n  barrier block lane=0 z=34\n", 2, "of the segment's end"},
         {"segment A length=40\n  barrier jump lane=0 z=10\n  barrier roll lane=0 z=14\n", 3, "too close"},
         {"  barrier jump lane=0 z=4\n", 1, "outside a segment"},
@@ -84,17 +88,20 @@ TEST(AuthoredTrack, LoadsWithoutErrorsAndEverySegmentIsFair) {
     TrackContent content;
     std::vector<ContentError> errors;
     EXPECT_TRUE(LoadTrackContent(QR_ASSETS_DIR "/track", content, errors));
-    for (const auto& e : errors) ADD_FAILURE() << e.ToString();
+    for (const auto& e : errors)
+        ADD_FAILURE() << e.ToString();
     int normal = 0, bonus = 0;
     for (const SceneSpec& scene : content.scenes) {
-        if (scene.bonus) ++bonus;
-        else if (scene.codes.size() >= 12) ++normal;
+        if (scene.bonus)
+            ++bonus;
+        else if (scene.codes.size() >= 12)
+            ++normal;
     }
     EXPECT_GE(normal, 2);
     EXPECT_GE(bonus, 1);
     std::set<int> items, barrierTypes;
-    bool movingTrain = false, standingTrain = false, wallLeft = false, wallRight = false, roof = false, arc = false,
-         roofCoins = false, alternatives = false, sinking = false;
+    bool movingTrain = false, standingTrain = false, wallLeft = false, wallRight = false, roof = false,
+         arc = false, roofCoins = false, alternatives = false, sinking = false;
     for (const SegmentSpec& s : content.segments) {
         const FairnessResult fair = CheckFairness(s);
         EXPECT_TRUE(fair.fair) << s.file << ":" << s.line << " " << s.code << " " << fair.reason;
@@ -115,7 +122,8 @@ TEST(AuthoredTrack, LoadsWithoutErrorsAndEverySegmentIsFair) {
     }
     EXPECT_EQ(items.size(), 20u) << "every pickup kind appears";
     EXPECT_EQ(barrierTypes.size(), 4u) << "every barrier type appears";
-    EXPECT_TRUE(movingTrain && standingTrain && wallLeft && wallRight && roof && arc && roofCoins && alternatives && sinking);
+    EXPECT_TRUE(movingTrain && standingTrain && wallLeft && wallRight && roof && arc && roofCoins &&
+                alternatives && sinking);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace qr::testing {
 namespace {
 
 class Contents : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Modules::RestoreInitialValues();
         Modules::world = &world;
@@ -56,18 +56,22 @@ TEST_F(Contents, SpreadResetTakesTenObjectsPerFrame) {
     info->containInsteads = insteads;
     info->coinDisplays = coins;
     info->coinInsteads = coinInsteads;
-    for (int i = 0; i < 30; ++i) Pickup(Vec3(0, 0, 40.0f + static_cast<float>(i)), 100, displays->transform());
-    for (int i = 0; i < 8; ++i) world.CreateObject("Instead", insteads->transform());
+    for (int i = 0; i < 30; ++i)
+        Pickup(Vec3(0, 0, 40.0f + static_cast<float>(i)), 100, displays->transform());
+    for (int i = 0; i < 8; ++i)
+        world.CreateObject("Instead", insteads->transform());
     info->GetStart();
     ASSERT_EQ(info->listDisplays.size(), 30u);
     ASSERT_EQ(info->listInsteads.size(), 8u);
-    for (auto& d : info->listDisplays) d->SetActive(false);
+    for (auto& d : info->listDisplays)
+        d->SetActive(false);
     info->Restart(true);
     int shown[4];
     for (int frame = 0; frame < 4; ++frame) {
         world.Step(0.02f);
         shown[frame] = 0;
-        for (auto& d : info->listDisplays) shown[frame] += d->activeSelf() ? 1 : 0;
+        for (auto& d : info->listDisplays)
+            shown[frame] += d->activeSelf() ? 1 : 0;
     }
     // 8 insteads + the phase switch + 1 display; then 10, 10, 9 and the finish.
     EXPECT_EQ(shown[0], 1);
@@ -75,7 +79,8 @@ TEST_F(Contents, SpreadResetTakesTenObjectsPerFrame) {
     EXPECT_EQ(shown[2], 21);
     EXPECT_EQ(shown[3], 30);
     EXPECT_FALSE(info->startReset);
-    for (auto& i : info->listInsteads) EXPECT_FALSE(i->activeSelf());
+    for (auto& i : info->listInsteads)
+        EXPECT_FALSE(i->activeSelf());
 }
 
 TEST_F(Contents, AMovedDisplayIsBackAtItsPlaceAfterAnImmediateReset) {
@@ -100,8 +105,9 @@ TEST_F(Contents, StartGateByStateDistanceAndFlight) {
         StatusGame state;
         float z;
         bool shown;
-    } cases[] = {{StatusGame::menu, 30.0f, false}, {StatusGame::menu, 30.5f, true}, {StatusGame::play, 30.0f, true},
-                 {StatusGame::start, 10.0f, false}, {StatusGame::over, 80.0f, false}, {StatusGame::stop, 80.0f, false}};
+    } cases[] = {{StatusGame::menu, 30.0f, false}, {StatusGame::menu, 30.5f, true},
+                 {StatusGame::play, 30.0f, true},  {StatusGame::start, 10.0f, false},
+                 {StatusGame::over, 80.0f, false}, {StatusGame::stop, 80.0f, false}};
     for (const Case& c : cases) {
         Modules::run.statusGame = c.state;
         GameObject* p = Pickup(Vec3(0, 0, c.z));
@@ -135,7 +141,8 @@ TEST_F(Contents, APickupNeverShownGivesWayToItsStandIn) {
     p->GetComponent<ItemInformation>()->CallStart();
     EXPECT_FALSE(p->activeSelf());
     EXPECT_TRUE(standIn->activeSelf());
-    for (Transform* c : standIn->transform()->children()) EXPECT_TRUE(c->gameObject()->activeSelf());
+    for (Transform* c : standIn->transform()->children())
+        EXPECT_TRUE(c->gameObject()->activeSelf());
 }
 
 TEST_F(Contents, PercentShowSplitsRoughlyAsAskedWithASeed) {
@@ -181,7 +188,8 @@ TEST_F(Contents, HornWarnsAtMostOncePerPass) {
     b->CallStart();
     EXPECT_FALSE(lights->activeSelf());
     Modules::run.speedGame = 1;
-    for (int i = 0; i < 100; ++i) world.Step(0.02f);
+    for (int i = 0; i < 100; ++i)
+        world.Step(0.02f);
     EXPECT_TRUE(b->statusPlay);
     EXPECT_FALSE(lights->activeSelf());  // the hero (none: at the origin) is in another lane
 }
@@ -199,7 +207,8 @@ TEST_F(Contents, CountUpPassesTenPercentOverAndSettles) {
         world.Step(0.02f);
         seen.push_back(text->text());
     }
-    const std::vector<std::string> expected = {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100", "110", "100", "100", "100"};
+    const std::vector<std::string> expected = {"10", "20", "30",  "40",  "50",  "60",  "70",
+                                               "80", "90", "100", "110", "100", "100", "100"};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(text->fontSize, 20);
     EXPECT_EQ(text->color, Color::White());

@@ -39,7 +39,7 @@ codes U0 U1 U2 U3 U4 U5
 )";
 
 class Streaming : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         track.BuildPool();
         Modules::run.statusGame = StatusGame::play;
@@ -61,7 +61,8 @@ TEST_F(Streaming, PoolBuildsOneSegmentPerPhysicsStepAndSurvivesTheSceneSwitch) {
     EXPECT_FLOAT_EQ(fresh.pool->GetPercent(), 1.0f);
     ASSERT_EQ(fresh.pool->listUseTerrain.size(), 3u);
     EXPECT_EQ(fresh.pool->listUseTerrain[0].listTerrain.size(), 7u);
-    for (const auto& segment : fresh.pool->listUseTerrain[0].listTerrain) EXPECT_FALSE(segment->activeSelf());
+    for (const auto& segment : fresh.pool->listUseTerrain[0].listTerrain)
+        EXPECT_FALSE(segment->activeSelf());
     fresh.world.RegisterScene("MainGame", [](World&) {});
     fresh.world.LoadSceneNow("MainGame");
     EXPECT_TRUE(fresh.pool->listUseTerrain[2].listTerrain[5]);
@@ -121,7 +122,7 @@ TEST_F(Streaming, SpeedRampsEveryThreeSecondsOfPlayAndStopsPastTheMaximum) {
     track.Frames(150);
     EXPECT_FLOAT_EQ(Modules::run.speedGame, 1.5005f);  // one step past the maximum
     track.Frames(150);
-    EXPECT_FLOAT_EQ(Modules::run.speedGame, 1.5f);     // capped, and no further ticks
+    EXPECT_FLOAT_EQ(Modules::run.speedGame, 1.5f);  // capped, and no further ticks
     track.Frames(300);
     EXPECT_FLOAT_EQ(Modules::run.speedGame, 1.5f);
 }
@@ -141,8 +142,10 @@ TEST(ScoreText, PadsToSevenDigitsAndRoundsHalvesToEven) {
     struct Case {
         double score;
         const char* text;
-    } cases[] = {{1234, "0001234"}, {12345678, "12345678"}, {0, "0000000"}, {2.5, "0000002"}, {3.5, "0000004"}, {9999999.4, "9999999"}};
-    for (const Case& c : cases) EXPECT_EQ(FormatScoreSeven(c.score), c.text) << c.score;
+    } cases[] = {{1234, "0001234"}, {12345678, "12345678"}, {0, "0000000"},
+                 {2.5, "0000002"},  {3.5, "0000004"},       {9999999.4, "9999999"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatScoreSeven(c.score), c.text) << c.score;
 }
 
 TEST_F(Streaming, SavedPositionRestoresTheSameCodesOffsetAndHeroHeight) {
@@ -154,7 +157,8 @@ TEST_F(Streaming, SavedPositionRestoresTheSameCodesOffsetAndHeroHeight) {
     EXPECT_EQ(Modules::profile.listCodeTerrain, before);
     EXPECT_EQ(Modules::profile.pointRunTerrain, nearest);
     // Through the saved text and back, as the next launch reads it.
-    const float saved = TrackPosition::DecodeThousandths(TrackPosition::EncodeThousandths(Modules::profile.pointRunTerrain));
+    const float saved =
+        TrackPosition::DecodeThousandths(TrackPosition::EncodeThousandths(Modules::profile.pointRunTerrain));
     EXPECT_NEAR(saved, nearest, 0.0005f);
     Modules::profile.pointRunTerrain = saved;
     track.controller->ResetTerrain();
@@ -178,8 +182,10 @@ TEST_F(Streaming, BonusRoadSavesNothingRestorableAndReturnsToTheNormalScene) {
     EXPECT_EQ(Modules::run.speedGame, 0.0f);
     EXPECT_EQ(track.Codes(), "U5;U4;U3;U2;U1");  // the road's last segment on the hero, earlier ones behind
     EXPECT_FLOAT_EQ(track.NearestZ(), 0.0f);
-    // The intro scrolls backward until the road's first segment is laid, then runs forward at the saved speed.
-    for (int i = 0; i < 600 && track.controller->runFront < 0; ++i) track.world.Step(0.02f);
+    // The intro scrolls backward until the road's first segment is laid, then runs forward at the saved
+    // speed.
+    for (int i = 0; i < 600 && track.controller->runFront < 0; ++i)
+        track.world.Step(0.02f);
     EXPECT_EQ(track.controller->runFront, 1);
     EXPECT_FLOAT_EQ(Modules::run.speedGame, 1.0f);
     EXPECT_TRUE(Modules::run.startBonusRoad);
@@ -199,7 +205,8 @@ TEST(StreamingContent, AMinuteOfStreamingMakesNoObjects) {
     track.controller->ResetTerrain();
     track.Frames(10);
     const auto created = track.world.CreatedObjectCount();
-    for (int i = 0; i < 60 * 60; ++i) track.world.Step(1.0f / 60.0f);
+    for (int i = 0; i < 60 * 60; ++i)
+        track.world.Step(1.0f / 60.0f);
     EXPECT_EQ(track.world.CreatedObjectCount(), created);
     EXPECT_GT(Modules::run.scorePlayer, 1000.0f);
 }

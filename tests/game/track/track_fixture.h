@@ -6,15 +6,15 @@
 #include <string>
 
 #include "engine/core/world.h"
-#include "tests/support/fake_services.h"
 #include "game/track/create_pool_terrains.h"
 #include "game/track/terrain_controller.h"
 #include "game/track/track_content.h"
+#include "tests/support/fake_services.h"
 
 namespace qr::testing {
 
 class TrackFixture {
-public:
+  public:
     // `segments` in the segment format, `scenes` in the scenes format.
     TrackFixture(const std::string& segments, const std::string& scenes, std::uint64_t seed = 7);
     // The authored content of assets/track.
@@ -32,7 +32,7 @@ public:
     CreatePoolTerrains* pool = nullptr;
     TerrainController* controller = nullptr;
 
-private:
+  private:
     void Setup();
 };
 

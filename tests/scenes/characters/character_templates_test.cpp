@@ -11,18 +11,18 @@
 #include "engine/anim/animator.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "game/state/modules.h"
-#include "tests/support/fake_services.h"
-#include "game/state/scene_components.h"
 #include "game/runner/call_ani_random.h"
 #include "game/runner/enemy_controller.h"
 #include "game/runner/hero_controller.h"
 #include "game/runner/run_effect_panel.h"
+#include "game/state/modules.h"
+#include "game/state/scene_components.h"
 #include "scenes/characters/board_looks.h"
 #include "scenes/characters/character_clips.h"
 #include "scenes/characters/character_rig.h"
 #include "scenes/characters/character_templates.h"
 #include "scenes/characters/police_looks.h"
+#include "tests/support/fake_services.h"
 
 namespace qr {
 namespace {

@@ -93,7 +93,8 @@ TEST_F(LoadingTest, PoolGrowsOnePerStepThenTheSceneSwitchesAfterTheTransition) {
         lastBuilt = pool->runTime;
         // The bar is polled every 0.02 s: it never runs ahead of the pool and trails it by a step at most.
         EXPECT_LE(bar->fillAmount(), pool->GetPercent() + 1e-6f);
-        EXPECT_GE(bar->fillAmount() + 1.0f / static_cast<float>(pool->totalObject) + 1e-6f, pool->GetPercent());
+        EXPECT_GE(bar->fillAmount() + 1.0f / static_cast<float>(pool->totalObject) + 1e-6f,
+                  pool->GetPercent());
     }
     ASSERT_GT(pool->totalObject, 10);
     EXPECT_EQ(bar->fillAmount(), 1.0f);

@@ -47,7 +47,8 @@ TEST_F(SceneWiring, TheMainSceneProvidesEveryServiceAndTheMainScreenHasEverythin
     EXPECT_TRUE(GameServices::Of(*world).MissingServices().empty());
     const PageMainGame* page = world->Find("MainCamera")->GetComponent<PageMainGame>();
     ASSERT_NE(page, nullptr);
-    for (const std::string& missing : page->MissingWiring()) ADD_FAILURE() << "the main screen has no " << missing;
+    for (const std::string& missing : page->MissingWiring())
+        ADD_FAILURE() << "the main screen has no " << missing;
 }
 
 TEST(ServicesTest, AMissingServiceStopsTheProgramWithItsName) {

@@ -6,14 +6,14 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
-#include "game/state/modules.h"
-#include "tests/support/fake_services.h"
 #include "game/core/page_main_game.h"
-#include "game/state/scene_components.h"
 #include "game/platform/pointer_input.h"
 #include "game/runner/camera_controller.h"
+#include "game/state/modules.h"
+#include "game/state/scene_components.h"
 #include "scenes/game_scenes.h"
 #include "scenes/stand_ins.h"
+#include "tests/support/fake_services.h"
 
 namespace qr {
 namespace {
@@ -253,7 +253,7 @@ TEST_F(MainScreenTest, ResetGameRebuildsTheMenu) {
     auto* camera = world->Find("MainCamera")->GetComponent<CameraController>();
     ASSERT_TRUE(camera);
     camera->deltaPoint = {1, 2, 3};  // CallStart clears the follow offset
-    fakes::FakeMissions missions;  // stands in for the scene's missions from here on
+    fakes::FakeMissions missions;    // stands in for the scene's missions from here on
     GameServices::Of(*world).Provide<IMissions>(missions);
     Ref<GameObject> oldHero = Modules::scene.mainCharacter;
     Ref<GameObject> oldEnemy = page->createEnemyLeft;

@@ -15,12 +15,12 @@
 #include "engine/ui/text.h"
 #include "game/core/gradient.h"
 #include "game/core/message_save_me.h"
-#include "game/state/modules.h"
 #include "game/core/page_main_game.h"
 #include "game/core/run_end.h"
-#include "game/state/save_load_data.h"
 #include "game/platform/device_info_fake.h"
 #include "game/platform/pointer_input.h"
+#include "game/state/modules.h"
+#include "game/state/save_load_data.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_dialogs.h"
 #include "tests/support/fake_services.h"
@@ -335,9 +335,12 @@ TEST_F(RunEndTest, BannersAndRewards) {
         const char* text;
     };
     Case cases[] = {
-        {0, 150, &Modules::profile.totalCoin, 0, 200, "x200"},   {0, 250, &Modules::profile.totalCoin, 0, 200, "x200"},
-        {0, 50, &Modules::profile.totalCoin, 0, 100, "x100"},    {1, 3, &Modules::profile.totalKey, 1, 4, "x3"},
-        {4, 5, &Modules::profile.totalScoreBooster, 4, 7, "x5"}, {3, 20, &Modules::profile.totalHeadStart, 0, 10, "x20"},
+        {0, 150, &Modules::profile.totalCoin, 0, 200, "x200"},
+        {0, 250, &Modules::profile.totalCoin, 0, 200, "x200"},
+        {0, 50, &Modules::profile.totalCoin, 0, 100, "x100"},
+        {1, 3, &Modules::profile.totalKey, 1, 4, "x3"},
+        {4, 5, &Modules::profile.totalScoreBooster, 4, 7, "x5"},
+        {3, 20, &Modules::profile.totalHeadStart, 0, 10, "x20"},
     };
     GameObject* reward = Box(page->panelBonus);
     for (const Case& c : cases) {

@@ -13,9 +13,9 @@
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
-#include "game/state/modules.h"
 #include "game/runner/hero_controller.h"
 #include "game/runner/huanpi_ani.h"
+#include "game/state/modules.h"
 #include "scenes/characters/character_templates.h"
 
 namespace qr {

@@ -8,7 +8,6 @@
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "game/state/modules.h"
 #include "game/runner/camera_controller.h"
 #include "game/state/follow_camera.h"
 #include "game/state/modules.h"

@@ -7,8 +7,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
-#include "game/state/modules.h"
 #include "game/runner/curved_controller.h"
+#include "game/state/modules.h"
 
 namespace qr {
 namespace {

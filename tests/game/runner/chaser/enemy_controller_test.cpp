@@ -6,9 +6,9 @@
 
 #include "engine/anim/animation.h"
 #include "engine/core/world.h"
-#include "game/state/modules.h"
 #include "game/runner/enemy_controller.h"
 #include "game/runner/hero_controller.h"
+#include "game/state/modules.h"
 
 namespace qr {
 namespace {

@@ -58,7 +58,8 @@ TEST_F(HeroCollisionsTest, ContactSidesFromTheLastContactPoint) {
          TypeCollider::bottom},
         {"slow hurdle", 0, TypeBarrier::slowSpeed, false, {0, 0, 0.5f}, TypeCollider::slower},
     };
-    Modules::profile.gameGuide = "YES";  // stumbles change nothing in the tutorial: only the sides are looked at
+    Modules::profile.gameGuide =
+        "YES";  // stumbles change nothing in the tutorial: only the sides are looked at
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject* object = track.AddBarrier({.x = c.objectX, .z = 0.5f, .type = c.type});

@@ -8,10 +8,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "tests/support/fake_services.h"
-#include "game/state/type_items.h"
 #include "game/runner/hero_controller.h"
+#include "game/state/type_items.h"
 #include "game/track/type_barrier.h"
+#include "tests/support/fake_services.h"
 
 namespace qr::testing {
 

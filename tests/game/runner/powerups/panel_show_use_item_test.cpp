@@ -28,7 +28,8 @@ TEST(TimerPanels, SlotRule) {
          {Case{{}, false, 0}, Case{{}, true, 1}, Case{{0}, false, 1}, Case{{0, 1}, false, 2},
           Case{{1, 0, 2}, false, 3}, Case{{1}, true, 3}, Case{{1, 3}, true, 5}, Case{{3}, true, 1},
           Case{{0, 2}, false, 1}, Case{{1, 2}, false, 0}, Case{{0, 1, 3}, true, 5}}) {
-        EXPECT_EQ(PanelShowUseItem::ChoosePanelSlot(c.taken, c.leftBusy), c.slot) << ::testing::PrintToString(c.taken);
+        EXPECT_EQ(PanelShowUseItem::ChoosePanelSlot(c.taken, c.leftBusy), c.slot)
+            << ::testing::PrintToString(c.taken);
     }
 }
 

@@ -14,15 +14,14 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/state/modules.h"
-#include "game/state/scene_components.h"
-#include "game/state/save_load_data.h"
 #include "game/platform/device_info_fake.h"
 #include "game/runner/get_free_item_box.h"
 #include "game/runner/hero_controller.h"
 #include "game/runner/magnet_follow.h"
 #include "game/runner/panel_show_use_item.h"
 #include "game/state/item_add_hero.h"
+#include "game/state/modules.h"
+#include "game/state/save_load_data.h"
 #include "game/state/scene_components.h"
 #include "game/track/item_information.h"
 #include "scenes/track/track_templates.h"
@@ -36,7 +35,8 @@ constexpr float kStep = 0.02f;  // one frame = one fixed step
 
 // Prop templates that hang on the hero's one bone; the magnet prop carries a coin field.
 void RegisterProps(World& world) {
-    for (const char* name : {"ItemShoeLeft", "ItemShoeRight", "ItemMagnet", "ItemRocket", "ItemCable", "Skis001"}) {
+    for (const char* name :
+         {"ItemShoeLeft", "ItemShoeRight", "ItemMagnet", "ItemRocket", "ItemCable", "Skis001"}) {
         world.RegisterPrefab(name, [magnet = std::string_view(name) == "ItemMagnet"](GameObject& root) {
             root.AddComponent<ItemAddHero>()->setupItem.push_back({"N01", "Bone", {}, {}, {1, 1, 1}});
             if (magnet) root.AddComponent<MagnetController>()->speedMove = 1;
@@ -83,7 +83,8 @@ class PowerUpsTest : public ::testing::Test {
         Modules::scene.mainCharacter = heroObject;
         Modules::run.statusGame = StatusGame::play;
         Modules::profile.gameGuide = "NO";
-        Modules::profile.totalKey = Modules::profile.totalSkis = Modules::profile.totalHeadStart = Modules::profile.totalScoreBooster = 0;
+        Modules::profile.totalKey = Modules::profile.totalSkis = Modules::profile.totalHeadStart =
+            Modules::profile.totalScoreBooster = 0;
         Step();
     }
     void TearDown() override {
@@ -137,26 +138,33 @@ TEST_F(PowerUpsTest, EachPickupHasItsEffect) {
         bool panel;
     };
     const Case cases[] = {
-        {TypeItems::coin, [] { return Modules::run.coinPlayer == 1 && Modules::scene.textCoinPlay->text() == "1"; }, "",
+        {TypeItems::coin,
+         [] { return Modules::run.coinPlayer == 1 && Modules::scene.textCoinPlay->text() == "1"; }, "",
          false},
         {TypeItems::key, [] { return Modules::profile.totalKey == 1; }, "", false},
         {TypeItems::sneaker, [] { return Modules::run.usePower; }, "ShoeLeft", true},
         {TypeItems::magnet, [] { return Modules::run.useMagnet; }, "Magnet", true},
         {TypeItems::jetpack,
-         [] { return Modules::run.useRocket && Modules::run.distanceEnemy == 2 && Modules::run.speedAddMoreUse == 2; },
+         [] {
+             return Modules::run.useRocket && Modules::run.distanceEnemy == 2 &&
+                    Modules::run.speedAddMoreUse == 2;
+         },
          "Rocket", true},
-        {TypeItems::trampoline, [] { return Modules::run.useJumper && Modules::run.speedAddMoreUse == 1.5f; }, "",
-         false},
+        {TypeItems::trampoline, [] { return Modules::run.useJumper && Modules::run.speedAddMoreUse == 1.5f; },
+         "", false},
         {TypeItems::xpoint,
-         [] { return Modules::run.useXPoint && Modules::run.xPointPlayer == 2 && Modules::run.numberXpoint == 1; }, "",
-         true},
+         [] {
+             return Modules::run.useXPoint && Modules::run.xPointPlayer == 2 &&
+                    Modules::run.numberXpoint == 1;
+         },
+         "", true},
         {TypeItems::hoverboard, [] { return Modules::profile.totalSkis == 1; }, "", false},
         {TypeItems::scoreBooster,
          [] { return Modules::profile.totalScoreBooster == 1 && Modules::run.xPointPlayer == 1; }, "", false},
         {TypeItems::headStart, [] { return Modules::profile.totalHeadStart == 1; }, "", false},
         {TypeItems::mysteryBox, [] { return Modules::run.totalMysteryBox == 1; }, "", false},
-        {TypeItems::hoverbike, [] { return Modules::run.useCable && Modules::run.distanceEnemy == 2; }, "Cable",
-         true},
+        {TypeItems::hoverbike, [] { return Modules::run.useCable && Modules::run.distanceEnemy == 2; },
+         "Cable", true},
         {TypeItems::startTunner, [] { return !Modules::run.allowUseHoverbike; }, "", false},
     };
     for (const Case& c : cases) {
