@@ -41,6 +41,16 @@ enum class StatusHero : std::int32_t {
     fallC = 9,  // caught by the police
 };
 
+// The hero's movement read as states from its movement flags (mesStart*/done*, isDown, checkFalling and
+// the flights): one place that names what their combinations mean, for the bot, the tests and the next
+// features. The flags stay the truth; nothing stores these.
+enum class SidewaysMotion { inLane, changingLane, bouncingBack };
+enum class VerticalMotion { onGround, rising, falling, rolling, flying };
+struct HeroMotion {
+    SidewaysMotion sideways = SidewaysMotion::inLane;
+    VerticalMotion vertical = VerticalMotion::onGround;
+};
+
 // The side of the hero a contact touched (top is never assigned).
 enum class TypeCollider : std::int32_t { top = 0, bottom = 1, right = 2, left = 3, front = 4, slower = 5 };
 
@@ -108,6 +118,8 @@ class HeroController : public IHeroController, public HeroClipSlots {
     void SetupShowMenu(int indexValue) override;
     void ReStart() override;
     Vec3 GetOldPoint() const { return oldPointBefore; }
+    // The movement flags read as states (see HeroMotion).
+    HeroMotion Motion() const;
     float GetGroundNear() override;
 
     void JumpHero();

@@ -76,6 +76,23 @@ Vec3 HeroController::FeetPosition() const {
     return point ? point->transform()->position() : HeroPosition();
 }
 
+HeroMotion HeroController::Motion() const {
+    HeroMotion motion;
+    if (mesStartBack)
+        motion.sideways = SidewaysMotion::bouncingBack;
+    else if (mesStartMove || !doneMoveLeftRight)
+        motion.sideways = SidewaysMotion::changingLane;
+    if (isDown)
+        motion.vertical = VerticalMotion::rolling;
+    else if (Flying() || mesFlyBalloon)
+        motion.vertical = VerticalMotion::flying;
+    else if (mesStartJump)
+        motion.vertical = VerticalMotion::rising;
+    else if (checkFalling || !doneJumpHero)
+        motion.vertical = VerticalMotion::falling;
+    return motion;
+}
+
 bool HeroController::IsFlying() const {
     return Flying();
 }

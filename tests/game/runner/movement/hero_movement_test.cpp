@@ -136,6 +136,31 @@ TEST_F(HeroMovementTest, AJumpDuringALaneChangeIsCarriedOutAtOnce) {
     EXPECT_GT(track.HeroPosition().y, 1);  // still in the air
 }
 
+// The movement flags read as states follow a lane change, a jump and a roll through their phases.
+TEST_F(HeroMovementTest, MotionStatesFollowALaneChangeAJumpAndARoll) {
+    auto sideways = [&] { return hero().Motion().sideways; };
+    auto vertical = [&] { return hero().Motion().vertical; };
+    EXPECT_EQ(sideways(), SidewaysMotion::inLane);
+    EXPECT_EQ(vertical(), VerticalMotion::onGround);
+
+    hero().MoveLeft(false);
+    EXPECT_EQ(sideways(), SidewaysMotion::changingLane);
+    track.FramesUntil([&] { return sideways() == SidewaysMotion::inLane; }, 60);
+    EXPECT_EQ(sideways(), SidewaysMotion::inLane);
+
+    hero().MoveUp(false);
+    EXPECT_EQ(vertical(), VerticalMotion::rising);
+    track.FramesUntil([&] { return vertical() == VerticalMotion::falling; }, 120);
+    EXPECT_EQ(vertical(), VerticalMotion::falling);
+    track.FramesUntil([&] { return vertical() == VerticalMotion::onGround; }, 120);
+    EXPECT_EQ(vertical(), VerticalMotion::onGround);
+
+    hero().MoveDown(false);
+    EXPECT_EQ(vertical(), VerticalMotion::rolling);
+    track.FramesUntil([&] { return vertical() == VerticalMotion::onGround; }, 120);
+    EXPECT_EQ(vertical(), VerticalMotion::onGround);
+}
+
 TEST_F(HeroMovementTest, JumpHangTimesByKind) {
     struct Case {
         const char* name;
