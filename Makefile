@@ -1,5 +1,5 @@
 # The two commands a newcomer runs: `make play` and `make test`. Both install what they need first.
-.PHONY: play test test-asan bench fuzz deps format clean
+.PHONY: play test test-asan bench fuzz deps format check-style clean
 
 JOBS ?= $(shell nproc)
 ARGS ?=
@@ -32,6 +32,10 @@ fuzz: deps build/fuzz/build.ninja
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+# clang-format, the layers and clang-tidy over the tree (CI runs it).
+check-style: deps build/debug/build.ninja
+	@bash tools/check-style.sh build/debug
 
 clean:
 	rm -rf build

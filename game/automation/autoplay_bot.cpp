@@ -24,7 +24,6 @@ constexpr float kLowTop = 1.6f;           // a barrier no higher than this is ju
 constexpr float kHighBottom = 1.7f;       // a bar at least this high is rolled under
 constexpr float kPickupHorizon = 45;      // how far ahead pickups draw the bot into a lane
 constexpr double kPickupScanEvery = 0.25;
-constexpr float kPlanStep = AutoplayBot::kPlanStep;
 
 // Ray heights above the ground: a low barrier, a high bar, and what stands above a train.
 constexpr std::array<float, 3> kRayHeights{0.5f, 3.0f, 5.5f};
