@@ -450,6 +450,7 @@ AudioClipHandle MenuMusic() {
     arp.instrument.gain = 0.16f;
     arp.gate = 0.6f;
     std::vector<std::vector<int>> high;
+    high.reserve(chords.size());
     for (const auto& chord : chords)
         high.push_back({chord[0] + 24, chord[1] + 24, chord[2] + 24, chord[0] + 36});
     arp.notes = ChordSteps(high, 32, {0, 1, 2, 3, 2, 1}, 1);
@@ -500,6 +501,7 @@ AudioClipHandle BonusRoadMusic() {
     arp.instrument.envelope = Envelope{0.002f, 0.1f, 0.0f, 0.05f};
     arp.instrument.gain = 0.3f;
     std::vector<std::vector<int>> high;
+    high.reserve(chords.size());
     for (const auto& chord : chords)
         high.push_back({chord[0] + 24, chord[1] + 24, chord[2] + 24, chord[1] + 36});
     arp.notes = ChordSteps(high, 16, {0, 1, 2, 3, 2, 3, 1, 2}, 1);

@@ -435,7 +435,7 @@ ui::Image* Image(World& world, std::string name, GameObject* parent, std::string
     return image;
 }
 
-ui::Button* Button(World& world, std::string name, GameObject* parent, std::function<void()> onClick,
+ui::Button* Button(World& world, const std::string& name, GameObject* parent, std::function<void()> onClick,
                    std::string caption, Vec3 localPosition) {
     GameObject* object = Object(world, name, parent, localPosition);
     object->AddComponent<ui::RectTransform>()->sizeDelta = {160, 64};
@@ -446,7 +446,7 @@ ui::Button* Button(World& world, std::string name, GameObject* parent, std::func
     return button;
 }
 
-GameObject* Dialog(World& world, std::string name, GameObject* parent) {
+GameObject* Dialog(World& world, const std::string& name, GameObject* parent) {
     GameObject* box = Object(world, name, parent);
     auto* rect = box->AddComponent<ui::RectTransform>();
     rect->sizeDelta = {380, 320};

@@ -34,10 +34,10 @@ ui::Text* Text(World& world, std::string name, GameObject* parent, std::string t
 ui::Image* Image(World& world, std::string name, GameObject* parent, std::string sprite,
                  Vec3 localPosition = {});
 // A button (160 x 64) with a picture and an optional caption child "Text".
-ui::Button* Button(World& world, std::string name, GameObject* parent, std::function<void()> onClick,
+ui::Button* Button(World& world, const std::string& name, GameObject* parent, std::function<void()> onClick,
                    std::string caption = {}, Vec3 localPosition = {});
 // A dialog: hidden, with a panel picture and a close button that hides it again.
-GameObject* Dialog(World& world, std::string name, GameObject* parent);
+GameObject* Dialog(World& world, const std::string& name, GameObject* parent);
 
 // ---- rects ----
 // The object's rect (added when missing): anchored at `anchor` of the parent (0..1 each way), its `pivot`

@@ -30,10 +30,10 @@ bool WritePng(const qr::Image& image, const std::filesystem::path& path) {
 }
 
 struct Shot {
-    const char* name;
-    int width, height;
-    bool bent;
-    bool preview;
+    const char* name = nullptr;
+    int width = 0, height = 0;
+    bool bent = false;
+    bool preview = false;
     bool sky = false;  // the camera looks up at the turned sky
 };
 

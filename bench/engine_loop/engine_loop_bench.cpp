@@ -28,7 +28,7 @@ struct BareBase {
 template <std::size_t Bytes>
 struct BareSpinner : BareBase {
     float angle = 0;
-    char pad[Bytes > sizeof(BareBase) + sizeof(float) ? Bytes - sizeof(BareBase) - sizeof(float) : 1];
+    char pad[Bytes > sizeof(BareBase) + sizeof(float) ? Bytes - sizeof(BareBase) - sizeof(float) : 1]{};
     void Update() override { angle += 0.5f; }
 };
 

@@ -7,7 +7,7 @@ namespace qr {
 namespace {
 
 constexpr std::size_t kClasses = SlabAllocator::kMaxPooled / SlabAllocator::kGranule + 1;
-constexpr std::size_t kSlabBytes = 64 * 1024;
+constexpr std::size_t kSlabBytes = std::size_t{64} * 1024;
 
 struct FreeBlock {
     FreeBlock* next;

@@ -139,7 +139,7 @@ class World {
     std::vector<ObjectId> pendingStart_;
     struct DelayedDestroy {
         ObjectId object;
-        double due;
+        double due = 0;
     };
     std::vector<DelayedDestroy> delayedDestroys_;
 

@@ -268,7 +268,7 @@ void PhysicsWorld::Resolve(Rigidbody* body) {
                 const std::uint64_t key = (std::uint64_t{self->serial_} << 32) | other->serial_;
                 const AxisChoice choice = ChooseAxis(key, *self, *other);
                 if (choice.axis == 2 && body->lockPositionZ) continue;  // cannot move along the run axis
-                const int ax = choice.axis;
+                const int ax = static_cast<unsigned char>(choice.axis);
                 const float depth = choice.sign > 0 ? b.max[ax] - a.min[ax] : a.max[ax] - b.min[ax];
                 if (!(depth > 0)) continue;
                 MoveBody(body, AxisVector(ax, depth * choice.sign));

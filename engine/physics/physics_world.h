@@ -76,7 +76,7 @@ class PhysicsWorld : public WorldSystem {
     };
     enum class EventKind : std::uint8_t { TriggerEnter, ContactBegin, ContactEnd };
     struct Event {
-        EventKind kind;
+        EventKind kind = EventKind::TriggerEnter;
         Pair pair;
         Vec3 bodyVelocity;
     };

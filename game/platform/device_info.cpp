@@ -43,7 +43,8 @@ bool LocalDateTime::IsValid() const {
 
 std::int64_t LocalDateTime::SecondsSince(const LocalDateTime& earlier) const {
     auto seconds = [](const LocalDateTime& t) {
-        return DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+        return DaysFromCivil(t.year, t.month, t.day) * 86400 + std::int64_t{t.hour} * 3600 +
+               std::int64_t{t.minute} * 60 + t.second;
     };
     return seconds(*this) - seconds(earlier);
 }

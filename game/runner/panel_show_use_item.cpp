@@ -117,7 +117,8 @@ void PanelShowUseItem::PushDown() {
 void PanelShowUseItem::StepDrop(float dt) {
     if (!dropping_) return;
     Vec3 p = transform()->localPosition();
-    const float rest = kRowHeight * static_cast<float>(numberSlot / 2);
+    const int row = numberSlot / 2;  // two columns: slots 0 and 1 share the first row
+    const float rest = kRowHeight * static_cast<float>(row);
     if (p.y <= rest) {
         dropping_ = false;
         return;
@@ -168,7 +169,8 @@ void PanelShowUseItem::SetPanelShowItem(TypeItems codeItem, const std::string& i
     const bool left = slot % 2 == 0;
     const SceneRefs& scene = Modules::scene;
     const std::string& templateName = left ? scene.panelShowEatItemsLeft : scene.panelShowEatItemsRight;
-    const Vec3 place{left ? -490.0f : 250.0f, kRowHeight * static_cast<float>(slot / 2), 0.0f};
+    const int row = slot / 2;
+    const Vec3 place{left ? -490.0f : 250.0f, kRowHeight * static_cast<float>(row), 0.0f};
     GameObject* panel = container->world().Instantiate(templateName, place, Quat::Identity());
     if (!panel) return;
     panel->transform()->SetParent(container->transform(), false);

@@ -141,7 +141,7 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
             bool found = false;
             for (std::size_t k = 0; k < static_cast<std::size_t>(i) && !found; ++k)
                 if (matches(k)) chosen = scenePool[k], found = true;
-            for (std::size_t k = static_cast<std::size_t>(i + maxShowTerrainFront);
+            for (std::size_t k = static_cast<std::size_t>(i) + static_cast<std::size_t>(maxShowTerrainFront);
                  k < scenePool.size() && !found; ++k)
                 if (matches(k)) chosen = scenePool[k], found = true;
         }

@@ -25,7 +25,7 @@ struct ScenePalette {
     Color windowLit;
     // Sky and fog.
     Color skyTop, skyHorizon, skyBottom, sun, fog;
-    float fogStart, fogEnd, clouds;
+    float fogStart = 0, fogEnd = 0, clouds = 0;
 };
 
 TrackScene SceneOfCode(std::string_view code);

@@ -277,8 +277,6 @@ MeshHandle PickupMesh(TypeItems kind) {
                 RoadTicket(pen);
                 break;
             case TypeItems::boxBonus:
-                GiftBox(pen);
-                break;
             default:
                 GiftBox(pen);
                 break;

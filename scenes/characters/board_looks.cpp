@@ -23,7 +23,7 @@ const Color kWhite = Color::Hex(0xF7F5F0);
 const Color kDark = Color::Hex(0x2A2B33);
 
 struct BoardStyle {
-    const char* id;
+    const char* id = nullptr;
     Color deck, rim, accent, glow;
 };
 

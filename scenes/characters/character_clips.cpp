@@ -751,7 +751,8 @@ void AddHeroClips(Animation& player, const HeroClipSet& clips) {
 }
 
 void ApplyHeroClips(HeroController& hero, const HeroClipSet& c) {
-    static_cast<HeroClipSlots&>(hero) = c;
+    // Only the clip slots are the hero's; the set's menu clips are copied by name below.
+    static_cast<HeroClipSlots&>(hero) = static_cast<const HeroClipSlots&>(c);
     hero.aniIdleMenu = c.aniIdleMenu->name();
     hero.aniActionMenu = c.aniActionMenu->name();
     hero.aniOhNoMenu = c.aniOhNoMenu->name();

@@ -74,8 +74,9 @@ void LayPickupGallery(qr::World& world, qr::GameObject& segment, float length) {
         qr::GameObject* item = world.CreateObject("Pickup", segment.transform());
         // A close grid in front of the camera: three across, rows 2.6 units apart.
         const float column = static_cast<float>(i % 3 - 1) * 2.3f;
+        const int row = i / 3;  // three items a row
         item->transform()->SetLocalPosition(
-            {column, 1.5f, -0.5f * length + 12.0f + static_cast<float>(i / 3) * 2.6f});
+            {column, 1.5f, -0.5f * length + 12.0f + static_cast<float>(row) * 2.6f});
         item->AddComponent<qr::ItemInformation>()->typeItem = kind;
         qr::GameObject* mesh = world.CreateObject("Mesh", item->transform());
         mesh->transform()->SetLocalEulerAngles({0, -30, 0});

@@ -25,6 +25,11 @@
 
 namespace {
 
+// Timer panels stand two to a row: slots 0 and 1 share the first row.
+int RowOf(int slot) {
+    return slot / 2;
+}
+
 bool WritePng(const qr::Image& image, const std::filesystem::path& path) {
     auto png = qr::EncodePng(image);
     if (!png) return false;
@@ -102,7 +107,7 @@ void Hud(qr::World& w) {
                 const int s = slot + 1;
                 qr::GameObject* p = w.Instantiate(
                     s % 2 == 0 ? "PanelShowEatItemsLeft" : "PanelShowEatItemsRight",
-                    qr::Vec3{s % 2 == 0 ? -490.0f : 250.0f, 60.0f * static_cast<float>(s / 2), 0},
+                    qr::Vec3{s % 2 == 0 ? -490.0f : 250.0f, 60.0f * static_cast<float>(RowOf(s)), 0},
                     qr::Quat::Identity());
                 (void)left;
                 p->transform()->SetParent(items->transform(), false);
