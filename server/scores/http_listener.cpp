@@ -90,26 +90,31 @@ struct HttpListener::Callbacks {
                                                                  MHD_HTTP_HEADER_CONTENT_LENGTH)) {
                 exchange->tooLarge = std::strtoull(length, nullptr, 10) > listener->maxBodyBytes_;
             }
+            const bool refuse = exchange->tooLarge;
             *state = new ExchangePtr(std::move(exchange));
+            // Answered before the body is read; the library then closes the connection instead of reading on.
+            if (refuse) return Queue(connection, HttpReply::Text(413, "request body too large\n"));
             return MHD_YES;
         }
         ExchangePtr exchange = *static_cast<ExchangePtr*>(*state);
+        if (exchange->tooLarge) {
+            *uploadSize = 0;
+            return MHD_YES;  // the 413 is queued already
+        }
         if (*uploadSize > 0) {
-            // Past the cap the rest is read and dropped, so the 413 reply can still be sent in order.
-            if (!exchange->tooLarge &&
-                exchange->request.body.size() + *uploadSize <= listener->maxBodyBytes_) {
-                exchange->request.body.append(uploadData, *uploadSize);
-            } else {
+            if (exchange->request.body.size() + *uploadSize > listener->maxBodyBytes_) {
+                // More than it declared, or no length given: refuse now rather than read it all.
                 exchange->tooLarge = true;
                 exchange->request.body.clear();
+                *uploadSize = 0;
+                return Queue(connection, HttpReply::Text(413, "request body too large\n"));
             }
+            exchange->request.body.append(uploadData, *uploadSize);
             *uploadSize = 0;
             return MHD_YES;
         }
         if (!exchange->dispatched) {
             exchange->dispatched = true;
-            if (exchange->tooLarge)
-                return Queue(connection, HttpReply::Text(413, "request body too large\n"));
             listener->handler_.Handle(std::move(exchange->request), [exchange](HttpReply reply) {
                 std::lock_guard lock(exchange->mutex);
                 exchange->reply = std::move(reply);
