@@ -94,7 +94,7 @@ TEST_P(DurabilityTest, EveryDonePostSurvivesSigkill) {
         long long next = 0;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < deadline) {
-            while (!killed && inFlight.size() < 32) {
+            while (!killed && inFlight.size() < 64) {
                 const std::string id = "k" + std::to_string(next);
                 WebForm form{{"table", "useZephtrack"},
                              {"idUser", id},
