@@ -55,26 +55,6 @@ HttpReply ScoreService::TooManyRequests(double seconds) const {
     return reply;
 }
 
-std::string ScoreService::FormatRows(const std::vector<ScoreRow>& rows) const {
-    if (rows.empty()) return "null";
-    std::string text;
-    text.reserve(rows.size() * 48);
-    for (const ScoreRow& row : rows) {
-        if (!text.empty()) text += '\n';
-        text += row.name;
-        text += ';';
-        if (row.avatar.starts_with('/') && !settings_.publicBaseUrl.empty()) {
-            text += settings_.publicBaseUrl;
-            text.append(row.avatar, 1);
-        } else {
-            text += row.avatar;
-        }
-        text += ';';
-        text += std::to_string(row.value);
-    }
-    return text;
-}
-
 void ScoreService::Handle(HttpRequest request, ReplySink reply) {
     if (!addressLimiter_.Allow(request.clientAddress)) {
         reply(TooManyRequests(addressLimiter_.SecondsUntilAllowed(request.clientAddress)));
@@ -158,7 +138,7 @@ HttpReply ScoreService::List(const HttpRequest& request, const FormBody& form) {
         Log::Warning("score list not read: ", rows.Error());
         return Refused(503, "lists unavailable, try again later");
     }
-    return HttpReply::Text(200, FormatRows(rows.Value()));
+    return HttpReply::Text(200, FormatScoreRows(rows.Value(), settings_.publicBaseUrl));
 }
 
 HttpReply ScoreService::Promotion(const HttpRequest& request) const {

@@ -43,9 +43,6 @@ class ScoreService final : public HttpHandler {
 
     void Handle(HttpRequest request, ReplySink reply) override;
 
-    // The list reply for `rows`: "null" when empty, otherwise one "name;avatar;value" line per row.
-    std::string FormatRows(const std::vector<ScoreRow>& rows) const;
-
   private:
     HttpReply Refused(int status, std::string reason) const;
     HttpReply TooManyRequests(double seconds) const;

@@ -16,6 +16,7 @@
 
 #include "engine/io/result.h"
 #include "server/scores/score_requests.h"
+#include "server/scores/score_rows.h"
 
 namespace qr::server {
 
@@ -23,12 +24,6 @@ namespace qr::server {
 struct TimedPost {
     ScorePost post;
     std::int64_t receivedMicros = 0;  // microseconds since the epoch, strictly rising within one process
-};
-
-struct ScoreRow {
-    std::string name;
-    std::string avatar;
-    std::int64_t value = 0;  // best score, or wins in the race list
 };
 
 // Everything kept about one player.

@@ -98,7 +98,12 @@ std::string CleanAvatarUrl(std::string_view raw, std::size_t maxBytes) {
     const std::string_view authority = rest.substr(0, hostEnd);
     // A host is required, and user info ("http://user@host") has no place in a picture address.
     if (authority.empty() || authority.find('@') != std::string_view::npos) return std::string(kNone);
-    return std::string(raw);
+    // The scheme is stored in lower case, its canonical form.
+    std::string url(raw);
+    for (std::size_t i = 0; i < schemeLength; ++i) {
+        if (url[i] >= 'A' && url[i] <= 'Z') url[i] = static_cast<char>(url[i] - 'A' + 'a');
+    }
+    return url;
 }
 
 bool IsCountryCode(std::string_view code) {

@@ -15,8 +15,8 @@ namespace qr::server {
 std::string CleanDisplayName(std::string_view raw, std::size_t maxBytes, std::string_view fallback);
 
 // The avatar address as stored: "Null" unless it is an absolute http:// or https:// address with a host,
-// at most `maxBytes` long, made only of printable ASCII without spaces, ";" or quotes. Nothing is repaired:
-// an address that needs cleaning is not the picture the player meant.
+// at most `maxBytes` long, made only of printable ASCII without spaces, ";" or quotes. Nothing is repaired
+// (an address that needs cleaning is not the picture the player meant); only the scheme is lower-cased.
 std::string CleanAvatarUrl(std::string_view raw, std::size_t maxBytes);
 
 // A country code as the game sends it: 1 to 8 ASCII letters ("US", "CN", "Null").

@@ -201,7 +201,7 @@ TEST(TextCleaning, AvatarsMustBeShortHttpAddresses) {
     const Case cases[] = {
         {"https://graph.example.org/123/picture?type=small", true},
         {"http://example.org/a.png", true},
-        {"HTTPS://example.org/a.png", true},
+
         {"Null", false},
         {"", false},
         {"ftp://example.org/a.png", false},
@@ -220,6 +220,7 @@ TEST(TextCleaning, AvatarsMustBeShortHttpAddresses) {
         const std::string cleaned = CleanAvatarUrl(c.raw, 256);
         EXPECT_EQ(cleaned, c.kept ? c.raw : "Null") << c.raw;
     }
+    EXPECT_EQ(CleanAvatarUrl("HTTPS://Example.org/A.png", 256), "https://Example.org/A.png");
 }
 
 }  // namespace
