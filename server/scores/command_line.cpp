@@ -70,6 +70,8 @@ std::string CommandLineUsage() {
            "  --player-post-rate R      score posts per second per device id, 0 = no limit (default 1)\n"
            "  --player-post-burst B     score posts a device id may make at once (default 20)\n"
            "  --idle-timeout S          close connections silent for S seconds (default 10)\n"
+           "  --list-cache-ms MS        PostgreSQL: reuse a list reply for up to MS ms (default 0: lists of\n"
+           "                            several processes always agree; SQLite always caches exactly)\n"
            "  --public-url URL          this server's public address, for avatars it hosts\n"
            "  --store-url URL           where the shared game link (Others/ChangeLink.php) sends people\n"
            "  --help                    this text\n";
@@ -112,6 +114,13 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments) 
         {"--player-post-burst", number(s.service.perPlayerPosts.burst, 1, 1e9)},
         {"--idle-timeout", number(s.listen.idleTimeoutSeconds, 1, 3600)},
         {"--public-url", text(s.service.publicBaseUrl)},
+        {"--list-cache-ms",
+         [&](const std::string& value) -> Status {
+             auto parsed = ParseNumber(value, 0, 600'000);
+             if (!parsed) return Status::Failure(parsed.Error());
+             s.sharedListCacheAge = std::chrono::milliseconds(static_cast<long long>(parsed.Value()));
+             return {};
+         }},
         {"--store-url", text(s.service.storeUrl)},
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {

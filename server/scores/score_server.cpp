@@ -53,6 +53,10 @@ Result<std::unique_ptr<ScoreServer>> ScoreServer::Start(ServerSettings settings)
     settings.listen.maxBodyBytes = settings.service.limits.form.maxBodyBytes;
     server->settings_ = settings;
     auto serviceSettings = settings.service;
+    serviceSettings.listCacheMaxAge =
+        IsPostgresLocation(settings.database)
+            ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(settings.sharedListCacheAge)
+            : std::chrono::steady_clock::duration::max();
     // Server-hosted avatars are sent under the listening address unless a public one is given. With a port
     // picked by the system (the embedded server) that address is not known yet, and none is needed: the
     // embedded server hosts no pictures.

@@ -2,6 +2,7 @@
 // together from ServerSettings. The program and the game's embedded server both run exactly this.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +22,10 @@ struct ServerSettings {
     std::string tlsKeyFile;
     // The zone whose midnight starts a new day of missions and challenges.
     std::string timeZone = "UTC";
+    // PostgreSQL only (other processes may write the same database): how long a list reply may be reused,
+    // so lists of several processes differ by at most this. 0, the default, queries every time. A SQLite
+    // file belongs to one server process, whose own commits clear its cache.
+    std::chrono::milliseconds sharedListCacheAge{0};
     ScoreServiceSettings service;
 };
 

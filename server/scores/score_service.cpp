@@ -37,7 +37,8 @@ ScoreService::ScoreService(ScoreStore& store, PostCommitter& committer, DailyRot
       rotation_(std::move(rotation)),
       settings_(std::move(settings)),
       addressLimiter_(settings_.perAddress),
-      playerLimiter_(settings_.perPlayerPosts) {}
+      playerLimiter_(settings_.perPlayerPosts),
+      listCache_(settings_.listCacheMaxAge) {}
 
 std::chrono::system_clock::time_point ScoreService::Now() const {
     return settings_.clock ? settings_.clock() : std::chrono::system_clock::now();
@@ -107,8 +108,9 @@ void ScoreService::Post(const FormBody& form, ReplySink reply) {
         reply(TooManyRequests(playerLimiter_.SecondsUntilAllowed(post->idUser)));
         return;
     }
-    committer_.Submit(std::move(post.Value()), [reply = std::move(reply)](Status committed) {
+    committer_.Submit(std::move(post.Value()), [this, reply = std::move(reply)](Status committed) {
         if (committed) {
+            listCache_.Invalidate();
             // Exactly these four bytes: the game compares the whole reply with "Done".
             reply(HttpReply::Text(200, "Done"));
         } else {
@@ -131,6 +133,10 @@ HttpReply ScoreService::List(const HttpRequest& request, const FormBody& form) {
     const bool country = path == kCountryPath;
     auto query = ReadListQuery(form, settings_.limits, country);
     if (!query) return Refused(400, query.Error());
+    const std::string cacheKey =
+        std::string(path) + "|" + query->country + "|" + std::to_string(query->limit);
+    if (auto cached = listCache_.Find(cacheKey)) return HttpReply::Text(200, std::move(*cached));
+    const std::uint64_t generation = listCache_.Generation();
     Result<std::vector<ScoreRow>> rows = path == kRacePath ? store_.TopWins(query->limit)
                                          : country ? store_.TopScoresInCountry(query->country, query->limit)
                                                    : store_.TopScores(query->limit);
@@ -138,7 +144,9 @@ HttpReply ScoreService::List(const HttpRequest& request, const FormBody& form) {
         Log::Warning("score list not read: ", rows.Error());
         return Refused(503, "lists unavailable, try again later");
     }
-    return HttpReply::Text(200, FormatScoreRows(rows.Value(), settings_.publicBaseUrl));
+    std::string reply = FormatScoreRows(rows.Value(), settings_.publicBaseUrl);
+    listCache_.Store(cacheKey, generation, reply);
+    return HttpReply::Text(200, std::move(reply));
 }
 
 HttpReply ScoreService::Promotion(const HttpRequest& request) const {

@@ -5,7 +5,7 @@
 //
 // Checks, in order: the path and method, the client address's rate limit, the form (size, encoding, table,
 // fields), then for posts the device id's rate limit. A post is answered only after it is committed
-// (PostCommitter); lists and records are answered at once.
+// (PostCommitter); lists and records are answered at once, lists from a cache that every commit clears.
 #pragma once
 
 #include <chrono>
@@ -14,6 +14,7 @@
 
 #include "server/scores/daily_rotation.h"
 #include "server/scores/http_exchange.h"
+#include "server/scores/list_cache.h"
 #include "server/scores/post_committer.h"
 #include "server/scores/rate_limiter.h"
 #include "server/scores/score_requests.h"
@@ -32,6 +33,10 @@ struct ScoreServiceSettings {
     std::string publicBaseUrl;
     // Where "Others/ChangeLink.php?index=0" sends the browser; without one it shows the game's own page.
     std::string storeUrl;
+    // How long a list reply may be served again without a query while this process has committed no
+    // post: 0 queries every time; max() for a database only this server writes (a SQLite file), where
+    // its own commits are the only changes. ScoreServer picks by backend.
+    std::chrono::steady_clock::duration listCacheMaxAge{0};
     // Today, for the daily records; the system clock unless a test sets another.
     std::function<std::chrono::system_clock::time_point()> clock;
 };
@@ -57,6 +62,7 @@ class ScoreService final : public HttpHandler {
     ScoreServiceSettings settings_;
     RateLimiter addressLimiter_;
     RateLimiter playerLimiter_;
+    ListCache listCache_;
 };
 
 }  // namespace qr::server

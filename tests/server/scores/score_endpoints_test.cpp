@@ -65,6 +65,10 @@ TEST_P(ScoreEndpointsTest, PostReplyIsExactlyDoneAndListsUseTheGamesRows) {
     EXPECT_EQ(client_->Country("DE").text, "null");
     EXPECT_EQ(client_->Races().text, "Bob;Null;1\nChen;Null;0");
     EXPECT_EQ(client_->World(2).text, "Bob;Null;700\nChen;Null;600");
+    // A list read again after a post shows it: the reply cache is cleared by every commit.
+    ASSERT_EQ(client_->PostScore("dev4", 800, "Dee", "CN").text, "Done");
+    EXPECT_EQ(client_->World(2).text, "Dee;Null;800\nBob;Null;700");
+    EXPECT_EQ(client_->Country("CN").text, "Dee;Null;800\nChen;Null;600");
 }
 
 TEST_P(ScoreEndpointsTest, BestScoreTiesAndTheRaceCounters) {
