@@ -172,6 +172,27 @@ TEST_P(ScoreEndpointsTest, HostileRequestsGetClearErrors) {
     EXPECT_EQ(client_->Get("PostScoreQR.php").status, 405);
 }
 
+// Several server processes on one PostgreSQL database (two servers in this process stand in for them)
+// answer every list alike, whichever one took the posts.
+TEST(ScoreEndpointsPostgres, TwoServersOnOneDatabaseGiveTheSameLists) {
+    std::string skip;
+    auto database = TestDatabase::Make(Backend::postgres, skip);
+    if (!database) GTEST_SKIP() << skip;
+    auto first = ScoreServer::Start(QuietSettings(database->Location()));
+    auto second = ScoreServer::Start(QuietSettings(database->Location()));
+    ASSERT_TRUE(first.Ok() && second.Ok());
+    ScoreClient a(first.Value()->BaseUrl()), b(second.Value()->BaseUrl());
+    EXPECT_EQ(b.World().text, "null");
+    ASSERT_EQ(a.PostScore("one", 10, "One", "US", 1).text, "Done");
+    ASSERT_EQ(b.PostScore("two", 20, "Two", "US").text, "Done");
+    ASSERT_EQ(a.PostScore("three", 15, "Three", "FR", 0, 1).text, "Done");
+        EXPECT_EQ((a.*list)(30).text, (b.*list)(30).text);
+    EXPECT_EQ(a.World().text, "Two;Null;20\nThree;Null;15\nOne;Null;10");
+    EXPECT_EQ(b.World().text, a.World().text);
+    EXPECT_EQ(b.Country("US").text, a.Country("US").text);
+    EXPECT_EQ(b.Races().text, "One;Null;1\nThree;Null;0");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ScoreEndpointsTest, ::testing::Values(Backend::sqlite, Backend::postgres),
                          [](const auto& info) { return testing::BackendName(info.param); });
 
