@@ -186,7 +186,6 @@ TEST(ScoreEndpointsPostgres, TwoServersOnOneDatabaseGiveTheSameLists) {
     ASSERT_EQ(a.PostScore("one", 10, "One", "US", 1).text, "Done");
     ASSERT_EQ(b.PostScore("two", 20, "Two", "US").text, "Done");
     ASSERT_EQ(a.PostScore("three", 15, "Three", "FR", 0, 1).text, "Done");
-        EXPECT_EQ((a.*list)(30).text, (b.*list)(30).text);
     EXPECT_EQ(a.World().text, "Two;Null;20\nThree;Null;15\nOne;Null;10");
     EXPECT_EQ(b.World().text, a.World().text);
     EXPECT_EQ(b.Country("US").text, a.Country("US").text);
