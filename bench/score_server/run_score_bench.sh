@@ -79,6 +79,7 @@ if [[ -n ${QR_TEST_POSTGRES:-} ]]; then
   psql -q "$QR_TEST_POSTGRES" -c "CREATE DATABASE $pg_db" >/dev/null
   pg_url=${QR_TEST_POSTGRES%/*}/$pg_db
   post_run "PostgreSQL" "$pg_url" "psql -At '$pg_url' -c 'SELECT COUNT(*) FROM players'"
+  pg_server_url=$server_url
 fi
 
 # The same 30-row reply as a static file for nginx; nginx answers a POST to a static file with 405, which
@@ -115,6 +116,13 @@ for target in "quillrun-server|$sqlite_url" "nginx (static file)|http://127.0.0.
   printf "%-34s %12s %10s   %s-byte reply, 64 connections\n" "world list, $label" "$(rps "$work/list-$label.txt")" \
     "$(p99 "$work/list-$label.txt")" "$reply_bytes"
 done
+if [[ -n ${pg_server_url:-} ]]; then
+  # PostgreSQL without a list cache (the default for it): every request is a query.
+  taskset -c "$load_cpus" wrk -t"$threads" -c64 -d"${seconds}s" --latency -s "$here/list.lua" \
+    "$pg_server_url/GetScoreQR.php" >"$work/list-pg.txt" 2>&1
+  printf "%-34s %12s %10s   every request a query\n" "world list, PostgreSQL" "$(rps "$work/list-pg.txt")" \
+    "$(p99 "$work/list-pg.txt")"
+fi
 ours=$(rps "$work/list-quillrun-server.txt"); theirs=$(rps "$work/list-nginx (static file).txt")
 taskset -c "$load_cpus" wrk -t"$threads" -c10 -d"${seconds}s" --latency -s "$here/list_paced.lua" \
   "$sqlite_url/GetScoreQR.php" >"$work/paced.txt" 2>&1
