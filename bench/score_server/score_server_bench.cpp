@@ -1,8 +1,8 @@
 // Costs of the score server's steps without the network: what one request spends in our code.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <atomic>
+#include <filesystem>
 #include <random>
 #include <thread>
 
