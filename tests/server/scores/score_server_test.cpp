@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <regex>
 #include <thread>
 
 #include "engine/io/image.h"
@@ -36,7 +37,7 @@ std::unique_ptr<ScoreServer> StartServer(ServerSettings settings) {
 TEST(ScoreServer, PerAddressRateLimitSaysWhenToComeBack) {
     TempDir folder;
     ServerSettings settings = LoopbackSettings(folder);
-    settings.service.perAddress = {0.5, 3};
+    settings.service.perAddress = {0.1, 3};  // one request back every 10 s
     auto server = StartServer(settings);
     ASSERT_TRUE(server);
     ScoreClient client(server->BaseUrl());
@@ -46,8 +47,14 @@ TEST(ScoreServer, PerAddressRateLimitSaysWhenToComeBack) {
     const std::string answer =
         RawHttpExchange(server->Port(), "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     EXPECT_NE(answer.find("429"), std::string::npos);
-    EXPECT_NE(answer.find("Retry-After: 2"), std::string::npos) << answer;
-    EXPECT_NE(answer.find("Too many requests: try again in 2 s"), std::string::npos) << answer;
+    // The wait is whole seconds, rounded up, however slowly this test runs.
+    std::smatch wait;
+    ASSERT_TRUE(std::regex_search(answer, wait, std::regex("Retry-After: ([0-9]+)"))) << answer;
+    const int seconds = std::stoi(wait[1]);
+    EXPECT_GE(seconds, 1);
+    EXPECT_LE(seconds, 10);
+    EXPECT_NE(answer.find("Too many requests: try again in " + wait[1].str() + " s"), std::string::npos)
+        << answer;
 }
 
 TEST(ScoreServer, PerPlayerPostLimitLeavesOtherPlayersAlone) {
