@@ -11,6 +11,8 @@ packages=(
   fonts-noto-core fonts-noto-cjk
   libopenal-dev libenet-dev libpq-dev
   python3 openssl
+  libmicrohttpd-dev libhowardhinnant-date-dev tzdata postgresql
+  wrk nginx-light
 )
 
 missing=()

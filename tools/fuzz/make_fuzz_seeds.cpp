@@ -1,7 +1,7 @@
 // Writes the fuzzers' seed corpus: a few tiny PNG and JPEG files of the kinds the decoders meet, made with
 // the game's own encoders plus libpng/libjpeg directly for the variants those never write (grey, 16-bit,
 // progressive, restart markers). Usage: make_fuzz_seeds OUT_DIR
-//   -> OUT_DIR/fuzz_png_decode/*.png and OUT_DIR/fuzz_jpeg_decode/*.jpg
+//   -> OUT_DIR/fuzz_png_decode/*.png, OUT_DIR/fuzz_jpeg_decode/*.jpg, OUT_DIR/fuzz_score_form/*.txt
 #include <png.h>
 
 #include <cstdio>
@@ -114,6 +114,20 @@ int main(int argc, char** argv) {
         failures += bytes.empty() || !Save(pngDir / name, bytes);
     for (const auto& [name, bytes] : jpegs)
         failures += bytes.empty() || !Save(jpegDir / name, bytes);
+    // The score server's forms as the game sends them.
+    const auto formDir = root / "fuzz_score_form";
+    std::filesystem::create_directories(formDir);
+    const std::pair<const char*, std::string> forms[] = {
+        {"post.txt",
+         "table=useZephtrack&idUser=0a1b2c3d&name=Ann+Lee&avatar=https%3A%2F%2Fexample.org%2Fa.png"
+         "&score=1200&country=US&win=1&lose=0&fail=2"},
+        {"country.txt", "table=useZephtrack&limit=30&country=CN"},
+        {"world.txt", "table=useZephtrack&limit=30"},
+        {"missions.txt", "table=MissionsoMav"},
+        {"name-utf8.txt", "table=useZephtrack&idUser=ab&score=5&name=%E6%97%A5%E6%9C%AC%3B%0A%C2%85"},
+    };
+    for (const auto& [name, text] : forms)
+        failures += !Save(formDir / name, Bytes(text.begin(), text.end()));
     if (failures) std::fprintf(stderr, "make_fuzz_seeds: %d seed files could not be made\n", failures);
     return failures ? 1 : 0;
 }
