@@ -19,7 +19,7 @@ using namespace TrackGeometry;
 
 struct Line {
     int number = 0;
-    std::vector<std::string_view> words;                 // words before the first key=value
+    std::vector<std::string_view> words;  // words before the first key=value
     std::vector<std::pair<std::string_view, std::string_view>> keys;
 };
 
@@ -36,9 +36,11 @@ std::vector<Line> SplitLines(std::string_view text) {
         line.number = number;
         std::size_t i = 0;
         while (i < raw.size()) {
-            while (i < raw.size() && (raw[i] == ' ' || raw[i] == '\t' || raw[i] == '\r')) ++i;
+            while (i < raw.size() && (raw[i] == ' ' || raw[i] == '\t' || raw[i] == '\r'))
+                ++i;
             std::size_t j = i;
-            while (j < raw.size() && raw[j] != ' ' && raw[j] != '\t' && raw[j] != '\r') ++j;
+            while (j < raw.size() && raw[j] != ' ' && raw[j] != '\t' && raw[j] != '\r')
+                ++j;
             if (j > i) {
                 std::string_view word = raw.substr(i, j - i);
                 if (const std::size_t eq = word.find('='); eq != std::string_view::npos)
@@ -56,7 +58,9 @@ std::vector<Line> SplitLines(std::string_view text) {
 struct Reporter {
     const std::string& file;
     std::vector<ContentError>& errors;
-    void operator()(int line, std::string message) const { errors.push_back({file, line, std::move(message)}); }
+    void operator()(int line, std::string message) const {
+        errors.push_back({file, line, std::move(message)});
+    }
 };
 
 bool ParseFloat(std::string_view text, float& out) {
@@ -91,29 +95,50 @@ std::vector<std::string> SplitList(std::string_view text) {
 }
 
 const std::map<std::string_view, TypeItems>& ItemNames() {
-    static const std::map<std::string_view, TypeItems> names = {
-        {"coin", TypeItems::coin}, {"key", TypeItems::key}, {"sneaker", TypeItems::sneaker},
-        {"magnet", TypeItems::magnet}, {"jetpack", TypeItems::jetpack}, {"trampoline", TypeItems::trampoline},
-        {"xpoint", TypeItems::xpoint}, {"hoverboard", TypeItems::hoverboard}, {"scoreBooster", TypeItems::scoreBooster},
-        {"headStart", TypeItems::headStart}, {"mysteryBox", TypeItems::mysteryBox}, {"hoverbike", TypeItems::hoverbike},
-        {"balloon", TypeItems::balloon}, {"missions", TypeItems::missions}, {"challenge", TypeItems::challenge},
-        {"nextGate", TypeItems::nextGate}, {"roadBonus", TypeItems::roadBonus}, {"boxBonus", TypeItems::boxBonus},
-        {"startTunner", TypeItems::startTunner}, {"endTunner", TypeItems::endTunner}};
+    static const std::map<std::string_view, TypeItems> names = {{"coin", TypeItems::coin},
+                                                                {"key", TypeItems::key},
+                                                                {"sneaker", TypeItems::sneaker},
+                                                                {"magnet", TypeItems::magnet},
+                                                                {"jetpack", TypeItems::jetpack},
+                                                                {"trampoline", TypeItems::trampoline},
+                                                                {"xpoint", TypeItems::xpoint},
+                                                                {"hoverboard", TypeItems::hoverboard},
+                                                                {"scoreBooster", TypeItems::scoreBooster},
+                                                                {"headStart", TypeItems::headStart},
+                                                                {"mysteryBox", TypeItems::mysteryBox},
+                                                                {"hoverbike", TypeItems::hoverbike},
+                                                                {"balloon", TypeItems::balloon},
+                                                                {"missions", TypeItems::missions},
+                                                                {"challenge", TypeItems::challenge},
+                                                                {"nextGate", TypeItems::nextGate},
+                                                                {"roadBonus", TypeItems::roadBonus},
+                                                                {"boxBonus", TypeItems::boxBonus},
+                                                                {"startTunner", TypeItems::startTunner},
+                                                                {"endTunner", TypeItems::endTunner}};
     return names;
 }
 
 // Keys each kind accepts.
 const char* AllowedKeys(TrackObjectKind kind) {
     switch (kind) {
-        case TrackObjectKind::barrier: return " lane z len type fall percent other skis ";
-        case TrackObjectKind::train: return " lane z len move percent warn other ";
-        case TrackObjectKind::ramp: return " lane z len ";
-        case TrackObjectKind::coins: return " lane z count step y height percent other high ";
-        case TrackObjectKind::pickup: return " lane z y percent other high ";
-        case TrackObjectKind::wall: return " z len skis ";
-        case TrackObjectKind::roof: return " z len y ";
-        case TrackObjectKind::platform: return " lane z len percent ";
-        case TrackObjectKind::light: return " lane z ";
+        case TrackObjectKind::barrier:
+            return " lane z len type fall percent other skis ";
+        case TrackObjectKind::train:
+            return " lane z len move percent warn other ";
+        case TrackObjectKind::ramp:
+            return " lane z len ";
+        case TrackObjectKind::coins:
+            return " lane z count step y height percent other high ";
+        case TrackObjectKind::pickup:
+            return " lane z y percent other high ";
+        case TrackObjectKind::wall:
+            return " z len skis ";
+        case TrackObjectKind::roof:
+            return " z len y ";
+        case TrackObjectKind::platform:
+            return " lane z len percent ";
+        case TrackObjectKind::light:
+            return " lane z ";
     }
     return " ";
 }
@@ -126,15 +151,20 @@ bool ParseObject(const Line& line, std::size_t first, TrackObjectSpec& o, const 
         for (std::string_view s : options)
             if (s == sub) return true;
         std::string list;
-        for (std::string_view s : options) list += (list.empty() ? "" : "|") + std::string(s);
-        report(line.number, std::string(kind) + ": expected " + list + (sub.empty() ? "" : ", found '" + std::string(sub) + "'"));
+        for (std::string_view s : options)
+            list += (list.empty() ? "" : "|") + std::string(s);
+        report(line.number, std::string(kind) + ": expected " + list +
+                                (sub.empty() ? "" : ", found '" + std::string(sub) + "'"));
         return false;
     };
     std::size_t used = first + 1;
     if (kind == "barrier") {
         o.kind = TrackObjectKind::barrier;
         if (!needSub({"jump", "roll", "block", "slow"})) return false;
-        o.shape = sub == "jump" ? BarrierShape::jump : sub == "roll" ? BarrierShape::roll : sub == "block" ? BarrierShape::block : BarrierShape::slow;
+        o.shape = sub == "jump"    ? BarrierShape::jump
+                  : sub == "roll"  ? BarrierShape::roll
+                  : sub == "block" ? BarrierShape::block
+                                   : BarrierShape::slow;
         o.length = o.shape == BarrierShape::block ? 2.0f : 1.0f;
         o.typeBarrier = o.shape == BarrierShape::slow ? TypeBarrier::slowSpeed : TypeBarrier::normal;
         used = first + 2;
@@ -188,14 +218,18 @@ bool ParseObject(const Line& line, std::size_t first, TrackObjectSpec& o, const 
     }
     const std::string allowed = AllowedKeys(o.kind);
     bool ok = true;
-    for (const auto& [key, value] : line.keys) {
+    for (const auto& entry : line.keys) {
+        // Plain names, not a structured binding: the lambdas below capture them.
+        const std::string_view key = entry.first;
+        const std::string_view value = entry.second;
         if (allowed.find(" " + std::string(key) + " ") == std::string::npos) {
             report(line.number, std::string(kind) + ": unknown key '" + std::string(key) + "'");
             ok = false;
             continue;
         }
         auto badNumber = [&] {
-            report(line.number, std::string(kind) + ": bad number '" + std::string(value) + "' for " + std::string(key));
+            report(line.number,
+                   std::string(kind) + ": bad number '" + std::string(value) + "' for " + std::string(key));
             ok = false;
         };
         auto percent = [&](int& target) {
@@ -206,8 +240,10 @@ bool ParseObject(const Line& line, std::size_t first, TrackObjectSpec& o, const 
             }
         };
         if (key == "lane") {
-            if (!ParseInt(value, o.lane)) badNumber();
-            else if (o.lane < -1 || o.lane > 1) report(line.number, "lane " + std::string(value) + " out of range (-1, 0, 1)"), ok = false;
+            if (!ParseInt(value, o.lane))
+                badNumber();
+            else if (o.lane < -1 || o.lane > 1)
+                report(line.number, "lane " + std::string(value) + " out of range (-1, 0, 1)"), ok = false;
         } else if (key == "z") {
             if (!ParseFloat(value, o.z)) badNumber();
         } else if (key == "len") {
@@ -237,21 +273,30 @@ bool ParseObject(const Line& line, std::size_t first, TrackObjectSpec& o, const 
             (key == "skis" ? o.supportSkis : o.heightItem) = flag;
         } else if (key == "type") {
             static const std::map<std::string_view, TypeBarrier> types = {
-                {"normal", TypeBarrier::normal}, {"alwaysFall", TypeBarrier::alwaysFall},
-                {"neverFall", TypeBarrier::neverFall}, {"slowSpeed", TypeBarrier::slowSpeed}};
+                {"normal", TypeBarrier::normal},
+                {"alwaysFall", TypeBarrier::alwaysFall},
+                {"neverFall", TypeBarrier::neverFall},
+                {"slowSpeed", TypeBarrier::slowSpeed}};
             auto it = types.find(value);
-            if (it == types.end()) report(line.number, "barrier: unknown type '" + std::string(value) + "'"), ok = false;
-            else o.typeBarrier = it->second;
+            if (it == types.end())
+                report(line.number, "barrier: unknown type '" + std::string(value) + "'"), ok = false;
+            else
+                o.typeBarrier = it->second;
         } else if (key == "fall") {
             static const std::map<std::string_view, TypeFalling> falls = {
-                {"front", TypeFalling::front}, {"back", TypeFalling::back}, {"backScene", TypeFalling::backScene}};
+                {"front", TypeFalling::front},
+                {"back", TypeFalling::back},
+                {"backScene", TypeFalling::backScene}};
             auto it = falls.find(value);
-            if (it == falls.end()) report(line.number, "barrier: unknown fall '" + std::string(value) + "'"), ok = false;
-            else o.typeFalling = it->second;
+            if (it == falls.end())
+                report(line.number, "barrier: unknown fall '" + std::string(value) + "'"), ok = false;
+            else
+                o.typeFalling = it->second;
         }
     }
     if (o.kind == TrackObjectKind::coins) o.length = static_cast<float>(o.count - 1) * o.step;
-    if (o.kind == TrackObjectKind::light && o.lane == 0) report(line.number, "light: lane must be -1 or 1 (the side)"), ok = false;
+    if (o.kind == TrackObjectKind::light && o.lane == 0)
+        report(line.number, "light: lane must be -1 or 1 (the side)"), ok = false;
     return ok;
 }
 
@@ -266,21 +311,29 @@ float TrackObjectSpec::Top() const {
     switch (kind) {
         case TrackObjectKind::barrier:
             switch (shape) {
-                case BarrierShape::jump: return 1.5f;
-                case BarrierShape::roll: return 4.0f;
-                case BarrierShape::block: return 6.0f;
-                case BarrierShape::slow: return 1.0f;
+                case BarrierShape::jump:
+                    return 1.5f;
+                case BarrierShape::roll:
+                    return 4.0f;
+                case BarrierShape::block:
+                    return 6.0f;
+                case BarrierShape::slow:
+                    return 1.0f;
             }
             return 0;
         case TrackObjectKind::train:
-        case TrackObjectKind::ramp: return 5.0f;
-        case TrackObjectKind::roof: return y + 1.0f;
-        default: return y;
+        case TrackObjectKind::ramp:
+            return 5.0f;
+        case TrackObjectKind::roof:
+            return y + 1.0f;
+        default:
+            return y;
     }
 }
 
 bool TrackObjectSpec::IsSolidInLane() const {
-    return kind == TrackObjectKind::barrier || kind == TrackObjectKind::train || kind == TrackObjectKind::ramp;
+    return kind == TrackObjectKind::barrier || kind == TrackObjectKind::train ||
+           kind == TrackObjectKind::ramp;
 }
 
 const SegmentSpec* TrackContent::FindSegment(std::string_view code) const {
@@ -289,9 +342,12 @@ const SegmentSpec* TrackContent::FindSegment(std::string_view code) const {
     return nullptr;
 }
 
-std::string ContentError::ToString() const { return file + ":" + std::to_string(line) + ": " + message; }
+std::string ContentError::ToString() const {
+    return file + ":" + std::to_string(line) + ": " + message;
+}
 
-void ParseSegmentsText(std::string_view text, const std::string& file, TrackContent& out, std::vector<ContentError>& errors) {
+void ParseSegmentsText(std::string_view text, const std::string& file, TrackContent& out,
+                       std::vector<ContentError>& errors) {
     Reporter report{file, errors};
     SegmentSpec* current = nullptr;
     for (const Line& line : SplitLines(text)) {
@@ -310,18 +366,23 @@ void ParseSegmentsText(std::string_view text, const std::string& file, TrackCont
             segment.code = std::string(line.words[1]);
             segment.file = file;
             segment.line = line.number;
-            if (segment.code.find(';') != std::string::npos) report(line.number, "segment: a code must not contain ';'");
+            if (segment.code.find(';') != std::string::npos)
+                report(line.number, "segment: a code must not contain ';'");
             for (const auto& [key, value] : line.keys) {
                 if (key == "length") {
-                    if (!ParseFloat(value, segment.length) || segment.length <= 0) report(line.number, "segment: bad number '" + std::string(value) + "' for length");
+                    if (!ParseFloat(value, segment.length) || segment.length <= 0)
+                        report(line.number, "segment: bad number '" + std::string(value) + "' for length");
                 } else if (key == "menu") {
-                    if (!ParseYesNo(value, segment.supportMenu)) report(line.number, "segment: menu must be yes or no");
+                    if (!ParseYesNo(value, segment.supportMenu))
+                        report(line.number, "segment: menu must be yes or no");
                 } else if (key == "ground") {
-                    if (!ParseYesNo(value, segment.ground)) report(line.number, "segment: ground must be yes or no");
+                    if (!ParseYesNo(value, segment.ground))
+                        report(line.number, "segment: ground must be yes or no");
                 } else if (key == "alt") {
                     segment.alternatives = SplitList(value);
                 } else if (key == "percent") {
-                    if (!ParseInt(value, segment.percentRan) || segment.percentRan < 0 || segment.percentRan > 100)
+                    if (!ParseInt(value, segment.percentRan) || segment.percentRan < 0 ||
+                        segment.percentRan > 100)
                         report(line.number, "segment: percent must be 0 to 100");
                 } else {
                     report(line.number, "segment: unknown key '" + std::string(key) + "'");
@@ -355,26 +416,30 @@ void ParseSegmentsText(std::string_view text, const std::string& file, TrackCont
     }
 }
 
-void ParseScenesText(std::string_view text, const std::string& file, TrackContent& out, std::vector<ContentError>& errors) {
+void ParseScenesText(std::string_view text, const std::string& file, TrackContent& out,
+                     std::vector<ContentError>& errors) {
     Reporter report{file, errors};
     SceneSpec* current = nullptr;
     for (const Line& line : SplitLines(text)) {
         const std::string_view keyword = line.words.empty() ? std::string_view() : line.words[0];
-        if (!line.keys.empty()) report(line.number, "scenes: unexpected '" + std::string(line.keys[0].first) + "='");
+        if (!line.keys.empty())
+            report(line.number, "scenes: unexpected '" + std::string(line.keys[0].first) + "='");
         if (keyword == "scene") {
             if (line.words.size() != 3 || (line.words[2] != "normal" && line.words[2] != "bonus")) {
                 report(line.number, "scene: expected a name and normal|bonus");
                 current = nullptr;
                 continue;
             }
-            out.scenes.push_back({std::string(line.words[1]), line.words[2] == "bonus", {}, file, line.number});
+            out.scenes.push_back(
+                {std::string(line.words[1]), line.words[2] == "bonus", {}, file, line.number});
             current = &out.scenes.back();
         } else if (keyword == "codes") {
             if (!current) {
                 report(line.number, "'codes' outside a scene");
                 continue;
             }
-            for (std::size_t i = 1; i < line.words.size(); ++i) current->codes.emplace_back(line.words[i]);
+            for (std::size_t i = 1; i < line.words.size(); ++i)
+                current->codes.emplace_back(line.words[i]);
         } else {
             report(line.number, "unknown keyword '" + std::string(keyword) + "'");
         }
@@ -401,7 +466,9 @@ void CoinPoints(const TrackObjectSpec& o, std::vector<Point>& out) {
 }  // namespace
 
 // Shared with the fairness sampler.
-static bool Covers(const TrackObjectSpec& o, float depth) { return depth >= o.z - 1e-4f && depth <= o.farZ() + 1e-4f; }
+static bool Covers(const TrackObjectSpec& o, float depth) {
+    return depth >= o.z - 1e-4f && depth <= o.farZ() + 1e-4f;
+}
 
 enum class LaneState { free, jump, roll, blocked };
 
@@ -469,8 +536,9 @@ FairnessResult CheckFairness(const SegmentSpec& segment) {
             if (!any) {
                 result.fair = false;
                 result.blockedDepth = depthOf(k + 1);
-                result.reason = "no way through from lane " + std::to_string(start - 1) + " at depth " +
-                                std::to_string(static_cast<int>(result.blockedDepth * 10) / 10.0f).substr(0, 5);
+                result.reason =
+                    "no way through from lane " + std::to_string(start - 1) + " at depth " +
+                    std::to_string(static_cast<int>(result.blockedDepth * 10) / 10.0f).substr(0, 5);
                 return result;
             }
         }
@@ -492,16 +560,20 @@ void ValidateTrackContent(const TrackContent& content, std::vector<ContentError>
         Reporter report{s.file, errors};
         for (const std::string& alt : s.alternatives)
             if (!byCode.count(alt)) report(s.line, "segment " + s.code + ": unknown alternative " + alt);
-        if (!s.alternatives.empty() && s.percentRan == 0) report(s.line, "segment " + s.code + ": alternatives without percent");
+        if (!s.alternatives.empty() && s.percentRan == 0)
+            report(s.line, "segment " + s.code + ": alternatives without percent");
         std::set<std::string> labels;
         for (const TrackObjectSpec& o : s.objects)
-            if (o.instead && !labels.insert(o.label).second) report(o.line, "instead label '" + o.label + "' used twice");
+            if (o.instead && !labels.insert(o.label).second)
+                report(o.line, "instead label '" + o.label + "' used twice");
         for (const TrackObjectSpec& o : s.objects) {
-            if (!o.other.empty() && !labels.count(o.other)) report(o.line, "unknown instead label '" + o.other + "'");
+            if (!o.other.empty() && !labels.count(o.other))
+                report(o.line, "unknown instead label '" + o.other + "'");
             if (o.z < -1e-4f || o.farZ() > s.length + 1e-4f)
-                report(o.line, "object outside the segment (z " + std::to_string(o.z) + " to " + std::to_string(o.farZ()) +
-                                   ", length " + std::to_string(s.length) + ")");
-            if (o.kind == TrackObjectKind::platform && s.ground) report(o.line, "platform on a segment with ground");
+                report(o.line, "object outside the segment (z " + std::to_string(o.z) + " to " +
+                                   std::to_string(o.farZ()) + ", length " + std::to_string(s.length) + ")");
+            if (o.kind == TrackObjectKind::platform && s.ground)
+                report(o.line, "platform on a segment with ground");
         }
         auto related = [](const TrackObjectSpec& a, const TrackObjectSpec& b) {
             return (!a.other.empty() && a.other == b.label) || (!b.other.empty() && b.other == a.label);
@@ -514,8 +586,10 @@ void ValidateTrackContent(const TrackContent& content, std::vector<ContentError>
                 if (related(a, b)) continue;
                 const bool zOverlap = a.z < b.farZ() - 1e-4f && b.z < a.farZ() - 1e-4f;
                 if (!zOverlap) continue;
-                const bool solids = a.IsSolidInLane() && b.IsSolidInLane() && a.lane == b.lane && a.Bottom() < b.Top() && b.Bottom() < a.Top();
-                const bool walls = a.kind == TrackObjectKind::wall && b.kind == TrackObjectKind::wall && a.leftSide == b.leftSide;
+                const bool solids = a.IsSolidInLane() && b.IsSolidInLane() && a.lane == b.lane &&
+                                    a.Bottom() < b.Top() && b.Bottom() < a.Top();
+                const bool walls = a.kind == TrackObjectKind::wall && b.kind == TrackObjectKind::wall &&
+                                   a.leftSide == b.leftSide;
                 if (solids || walls) report(b.line, "overlaps the object on line " + std::to_string(a.line));
             }
         }
@@ -528,9 +602,12 @@ void ValidateTrackContent(const TrackContent& content, std::vector<ContentError>
         std::vector<Placed> all;
         for (const TrackObjectSpec& o : s.objects) {
             points.clear();
-            if (o.kind == TrackObjectKind::coins) CoinPoints(o, points);
-            else if (o.kind == TrackObjectKind::pickup) points.push_back({o.x(), o.y + 1.0f, o.z});
-            else continue;
+            if (o.kind == TrackObjectKind::coins)
+                CoinPoints(o, points);
+            else if (o.kind == TrackObjectKind::pickup)
+                points.push_back({o.x(), o.y + 1.0f, o.z});
+            else
+                continue;
             for (const Point& p : points) {
                 for (const TrackObjectSpec& solid : s.objects) {
                     if (!solid.IsSolidInLane() || solid.lane != o.lane || related(o, solid)) continue;
@@ -540,30 +617,38 @@ void ValidateTrackContent(const TrackContent& content, std::vector<ContentError>
                 if (o.kind == TrackObjectKind::coins && o.pattern == CoinPattern::roof) {
                     bool onTrain = false;
                     for (const TrackObjectSpec& t : s.objects)
-                        if (t.kind == TrackObjectKind::train && t.lane == o.lane && t.speedMove == 0 && p.z >= t.z && p.z <= t.farZ()) onTrain = true;
+                        if (t.kind == TrackObjectKind::train && t.lane == o.lane && t.speedMove == 0 &&
+                            p.z >= t.z && p.z <= t.farZ())
+                            onTrain = true;
                     if (!onTrain) report(o.line, "roof coins without a standing train under them");
                 }
                 for (const Placed& q : all)
-                    if (std::fabs(q.p.x - p.x) < 0.5f && std::fabs(q.p.y - p.y) < 0.5f && std::fabs(q.p.z - p.z) < 0.5f &&
-                        q.object != &o && !related(*q.object, o)) {
+                    if (std::fabs(q.p.x - p.x) < 0.5f && std::fabs(q.p.y - p.y) < 0.5f &&
+                        std::fabs(q.p.z - p.z) < 0.5f && q.object != &o && !related(*q.object, o)) {
                         report(o.line, "overlaps the pickup on line " + std::to_string(q.object->line));
                         break;
                     }
             }
-            for (const Point& p : points) all.push_back({p, &o});
+            for (const Point& p : points)
+                all.push_back({p, &o});
         }
         // Jumps and rolls in one lane need room between them; the last stretch stays open for lane changes.
         for (const TrackObjectSpec& a : s.objects) {
             if (!a.IsSolidInLane()) continue;
             const LaneState state = Classify(a);
-            if (state == LaneState::blocked && a.speedMove == 0 && a.farZ() > s.length - kLaneChangeDepth + 1e-4f)
-                report(a.line, "blocks its lane within " + std::to_string(static_cast<int>(kLaneChangeDepth)) + " units of the segment's end");
+            if (state == LaneState::blocked && a.speedMove == 0 &&
+                a.farZ() > s.length - kLaneChangeDepth + 1e-4f)
+                report(a.line, "blocks its lane within " +
+                                   std::to_string(static_cast<int>(kLaneChangeDepth)) +
+                                   " units of the segment's end");
             if (state != LaneState::jump && state != LaneState::roll) continue;
             for (const TrackObjectSpec& b : s.objects) {
                 if (&a == &b || !b.IsSolidInLane() || b.lane != a.lane || b.z < a.z) continue;
                 const LaneState other = Classify(b);
-                if ((other == LaneState::jump || other == LaneState::roll) && b.z - a.farZ() < kActionGap && !related(a, b) && &a != &b && b.z > a.z)
-                    report(b.line, "too close to the obstacle on line " + std::to_string(a.line) + " (a jump or roll needs " +
+                if ((other == LaneState::jump || other == LaneState::roll) && b.z - a.farZ() < kActionGap &&
+                    !related(a, b) && &a != &b && b.z > a.z)
+                    report(b.line, "too close to the obstacle on line " + std::to_string(a.line) +
+                                       " (a jump or roll needs " +
                                        std::to_string(static_cast<int>(kActionGap)) + " units)");
             }
         }
@@ -574,9 +659,11 @@ void ValidateTrackContent(const TrackContent& content, std::vector<ContentError>
         Reporter report{scene.file, errors};
         if (scene.codes.empty()) report(scene.line, "scene " + scene.name + " has no codes");
         // The backward intro of a bonus road lays five segments behind the hero before it turns forward.
-        if (scene.bonus && scene.codes.size() < 6) report(scene.line, "bonus scene " + scene.name + " needs at least 6 segments");
+        if (scene.bonus && scene.codes.size() < 6)
+            report(scene.line, "bonus scene " + scene.name + " needs at least 6 segments");
         for (const std::string& code : scene.codes)
-            if (!byCode.count(code)) report(scene.line, "scene " + scene.name + ": unknown segment code " + code);
+            if (!byCode.count(code))
+                report(scene.line, "scene " + scene.name + ": unknown segment code " + code);
     }
 }
 

@@ -31,13 +31,13 @@ enum class CoinPattern { line, arc, roof };
 struct TrackObjectSpec {
     TrackObjectKind kind = TrackObjectKind::barrier;
     int line = 0;
-    std::string label;   // set on instead objects: the name others give in other=
+    std::string label;  // set on instead objects: the name others give in other=
     bool instead = false;
-    std::string other;   // label of the instead object shown when this one does not appear
-    int lane = 0;        // -1, 0, 1
-    float z = 0;         // near end, measured from the segment's near end
+    std::string other;  // label of the instead object shown when this one does not appear
+    int lane = 0;       // -1, 0, 1
+    float z = 0;        // near end, measured from the segment's near end
     float length = 1;
-    float y = 0;         // base height
+    float y = 0;  // base height
     int percentShow = 100;
     // barrier
     BarrierShape shape = BarrierShape::jump;
@@ -100,8 +100,10 @@ struct ContentError {
 };
 
 // Parsers of one file's text (file is the name used in messages).
-void ParseSegmentsText(std::string_view text, const std::string& file, TrackContent& out, std::vector<ContentError>& errors);
-void ParseScenesText(std::string_view text, const std::string& file, TrackContent& out, std::vector<ContentError>& errors);
+void ParseSegmentsText(std::string_view text, const std::string& file, TrackContent& out,
+                       std::vector<ContentError>& errors);
+void ParseScenesText(std::string_view text, const std::string& file, TrackContent& out,
+                     std::vector<ContentError>& errors);
 // Cross-file checks: codes, alternatives, labels, ranges, overlaps and fairness.
 void ValidateTrackContent(const TrackContent& content, std::vector<ContentError>& errors);
 // Reads dir/scenes.txt and every dir/segments/*.txt (in name order), then validates. True without errors.
