@@ -6,17 +6,18 @@
 #include "apps/quillrun/autoplay_run.h"
 #include "apps/quillrun/command_line.h"
 #include "apps/quillrun/headless_run.h"
-#include "apps/quillrun/sdl_text_events.h"
+#include "apps/quillrun/saved_data.h"
 #include "apps/quillrun/screenshot_run.h"
+#include "apps/quillrun/sdl_text_events.h"
+#include "engine/app/window_driver.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input.h"
-#include "engine/ui/ui_system.h"
-#include "engine/app/window_driver.h"
-#include "engine/core/world.h"
 #include "engine/io/kv_store.h"
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/modules.h"
 #include "game/economy/save_load_data.h"
 #include "game/platform/pointer_input.h"
@@ -36,14 +37,10 @@ int main(int argc, char** argv) {
     }
     if (!line->dataDir.empty()) qr::Paths::SetDataDir(line->dataDir);
 
-    // The player's saved state; an unusable data folder plays on with a store in memory.
-    qr::KeyValueStore store;
-    if (line->autoplay && line->dataDir.empty()) {
-        (void)store.OpenInMemory();  // the bot plays as a new player every time, unless given a folder
-    } else if (auto status = store.Open(qr::KeyValueStore::DefaultPath()); !status.Ok()) {
-        qr::Log::Warning("saved data unavailable (", status.Error(), "); this session is not saved");
-        (void)store.OpenInMemory();
-    }
+    // The player's saved state (see saved_data.h): a folder another game holds stops this one.
+    qr::SavedData saved;
+    if (qr::OpenSavedData(*line, saved, stderr) == qr::SavedDataStart::refused) return 1;
+    qr::KeyValueStore& store = saved.store;
     qr::SaveLoadData::store = &store;
 
     int code = 0;
@@ -70,7 +67,9 @@ int main(int argc, char** argv) {
                 // The engine's input system goes first so the game's pointer reads this frame's events.
                 auto& input = world.System<qr::InputSystem>();
                 driver.onEvent = [&](const void* event) {
-                    if (auto* ui = world.FindSystem<qr::ui::UiSystem>(); ui && qr::FeedSdlTextEvent(*ui, event)) return;
+                    if (auto* ui = world.FindSystem<qr::ui::UiSystem>();
+                        ui && qr::FeedSdlTextEvent(*ui, event))
+                        return;
                     qr::FeedSdlEvent(input, event, driver.drawableWidth(), driver.drawableHeight());
                 };
                 world.System<qr::PointerInput>().SetScreenSize(driver.drawableWidth(),

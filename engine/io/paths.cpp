@@ -23,7 +23,8 @@ std::filesystem::path& ExplicitAssetsDir() {
 }
 
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "quillrun";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "quillrun";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "quillrun";
     return std::filesystem::current_path() / "quillrun-data";
@@ -31,20 +32,27 @@ std::filesystem::path DefaultDataDir() {
 
 }  // namespace
 
-void Paths::SetDataDir(const std::filesystem::path& dir) { ExplicitDataDir() = dir; }
+void Paths::SetDataDir(const std::filesystem::path& dir) {
+    ExplicitDataDir() = dir;
+}
+
+std::filesystem::path Paths::ChosenDataDir() {
+    return ExplicitDataDir().empty() ? DefaultDataDir() : ExplicitDataDir();
+}
 
 std::filesystem::path Paths::DataDir() {
-    std::filesystem::path dir = ExplicitDataDir().empty() ? DefaultDataDir() : ExplicitDataDir();
+    std::filesystem::path dir = ChosenDataDir();
     std::error_code error;
     std::filesystem::create_directories(dir, error);
-    if (error) {
-        Log::Warning("cannot create data folder ", dir.string(), ": ", error.message(), "; using the working folder");
-        return std::filesystem::current_path();
-    }
+    // The folder is returned even so: what is written there then fails and says so, and nothing the player
+    // saves lands in some other folder (the working folder least of all).
+    if (error) Log::Warning("cannot create data folder ", dir.string(), ": ", error.message());
     return dir;
 }
 
-void Paths::SetAssetsDir(const std::filesystem::path& dir) { ExplicitAssetsDir() = dir; }
+void Paths::SetAssetsDir(const std::filesystem::path& dir) {
+    ExplicitAssetsDir() = dir;
+}
 
 std::filesystem::path Paths::AssetsDir() {
     if (!ExplicitAssetsDir().empty()) return ExplicitAssetsDir();
