@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -564,7 +565,8 @@ FairnessResult CheckFairness(const SegmentSpec& segment) {
     const int samples = static_cast<int>(std::floor(segment.length / kDepthStep)) + 1;
     auto depthOf = [](int k) { return static_cast<float>(k) * kDepthStep; };
     // open[lane][k]: the hero can be in this lane at this depth (running, jumping or rolling).
-    std::vector<std::vector<bool>> open(3, std::vector<bool>(static_cast<std::size_t>(samples), true));
+    const auto at = [samples](int lane, int k) { return static_cast<std::size_t>(lane * (samples + 1) + k); };
+    std::vector<std::uint8_t> open(at(3, 0), 1);
     for (int lane = -1; lane <= 1; ++lane) {
         for (int k = 0; k < samples; ++k) {
             const float d = depthOf(k);
@@ -581,14 +583,18 @@ FairnessResult CheckFairness(const SegmentSpec& segment) {
                 const bool covers = o.speedMove < 0 ? d <= o.farZ() : Covers(o, d);
                 if (covers && (o.speedMove < 0 || Classify(o) == LaneState::blocked)) ok = false;
             }
-            open[static_cast<std::size_t>(lane + 1)][static_cast<std::size_t>(k)] = ok;
+            open[at(lane + 1, k)] = ok;
         }
     }
+    // openRun[lane][k]: how many samples from k on are open in a row, so that "open over a lane change"
+    // is one comparison instead of a walk over the window (the reach loop below asks it at every sample).
+    std::vector<int> openRun(at(3, 0), 0);
+    for (int lane = 0; lane < 3; ++lane)
+        for (int k = samples - 1; k >= 0; --k)
+            openRun[at(lane, k)] = open[at(lane, k)] ? openRun[at(lane, k + 1)] + 1 : 0;
     const int window = static_cast<int>(std::ceil(kLaneChangeDepth / kDepthStep));
     auto openOver = [&](int lane, int k) {
-        for (int j = k; j <= std::min(samples - 1, k + window); ++j)
-            if (!open[static_cast<std::size_t>(lane)][static_cast<std::size_t>(j)]) return false;
-        return true;
+        return openRun[at(lane, k)] >= std::min(samples - 1, k + window) - k + 1;
     };
     // The last stretch of every segment is open in all lanes (checked with the layout), so the hero can
     // enter in any lane; a lane blocked within a lane change of the entry is left before it.
@@ -608,7 +614,7 @@ FairnessResult CheckFairness(const SegmentSpec& segment) {
             if (k + 1 == samples) break;
             bool any = false;
             for (int l = 0; l < 3; ++l) {
-                reach[l] = reach[l] && open[static_cast<std::size_t>(l)][static_cast<std::size_t>(k + 1)];
+                reach[l] = reach[l] && open[at(l, k + 1)];
                 any = any || reach[l];
             }
             if (!any) {
