@@ -11,7 +11,6 @@ namespace {
 void PlayUnsaved(SavedData& data, std::FILE* err, const std::string& why) {
     std::fprintf(err, "quillrun: %s; this session plays without saving anything\n", why.c_str());
     (void)data.store.OpenInMemory();
-    data.saved = false;
 }
 
 }  // namespace
@@ -42,7 +41,6 @@ SavedDataStart OpenSavedData(const CommandLine& line, SavedData& data, std::FILE
         PlayUnsaved(data, err, "saved data unavailable (" + opened.Error() + ")");
         return SavedDataStart::play;
     }
-    data.saved = true;
     return SavedDataStart::play;
 }
 

@@ -17,9 +17,8 @@
 namespace qr {
 
 struct SavedData {
-    DataFolder folder;  // held for the session; unclaimed when it plays in memory by choice
-    KeyValueStore store;
-    bool saved = false;  // false: nothing of this session is kept
+    DataFolder folder;    // held for the session; unclaimed when it plays in memory by choice
+    KeyValueStore store;  // on the folder's file, or in memory when nothing of the session is kept
 };
 
 enum class SavedDataStart { play, refused };
