@@ -156,7 +156,8 @@ struct KeyValueStore::Impl {
 
     void Close() {
         if (!db) return;
-        if (InTransaction() || !pending.Empty()) Commit();
+        if ((InTransaction() || !pending.Empty()) && !Commit())
+            Log::Error("save store: closed with writes that could not be saved");
         pending.Clear();
         walPages = 0;
         for (sqlite3_stmt*& statement : statements) {
