@@ -18,6 +18,7 @@ if [[ ${#targets[@]} -eq 0 ]]; then
   exit 2
 fi
 
+dict_dir="$(cd "$(dirname "$0")" && pwd)/fuzz"
 corpus_root="$build_dir/fuzz-corpus"
 findings="$build_dir/fuzz-findings"
 mkdir -p "$corpus_root" "$findings"
@@ -35,8 +36,12 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus"
   log="$findings/$name.log"
   echo "== $name: ${seconds}s (corpus $(find "$corpus" -type f | wc -l) files)"
+  # A dictionary of the format's words, where there is one (tools/fuzz/<target>.dict), gets past the
+  # keywords at once.
+  dict=()
+  [[ -f "$dict_dir/$name.dict" ]] && dict=(-dict="$dict_dir/$name.dict")
   # -timeout: one input taking longer counts as a hang; -rss_limit_mb: the decoders must stay small.
-  if "$target" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 \
+  if "$target" "$corpus" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 \
        -artifact_prefix="$findings/$name-" -print_final_stats=1 >"$log" 2>&1; then
     grep -E '^stat::number_of_executed_units|^Done' "$log" | tail -n 2
   else

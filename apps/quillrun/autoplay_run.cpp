@@ -27,11 +27,11 @@ bool InPlay(StatusGame s) {
     return s == StatusGame::play || s == StatusGame::bonusEffect || s == StatusGame::flyScene;
 }
 
-// Appends printf-style text to a fixed buffer; the line is cut rather than overrun.
+// Appends printf-style text to a fixed buffer; the line is cut rather than overrun. A C variadic with the
+// format attribute, so both compilers check every format against its arguments.
 class LineWriter {
   public:
-    // The compiler checks each format against its arguments.
-    __attribute__((format(printf, 2, 3))) void Add(const char* format, ...) {
+    [[gnu::format(printf, 2, 3)]] void Add(const char* format, ...) {
         if (used_ >= sizeof buffer_) return;
         std::va_list args;
         va_start(args, format);

@@ -81,6 +81,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (flag == "--script") {
             const std::string* v = value("--script");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--script needs a file";
+                return std::nullopt;
+            }
             line.script = *v;
         } else if (flag == "--screenshot") {
             const std::string* v = value("--screenshot");

@@ -6,6 +6,7 @@
 #include "apps/quillrun/autoplay_run.h"
 #include "apps/quillrun/command_line.h"
 #include "apps/quillrun/headless_run.h"
+#include "apps/quillrun/saved_data.h"
 #include "apps/quillrun/screenshot_run.h"
 #include "apps/quillrun/sdl_text_events.h"
 #include "engine/app/window_driver.h"
@@ -44,14 +45,10 @@ int main(int argc, char** argv) {
     }
     if (!line->dataDir.empty()) qr::Paths::SetDataDir(line->dataDir);
 
-    // The player's saved state; an unusable data folder plays on with a store in memory.
-    qr::KeyValueStore store;
-    if (line->autoplay && line->dataDir.empty()) {
-        (void)store.OpenInMemory();  // the bot plays as a new player every time, unless given a folder
-    } else if (auto status = store.Open(qr::KeyValueStore::DefaultPath()); !status.Ok()) {
-        qr::Log::Warning("saved data unavailable (", status.Error(), "); this session is not saved");
-        (void)store.OpenInMemory();
-    }
+    // The player's saved state (see saved_data.h): a folder another game holds stops this one.
+    qr::SavedData saved;
+    if (qr::OpenSavedData(*line, saved, stderr) == qr::SavedDataStart::refused) return 1;
+    qr::KeyValueStore& store = saved.store;
     qr::SaveLoadData::store = &store;
 
     int code = 0;

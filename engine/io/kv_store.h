@@ -2,6 +2,7 @@
 // written inside an open transaction and made durable by an explicit Flush().
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -20,9 +21,27 @@ namespace qr {
 // process being killed at any moment; writes after the last Flush() are lost then, and the file always
 // opens again. A clean Close() (or destruction) commits pending writes too.
 //
+// A full disk: a Flush() that fails keeps its writes pending (they still read back) and the next Flush()
+// commits them once there is room again. The write-ahead log is folded back into the file and cut to
+// nothing every few dozen pages and after a failed commit, so it never holds on to more space than a few
+// flushes need.
+//
+// Damage: a file that is not a usable database is kept as "<name>.corrupt-<n>" and the store starts empty.
+// A damaged write-ahead log (a frame whose checksum fails) makes SQLite roll back to the last good commit
+// before it; the store says so in the log and keeps a copy of the file and its log as
+// "<name>.corrupt-<n>" and "<name>.corrupt-<n>-wal" first.
+//
+// Size: keys longer than kMaxKeyBytes and values longer than kMaxValueBytes are refused when written and
+// read as missing, so a huge value planted in the file costs no copy of it (SQLite itself still reads it
+// while it searches past it).
+//
 // Main thread only. Methods never throw; failures are logged and read as defaults.
 class KeyValueStore {
   public:
+    static constexpr std::size_t kMaxKeyBytes = 1024;
+    // Saved values are a few hundred characters at most (the track's code list); this leaves ample room.
+    static constexpr std::size_t kMaxValueBytes = 64 * 1024;
+
     KeyValueStore();
     ~KeyValueStore();
     KeyValueStore(KeyValueStore&&) noexcept;
@@ -55,8 +74,8 @@ class KeyValueStore {
     void DeleteAll();
 
     // Commits every write so far (the next write opens a new transaction). False, and logged, when the
-    // commit failed: if the database was only busy the writes stay pending for the next Flush(), otherwise
-    // SQLite has rolled them back.
+    // commit failed (a busy or full disk, a file gone read-only): the writes then stay pending, read back
+    // as written, and go with the next Flush() that succeeds.
     bool Flush();
 
   private:

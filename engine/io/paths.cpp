@@ -36,15 +36,17 @@ void Paths::SetDataDir(const std::filesystem::path& dir) {
     ExplicitDataDir() = dir;
 }
 
+std::filesystem::path Paths::ChosenDataDir() {
+    return ExplicitDataDir().empty() ? DefaultDataDir() : ExplicitDataDir();
+}
+
 std::filesystem::path Paths::DataDir() {
-    std::filesystem::path dir = ExplicitDataDir().empty() ? DefaultDataDir() : ExplicitDataDir();
+    std::filesystem::path dir = ChosenDataDir();
     std::error_code error;
     std::filesystem::create_directories(dir, error);
-    if (error) {
-        Log::Warning("cannot create data folder ", dir.string(), ": ", error.message(),
-                     "; using the working folder");
-        return std::filesystem::current_path();
-    }
+    // The folder is returned even so: what is written there then fails and says so, and nothing the player
+    // saves lands in some other folder (the working folder least of all).
+    if (error) Log::Warning("cannot create data folder ", dir.string(), ": ", error.message());
     return dir;
 }
 

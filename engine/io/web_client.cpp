@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -58,6 +60,20 @@ WebFailure FailureOf(CURLcode code) {
     }
 }
 
+// The scheme the address starts with, compared without case as URLs are: "http", "https", or "" for an
+// address without one of the two (libcurl would guess "http" for "example.com/x").
+std::string_view SchemeOf(std::string_view url) {
+    auto startsWith = [&](std::string_view prefix) {
+        if (url.size() < prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        return true;
+    };
+    if (startsWith("https://")) return "https";
+    if (startsWith("http://")) return "http";
+    return {};
+}
+
 }  // namespace
 
 std::string WebClientSettings::DefaultUserAgent() {
@@ -72,6 +88,7 @@ struct WebClient::Transfer {
     std::string reply;
     std::size_t maxReplyBytes = 0;
     bool replyTooLarge = false;
+    bool secure = false;  // asked for over https, so redirects must stay there
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -135,6 +152,12 @@ WebRequestPtr WebClient::Start(std::string url, std::string postBody, bool isPos
         request->Finish(WebFailure::badRequest, "address contains a NUL byte", 0, {});
         return request;
     }
+    const std::string_view scheme = SchemeOf(request->Url());
+    if (scheme.empty()) {
+        request->Finish(WebFailure::badRequest, "the address must start with http:// or https://", 0, {});
+        return request;
+    }
+    const bool secure = scheme == "https";
 
     auto transfer = std::make_unique<Transfer>();
     transfer->easy = curl_easy_init();
@@ -158,8 +181,10 @@ WebRequestPtr WebClient::Start(std::string url, std::string postBody, bool isPos
     set(CURLOPT_WRITEDATA, transfer.get());
     set(CURLOPT_NOSIGNAL, 1L);
     // Addresses can come from server replies (avatars), so nothing but the web is fetched: no file://.
+    // What was asked for over https stays on https: a redirect to plain http fails the request.
     set(CURLOPT_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    transfer->secure = secure;
     set(CURLOPT_FOLLOWLOCATION, 1L);
     set(CURLOPT_MAXREDIRS, settings_.maxRedirects);
     set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
@@ -215,6 +240,10 @@ void WebClient::Poll() {
             if (transfer->replyTooLarge || failure == WebFailure::tooLarge) {
                 failure = WebFailure::tooLarge;
                 error = "reply larger than " + std::to_string(transfer->maxReplyBytes) + " bytes";
+            } else if (transfer->secure && result == CURLE_UNSUPPORTED_PROTOCOL) {
+                // Only a redirect can bring another scheme into an https transfer.
+                failure = WebFailure::tls;
+                error = "refused a redirect from https to an address that is not https";
             } else if (failure != WebFailure::none) {
                 error = transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(result);
             } else if (httpStatus >= 400) {

@@ -39,6 +39,9 @@ class WebClient {
     // Applies to requests started afterwards.
     void SetSettings(WebClientSettings settings) { settings_ = std::move(settings); }
 
+    // Addresses must start with http:// or https:// (anything else fails with badRequest at once), and a
+    // request made over https follows redirects only to https (a redirect to plain http fails with tls).
+
     // A form POST; the reply is read as text. Never null; a request that cannot start is done at once.
     WebRequestPtr Post(std::string url, const WebForm& form);
     // A GET of bytes (pictures). Never null.

@@ -14,11 +14,11 @@ namespace qr {
 enum class WebFailure {
     none,
     cancelled,   // the game cancelled it, or the client went away first
-    badRequest,  // unusable address or scheme (only http and https are fetched)
+    badRequest,  // unusable address or scheme (only http:// and https:// addresses are fetched)
     resolve,     // the host name did not resolve
     connect,     // connection refused or unreachable
     timeout,     // the connect or the total time limit ran out
-    tls,         // TLS handshake or certificate check failed
+    tls,         // TLS handshake or certificate check failed, or an https request redirected off https
     tooLarge,    // the reply passed the size limit
     httpStatus,  // the server answered with a status of 400 or more
     network,     // any other transfer failure

@@ -1,7 +1,9 @@
 #include "game/l10n/text_table.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace qr {
 namespace {
@@ -22,6 +24,16 @@ bool Unquote(std::string_view quoted, std::string& out) {
     return true;
 }
 
+// A key as messages quote it: its first 32 bytes, and "..." after a longer one.
+std::string Excerpt(std::string_view key) {
+    constexpr std::size_t kQuoteBytes = 32;
+    if (key.size() <= kQuoteBytes) return std::string(key);
+    std::size_t cut = kQuoteBytes;
+    while (cut > 0 && (static_cast<unsigned char>(key[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(key.substr(0, cut)) + "...";
+}
+
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -30,14 +42,29 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 }  // namespace
 
 bool TextTable::Load(const std::string& path, std::vector<TextTableError>& errors) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        errors.push_back({path, 0, "is a folder, not a text table"});
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         errors.push_back({path, 0, "cannot be opened"});
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path, errors);
+    // One byte past the limit tells a file that is too large from one that is exactly at it.
+    std::string text(kMaxFileBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    if (file.bad()) {
+        errors.push_back({path, 0, "cannot be read"});
+        return false;
+    }
+    if (text.size() > kMaxFileBytes) {
+        errors.push_back({path, 0, "larger than " + std::to_string(kMaxFileBytes >> 10) + " KiB; not read"});
+        return false;
+    }
+    return Parse(text, path, errors);
 }
 
 bool TextTable::Parse(std::string_view text, const std::string& fileName,
@@ -63,7 +90,8 @@ bool TextTable::Parse(std::string_view text, const std::string& fileName,
         }
         std::string key(line.substr(0, tab));
         if (!entries_.emplace(key, std::move(value)).second)
-            errors.push_back({fileName, lineNumber, "key \"" + key + "\" appears twice; the first stays"});
+            errors.push_back(
+                {fileName, lineNumber, "key \"" + Excerpt(key) + "\" appears twice; the first stays"});
     }
     return errors.size() == errorsBefore;
 }

@@ -2,6 +2,7 @@
 // double quotes. A scene provides it as the game's texts service; a key it lacks reads as itself.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,7 +21,11 @@ struct TextTableError {
 
 class TextTable : public ITexts {
   public:
-    // Parses the file; on a malformed line records an error naming the file and line and skips it.
+    // A table of every text of the game is a few dozen kilobytes; a larger file is refused unread.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+
+    // Parses the file; on a malformed line records an error naming the file and line and skips it. A
+    // folder, an unreadable file or one larger than kMaxFileBytes is an error on line 0.
     bool Load(const std::string& path, std::vector<TextTableError>& errors);
     // Parses text as if it were the named file (tests).
     bool Parse(std::string_view text, const std::string& fileName, std::vector<TextTableError>& errors);

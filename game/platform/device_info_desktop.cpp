@@ -1,7 +1,13 @@
 // The desktop device: the identifier is derived from /etc/machine-id through a one-way, game-specific hash
 // (the raw machine id is never stored or sent), or, where that file is missing, a random id kept in the data
 // folder; the language comes from the locale variables; the clock is the local time zone's.
+#include "game/platform/device_info_desktop.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -11,6 +17,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/io/atomic_file.h"
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
 #include "game/platform/device_info.h"
@@ -65,6 +72,27 @@ std::string RandomHexId() {
     return Hex64(a) + Hex64(b);
 }
 
+bool IsGoodId(const std::string& id) {
+    return id.size() >= 16 && IsHex(id);
+}
+
+enum class IdFileRead { good, missing, garbled, unreadable };
+
+// Reads the first line of the id file, at most a few hundred bytes of it.
+IdFileRead ReadIdFile(const std::filesystem::path& file, std::string& id) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? IdFileRead::missing : IdFileRead::unreadable;
+    char buffer[256];
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    close(fd);
+    if (got < 0) return IdFileRead::unreadable;  // a folder reads as EISDIR here
+    id.assign(buffer, static_cast<std::size_t>(got));
+    if (const std::size_t end = id.find('\n'); end != std::string::npos) id.resize(end);
+    while (!id.empty() && (id.back() == '\r' || id.back() == ' '))
+        id.pop_back();
+    return IsGoodId(id) ? IdFileRead::good : IdFileRead::garbled;
+}
+
 std::string DesktopIdentifier() {
     for (const char* source : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
         auto machine = ReadFirstLine(source);
@@ -72,15 +100,7 @@ std::string DesktopIdentifier() {
             return Hex64(SaltedHash("quillrun-device-a", *machine)) +
                    Hex64(SaltedHash("quillrun-device-b", *machine));
     }
-    const std::filesystem::path file = Paths::DataDir() / "device-id";
-    if (auto saved = ReadFirstLine(file); saved && saved->size() >= 16 && IsHex(*saved)) return *saved;
-    std::string id = RandomHexId();
-    std::ofstream out(file, std::ios::trunc);
-    out << id << '\n';
-    if (!out)
-        Log::Warning("could not keep the device id in ", file.string(),
-                     "; saved values may not verify next time");
-    return id;
+    return LoadOrCreateDeviceIdFile(Paths::DataDir() / "device-id");
 }
 
 class DesktopDeviceInfo : public DeviceInfo {
@@ -115,6 +135,36 @@ class DesktopDeviceInfo : public DeviceInfo {
 };
 
 }  // namespace
+
+std::string LoadOrCreateDeviceIdFile(const std::filesystem::path& file) {
+    std::string id;
+    IdFileRead found = ReadIdFile(file, id);
+    if (found == IdFileRead::good) return id;
+    if (found == IdFileRead::unreadable) {
+        Log::Warning("cannot read the device id in ", file.string(),
+                     "; it is left as it is and this session's saved values may not verify next time");
+        return RandomHexId();
+    }
+    std::string fresh = RandomHexId();
+    if (found == IdFileRead::missing) {
+        Result<bool> created = CreateFileAtomically(file, fresh + "\n");
+        if (created.Ok() && created.Value()) return fresh;
+        if (!created.Ok()) {
+            Log::Warning("could not keep the device id (", created.Error(),
+                         "); saved values may not verify next time");
+            return fresh;
+        }
+        // Another game made the file first: its id is the device's.
+        found = ReadIdFile(file, id);
+        if (found == IdFileRead::good) return id;
+    }
+    Log::Warning("the device id in ", file.string(),
+                 " is damaged; a new one replaces it, and values saved under the old one read as missing");
+    if (Status replaced = ReplaceFileAtomically(file, fresh + "\n"); !replaced.Ok())
+        Log::Warning("could not keep the device id (", replaced.Error(),
+                     "); saved values may not verify next time");
+    return fresh;
+}
 
 DeviceInfo& DesktopDeviceInfoInstance() {
     static DesktopDeviceInfo device;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +17,7 @@ namespace qr {
 namespace {
 
 using namespace TrackGeometry;
+using namespace TrackLimits;
 
 struct Line {
     int number = 0;
@@ -67,6 +69,7 @@ bool ParseFloat(std::string_view text, float& out) {
     if (text.empty()) return false;
     const char* begin = text.data();
     if (*begin == '+') ++begin;
+    if (begin != text.data() + text.size() && *begin == '-' && begin != text.data()) return false;  // "+-1"
     auto [ptr, ec] = std::from_chars(begin, text.data() + text.size(), out);
     return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
 }
@@ -81,6 +84,26 @@ bool ParseYesNo(std::string_view text, bool& out) {
     if (text == "yes") return out = true, true;
     if (text == "no") return out = false, true;
     return false;
+}
+
+// A word of the file as messages quote it: at most kQuoteBytes bytes (not cutting a UTF-8 sequence) and
+// "..." after a longer one, so a line of junk cannot turn one message into a megabyte.
+std::string Excerpt(std::string_view word) {
+    constexpr std::size_t kQuoteBytes = 32;
+    if (word.size() <= kQuoteBytes) return std::string(word);
+    std::size_t cut = kQuoteBytes;
+    while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(word.substr(0, cut)) + "...";
+}
+
+std::string RangeText(float min, float max, bool minExcluded) {
+    std::ostringstream text;
+    if (minExcluded)
+        text << "above " << min << ", at most " << max;
+    else
+        text << min << " to " << max;
+    return text.str();
 }
 
 std::vector<std::string> SplitList(std::string_view text) {
@@ -154,7 +177,7 @@ bool ParseObject(const Line& line, std::size_t first, TrackObjectSpec& o, const 
         for (std::string_view s : options)
             list += (list.empty() ? "" : "|") + std::string(s);
         report(line.number, std::string(kind) + ": expected " + list +
-                                (sub.empty() ? "" : ", found '" + std::string(sub) + "'"));
+                                (sub.empty() ? "" : ", found '" + Excerpt(sub) + "'"));
         return false;
     };
     std::size_t used = first + 1;
@@ -185,7 +208,7 @@ bool ParseObject(const Line& line, std::size_t first, TrackObjectSpec& o, const 
         o.kind = TrackObjectKind::pickup;
         auto it = ItemNames().find(sub);
         if (it == ItemNames().end()) {
-            report(line.number, "pickup: unknown kind '" + std::string(sub) + "'");
+            report(line.number, "pickup: unknown kind '" + Excerpt(sub) + "'");
             return false;
         }
         o.item = it->second;
@@ -209,58 +232,86 @@ bool ParseObject(const Line& line, std::size_t first, TrackObjectSpec& o, const 
         o.kind = TrackObjectKind::light;
         o.length = 0;
     } else {
-        report(line.number, "unknown keyword '" + std::string(kind) + "'");
+        report(line.number, "unknown keyword '" + Excerpt(kind) + "'");
         return false;
     }
     if (used < w.size()) {
-        report(line.number, "unexpected word '" + std::string(w[used]) + "'");
+        report(line.number, "unexpected word '" + Excerpt(w[used]) + "'");
         return false;
     }
     const std::string allowed = AllowedKeys(o.kind);
     bool ok = true;
-    for (const auto& [key, value] : line.keys) {
+    for (const auto& entry : line.keys) {
+        // Plain names, not a structured binding: the lambdas below capture them.
+        const std::string_view key = entry.first;
+        const std::string_view value = entry.second;
         if (allowed.find(" " + std::string(key) + " ") == std::string::npos) {
-            report(line.number, std::string(kind) + ": unknown key '" + std::string(key) + "'");
+            report(line.number, std::string(kind) + ": unknown key '" + Excerpt(key) + "'");
             ok = false;
             continue;
         }
         auto badNumber = [&] {
             report(line.number,
-                   std::string(kind) + ": bad number '" + std::string(value) + "' for " + std::string(key));
+                   std::string(kind) + ": bad number '" + Excerpt(value) + "' for " + std::string(key));
             ok = false;
         };
+        auto outOfRange = [&](const std::string& range) {
+            report(line.number, std::string(kind) + ": " + std::string(key) + " " + Excerpt(value) +
+                                    " out of range (" + range + ")");
+            ok = false;
+        };
+        // A number is stored only when it is in range, so what the checks see is always sane.
+        auto number = [&](float min, float max, bool minExcluded, float& target) {
+            float parsed = 0;
+            if (!ParseFloat(value, parsed)) return badNumber();
+            if (parsed < min || parsed > max || (minExcluded && parsed == min))
+                return outOfRange(RangeText(min, max, minExcluded));
+            target = parsed;
+        };
         auto percent = [&](int& target) {
-            if (!ParseInt(value, target)) return badNumber();
-            if (target < 0 || target > 100) {
+            int parsed = 0;
+            if (!ParseInt(value, parsed)) return badNumber();
+            if (parsed < 0 || parsed > 100) {
                 report(line.number, std::string(kind) + ": " + std::string(key) + " must be 0 to 100");
                 ok = false;
+                return;
             }
+            target = parsed;
         };
         if (key == "lane") {
-            if (!ParseInt(value, o.lane))
+            int lane = 0;
+            if (!ParseInt(value, lane))
                 badNumber();
-            else if (o.lane < -1 || o.lane > 1)
-                report(line.number, "lane " + std::string(value) + " out of range (-1, 0, 1)"), ok = false;
+            else if (lane < -1 || lane > 1)
+                report(line.number, "lane " + Excerpt(value) + " out of range (-1, 0, 1)"), ok = false;
+            else
+                o.lane = lane;
         } else if (key == "z") {
-            if (!ParseFloat(value, o.z)) badNumber();
+            number(0, kMaxSegmentLength, false, o.z);
         } else if (key == "len") {
-            if (!ParseFloat(value, o.length) || o.length <= 0) badNumber();
+            number(0, kMaxSegmentLength, true, o.length);
         } else if (key == "y") {
-            if (!ParseFloat(value, o.y)) badNumber();
+            number(kMinBaseHeight, kMaxBaseHeight, false, o.y);
         } else if (key == "step") {
-            if (!ParseFloat(value, o.step) || o.step <= 0) badNumber();
+            number(0, kMaxCoinStep, true, o.step);
         } else if (key == "height") {
-            if (!ParseFloat(value, o.arcHeight)) badNumber();
+            number(-kMaxArcHeight, kMaxArcHeight, false, o.arcHeight);
         } else if (key == "move") {
-            if (!ParseFloat(value, o.speedMove) || o.speedMove > 0) badNumber();
+            number(-kMaxTrainSpeed, 0, false, o.speedMove);
         } else if (key == "count") {
-            if (!ParseInt(value, o.count) || o.count < 1 || o.count > 64) badNumber();
+            int count = 0;
+            if (!ParseInt(value, count))
+                badNumber();
+            else if (count < 1 || count > kMaxCoinCount)
+                outOfRange("1 to " + std::to_string(kMaxCoinCount));
+            else
+                o.count = count;
         } else if (key == "percent") {
             percent(o.percentShow);
         } else if (key == "warn") {
             percent(o.percentPlay);
         } else if (key == "other") {
-            o.other = std::string(value);
+            o.other = std::string(value);  // an unknown label is reported by the checks
         } else if (key == "skis" || key == "high") {
             bool flag = false;
             if (!ParseYesNo(value, flag)) {
@@ -276,7 +327,7 @@ bool ParseObject(const Line& line, std::size_t first, TrackObjectSpec& o, const 
                 {"slowSpeed", TypeBarrier::slowSpeed}};
             auto it = types.find(value);
             if (it == types.end())
-                report(line.number, "barrier: unknown type '" + std::string(value) + "'"), ok = false;
+                report(line.number, "barrier: unknown type '" + Excerpt(value) + "'"), ok = false;
             else
                 o.typeBarrier = it->second;
         } else if (key == "fall") {
@@ -286,7 +337,7 @@ bool ParseObject(const Line& line, std::size_t first, TrackObjectSpec& o, const 
                 {"backScene", TypeFalling::backScene}};
             auto it = falls.find(value);
             if (it == falls.end())
-                report(line.number, "barrier: unknown fall '" + std::string(value) + "'"), ok = false;
+                report(line.number, "barrier: unknown fall '" + Excerpt(value) + "'"), ok = false;
             else
                 o.typeFalling = it->second;
         }
@@ -367,8 +418,14 @@ void ParseSegmentsText(std::string_view text, const std::string& file, TrackCont
                 report(line.number, "segment: a code must not contain ';'");
             for (const auto& [key, value] : line.keys) {
                 if (key == "length") {
-                    if (!ParseFloat(value, segment.length) || segment.length <= 0)
-                        report(line.number, "segment: bad number '" + std::string(value) + "' for length");
+                    float length = 0;
+                    if (!ParseFloat(value, length))
+                        report(line.number, "segment: bad number '" + Excerpt(value) + "' for length");
+                    else if (length <= 0 || length > kMaxSegmentLength)
+                        report(line.number, "segment: length " + Excerpt(value) + " out of range (" +
+                                                RangeText(0, kMaxSegmentLength, true) + ")");
+                    else
+                        segment.length = length;
                 } else if (key == "menu") {
                     if (!ParseYesNo(value, segment.supportMenu))
                         report(line.number, "segment: menu must be yes or no");
@@ -378,11 +435,13 @@ void ParseSegmentsText(std::string_view text, const std::string& file, TrackCont
                 } else if (key == "alt") {
                     segment.alternatives = SplitList(value);
                 } else if (key == "percent") {
-                    if (!ParseInt(value, segment.percentRan) || segment.percentRan < 0 ||
-                        segment.percentRan > 100)
+                    int percent = 0;
+                    if (!ParseInt(value, percent) || percent < 0 || percent > 100)
                         report(line.number, "segment: percent must be 0 to 100");
+                    else
+                        segment.percentRan = percent;
                 } else {
-                    report(line.number, "segment: unknown key '" + std::string(key) + "'");
+                    report(line.number, "segment: unknown key '" + Excerpt(key) + "'");
                 }
             }
             out.segments.push_back(std::move(segment));
@@ -394,7 +453,13 @@ void ParseSegmentsText(std::string_view text, const std::string& file, TrackCont
             continue;
         }
         if (!current) {
-            report(line.number, "'" + std::string(keyword) + "' outside a segment");
+            report(line.number, "'" + Excerpt(keyword) + "' outside a segment");
+            continue;
+        }
+        // The checks compare objects and coins pairwise, so a segment's contents are bounded.
+        if (current->objects.size() >= kMaxObjectsPerSegment) {
+            report(line.number, "segment " + Excerpt(current->code) + ": more than " +
+                                    std::to_string(kMaxObjectsPerSegment) + " objects");
             continue;
         }
         TrackObjectSpec object;
@@ -409,7 +474,18 @@ void ParseSegmentsText(std::string_view text, const std::string& file, TrackCont
             object.label = std::string(line.words[1]);
             first = 2;
         }
-        if (ParseObject(line, first, object, report)) current->objects.push_back(std::move(object));
+        if (!ParseObject(line, first, object, report)) continue;
+        if (object.kind == TrackObjectKind::coins) {
+            int coins = object.count;
+            for (const TrackObjectSpec& placed : current->objects)
+                if (placed.kind == TrackObjectKind::coins) coins += placed.count;
+            if (coins > kMaxCoinsPerSegment) {
+                report(line.number, "segment " + Excerpt(current->code) + ": more than " +
+                                        std::to_string(kMaxCoinsPerSegment) + " coins");
+                continue;
+            }
+        }
+        current->objects.push_back(std::move(object));
     }
 }
 
@@ -420,7 +496,7 @@ void ParseScenesText(std::string_view text, const std::string& file, TrackConten
     for (const Line& line : SplitLines(text)) {
         const std::string_view keyword = line.words.empty() ? std::string_view() : line.words[0];
         if (!line.keys.empty())
-            report(line.number, "scenes: unexpected '" + std::string(line.keys[0].first) + "='");
+            report(line.number, "scenes: unexpected '" + Excerpt(line.keys[0].first) + "='");
         if (keyword == "scene") {
             if (line.words.size() != 3 || (line.words[2] != "normal" && line.words[2] != "bonus")) {
                 report(line.number, "scene: expected a name and normal|bonus");
@@ -438,7 +514,7 @@ void ParseScenesText(std::string_view text, const std::string& file, TrackConten
             for (std::size_t i = 1; i < line.words.size(); ++i)
                 current->codes.emplace_back(line.words[i]);
         } else {
-            report(line.number, "unknown keyword '" + std::string(keyword) + "'");
+            report(line.number, "unknown keyword '" + Excerpt(keyword) + "'");
         }
     }
 }
@@ -480,10 +556,17 @@ static LaneState Classify(const TrackObjectSpec& o) {
 
 FairnessResult CheckFairness(const SegmentSpec& segment) {
     FairnessResult result;
+    // The loader never stores such a length; a segment built in code could still bring one.
+    if (!(segment.length > 0 && segment.length <= kMaxSegmentLength)) {
+        result.fair = false;
+        result.reason = "length out of range (" + RangeText(0, kMaxSegmentLength, true) + ")";
+        return result;
+    }
     const int samples = static_cast<int>(std::floor(segment.length / kDepthStep)) + 1;
     auto depthOf = [](int k) { return static_cast<float>(k) * kDepthStep; };
     // open[lane][k]: the hero can be in this lane at this depth (running, jumping or rolling).
-    std::vector<std::vector<bool>> open(3, std::vector<bool>(static_cast<std::size_t>(samples), true));
+    const auto at = [samples](int lane, int k) { return static_cast<std::size_t>(lane * (samples + 1) + k); };
+    std::vector<std::uint8_t> open(at(3, 0), 1);
     for (int lane = -1; lane <= 1; ++lane) {
         for (int k = 0; k < samples; ++k) {
             const float d = depthOf(k);
@@ -500,14 +583,18 @@ FairnessResult CheckFairness(const SegmentSpec& segment) {
                 const bool covers = o.speedMove < 0 ? d <= o.farZ() : Covers(o, d);
                 if (covers && (o.speedMove < 0 || Classify(o) == LaneState::blocked)) ok = false;
             }
-            open[static_cast<std::size_t>(lane + 1)][static_cast<std::size_t>(k)] = ok;
+            open[at(lane + 1, k)] = ok;
         }
     }
+    // openRun[lane][k]: how many samples from k on are open in a row, so that "open over a lane change"
+    // is one comparison instead of a walk over the window (the reach loop below asks it at every sample).
+    std::vector<int> openRun(at(3, 0), 0);
+    for (int lane = 0; lane < 3; ++lane)
+        for (int k = samples - 1; k >= 0; --k)
+            openRun[at(lane, k)] = open[at(lane, k)] ? openRun[at(lane, k + 1)] + 1 : 0;
     const int window = static_cast<int>(std::ceil(kLaneChangeDepth / kDepthStep));
     auto openOver = [&](int lane, int k) {
-        for (int j = k; j <= std::min(samples - 1, k + window); ++j)
-            if (!open[static_cast<std::size_t>(lane)][static_cast<std::size_t>(j)]) return false;
-        return true;
+        return openRun[at(lane, k)] >= std::min(samples - 1, k + window) - k + 1;
     };
     // The last stretch of every segment is open in all lanes (checked with the layout), so the hero can
     // enter in any lane; a lane blocked within a lane change of the entry is left before it.
@@ -527,7 +614,7 @@ FairnessResult CheckFairness(const SegmentSpec& segment) {
             if (k + 1 == samples) break;
             bool any = false;
             for (int l = 0; l < 3; ++l) {
-                reach[l] = reach[l] && open[static_cast<std::size_t>(l)][static_cast<std::size_t>(k + 1)];
+                reach[l] = reach[l] && open[at(l, k + 1)];
                 any = any || reach[l];
             }
             if (!any) {
@@ -551,21 +638,23 @@ void ValidateTrackContent(const TrackContent& content, std::vector<ContentError>
     std::map<std::string, const SegmentSpec*> byCode;
     for (const SegmentSpec& s : content.segments) {
         Reporter report{s.file, errors};
-        if (!byCode.emplace(s.code, &s).second) report(s.line, "segment " + s.code + " is defined twice");
+        if (!byCode.emplace(s.code, &s).second)
+            report(s.line, "segment " + Excerpt(s.code) + " is defined twice");
     }
     for (const SegmentSpec& s : content.segments) {
         Reporter report{s.file, errors};
         for (const std::string& alt : s.alternatives)
-            if (!byCode.count(alt)) report(s.line, "segment " + s.code + ": unknown alternative " + alt);
+            if (!byCode.count(alt))
+                report(s.line, "segment " + Excerpt(s.code) + ": unknown alternative " + Excerpt(alt));
         if (!s.alternatives.empty() && s.percentRan == 0)
-            report(s.line, "segment " + s.code + ": alternatives without percent");
+            report(s.line, "segment " + Excerpt(s.code) + ": alternatives without percent");
         std::set<std::string> labels;
         for (const TrackObjectSpec& o : s.objects)
             if (o.instead && !labels.insert(o.label).second)
-                report(o.line, "instead label '" + o.label + "' used twice");
+                report(o.line, "instead label '" + Excerpt(o.label) + "' used twice");
         for (const TrackObjectSpec& o : s.objects) {
             if (!o.other.empty() && !labels.count(o.other))
-                report(o.line, "unknown instead label '" + o.other + "'");
+                report(o.line, "unknown instead label '" + Excerpt(o.other) + "'");
             if (o.z < -1e-4f || o.farZ() > s.length + 1e-4f)
                 report(o.line, "object outside the segment (z " + std::to_string(o.z) + " to " +
                                    std::to_string(o.farZ()) + ", length " + std::to_string(s.length) + ")");
@@ -650,17 +739,18 @@ void ValidateTrackContent(const TrackContent& content, std::vector<ContentError>
             }
         }
         const FairnessResult fair = CheckFairness(s);
-        if (!fair.fair) report(s.line, "segment " + s.code + " is unfair: " + fair.reason);
+        if (!fair.fair) report(s.line, "segment " + Excerpt(s.code) + " is unfair: " + fair.reason);
     }
     for (const SceneSpec& scene : content.scenes) {
         Reporter report{scene.file, errors};
-        if (scene.codes.empty()) report(scene.line, "scene " + scene.name + " has no codes");
+        if (scene.codes.empty()) report(scene.line, "scene " + Excerpt(scene.name) + " has no codes");
         // The backward intro of a bonus road lays five segments behind the hero before it turns forward.
         if (scene.bonus && scene.codes.size() < 6)
-            report(scene.line, "bonus scene " + scene.name + " needs at least 6 segments");
+            report(scene.line, "bonus scene " + Excerpt(scene.name) + " needs at least 6 segments");
         for (const std::string& code : scene.codes)
             if (!byCode.count(code))
-                report(scene.line, "scene " + scene.name + ": unknown segment code " + code);
+                report(scene.line,
+                       "scene " + Excerpt(scene.name) + ": unknown segment code " + Excerpt(code));
     }
 }
 
@@ -673,9 +763,19 @@ bool LoadTrackContent(const std::string& dir, TrackContent& out, std::vector<Con
             errors.push_back({path.string(), 0, "cannot read the file"});
             return false;
         }
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        text = buffer.str();
+        // One byte past the limit tells a file that is too large from one that is exactly at it.
+        text.assign(kMaxFileBytes + 1, '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        if (in.bad()) {
+            errors.push_back({path.string(), 0, "cannot read the file"});
+            return false;
+        }
+        if (text.size() > kMaxFileBytes) {
+            errors.push_back(
+                {path.string(), 0, "larger than " + std::to_string(kMaxFileBytes >> 10) + " KiB; not read"});
+            return false;
+        }
         return true;
     };
     std::string text;

@@ -3,6 +3,7 @@
 // The same checks prove that each segment leaves the hero a way through at every depth.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,23 @@ inline constexpr float kLaneChangeDepth = 8.0f;  // track that passes while a la
 inline constexpr float kActionGap = 8.0f;        // least space between two jump/roll obstacles in one lane
 inline constexpr float kDepthStep = 0.5f;        // sampling step of the fairness check
 }  // namespace TrackGeometry
+
+// What the track format accepts. Every number read is checked against these (a miss is an error with file
+// and line), so a slip such as length=1e30 is reported instead of asking the checks for billions of samples.
+// Each bound is far above what the authored track uses.
+namespace TrackLimits {
+inline constexpr float kMaxSegmentLength = 400;  // length, z and len; authored segments are 40 long
+inline constexpr float kMinBaseHeight = -20;     // y
+inline constexpr float kMaxBaseHeight = 100;
+inline constexpr float kMaxCoinStep = 50;    // step, above 0
+inline constexpr float kMaxArcHeight = 50;   // height, either way
+inline constexpr float kMaxTrainSpeed = 10;  // move, from -10 to 0
+inline constexpr int kMaxCoinCount = 64;     // count, from 1
+// The checks compare a segment's objects and coins pairwise.
+inline constexpr std::size_t kMaxObjectsPerSegment = 128;
+inline constexpr int kMaxCoinsPerSegment = 1024;
+inline constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;  // a larger file is refused unread
+}  // namespace TrackLimits
 
 enum class TrackObjectKind { barrier, train, ramp, coins, pickup, wall, roof, platform, light };
 enum class BarrierShape { jump, roll, block, slow };
@@ -108,6 +126,7 @@ void ParseScenesText(std::string_view text, const std::string& file, TrackConten
 // Cross-file checks: codes, alternatives, labels, ranges, overlaps and fairness.
 void ValidateTrackContent(const TrackContent& content, std::vector<ContentError>& errors);
 // Reads dir/scenes.txt and every dir/segments/*.txt (in name order), then validates. True without errors.
+// A file larger than TrackLimits::kMaxFileBytes is an error and is not read.
 bool LoadTrackContent(const std::string& dir, TrackContent& out, std::vector<ContentError>& errors);
 
 // Fairness of one segment: from every lane open at its near end the hero can reach its far end by

@@ -127,8 +127,30 @@ TEST(ScriptedRun, ReportsBadScriptsAndMissingButtons) {
     std::ofstream(missing) << "scene MainGame\npress Canvas/NoSuchButton\nwait 0.1\n";
     run = RunGame("--headless --script " + missing + " --data-dir " + dir.Path().string());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.output.find("line 2: no usable button at \"Canvas/NoSuchButton\""), std::string::npos)
+    EXPECT_NE(run.output.find("missing.txt: line 2: no usable button at \"Canvas/NoSuchButton\""),
+              std::string::npos)
         << run.output;
+}
+
+// A script that cannot be one stops the run before it starts; these once played with no script and exit 0,
+// or (an endless file) aborted on allocation.
+TEST(ScriptedRun, WhatIsNoScriptStopsTheRunWithExitTwo) {
+    testing::TempDir dir;
+    const std::string dataDir = " --data-dir " + dir.Path().string();
+    const struct {
+        std::string script;
+        std::string message;
+    } cases[] = {
+        {"''", "quillrun: --script needs a file"},
+        {dir.Path().string(), "quillrun: " + dir.Path().string() + ": a folder, not a script"},
+        {"/dev/zero", "quillrun: /dev/zero: larger than 256 KiB"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = RunGame("--headless --script " + c.script + dataDir);
+        EXPECT_EQ(run.exitCode, 2) << c.script << ": " << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.script << ": " << run.output;
+        EXPECT_EQ(run.output.find("\"scene\""), std::string::npos) << c.script << ": it did not play";
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Writes the fuzzers' seed corpus: a few tiny PNG and JPEG files of the kinds the decoders meet, made with
 // the game's own encoders plus libpng/libjpeg directly for the variants those never write (grey, 16-bit,
-// progressive, restart markers). Usage: make_fuzz_seeds OUT_DIR
-//   -> OUT_DIR/fuzz_png_decode/*.png, OUT_DIR/fuzz_jpeg_decode/*.jpg, OUT_DIR/fuzz_score_form/*.txt
+// progressive, restart markers); for the text formats the game's real files: the track (assets/track), the
+// text tables (assets/l10n) and the screenshot scripts (docs/screenshots), with a script that uses every
+// command; and the score server's forms as the game sends them. Usage: make_fuzz_seeds OUT_DIR
+//   -> OUT_DIR/fuzz_png_decode/*.png, OUT_DIR/fuzz_jpeg_decode/*.jpg, OUT_DIR/fuzz_track_content/*.txt,
+//      OUT_DIR/fuzz_text_table/*.txt, OUT_DIR/fuzz_script_format/*.txt and OUT_DIR/fuzz_score_form/*.txt
 #include <png.h>
 
 #include <cstdio>
@@ -14,6 +17,7 @@
 #include <jpeglib.h>
 
 #include "engine/io/image.h"
+#include "engine/io/paths.h"
 
 namespace {
 
@@ -80,6 +84,35 @@ Bytes JpegVariant(int width, int height, bool grey, bool progressive, unsigned r
     return out;
 }
 
+// Copies every regular file in `from` named *`extension` into `to` as "<prefix><name>"; the number copied.
+int CopySeeds(const std::filesystem::path& from, const char* extension, const std::filesystem::path& to,
+              const std::string& prefix = {}) {
+    std::error_code error;
+    int copied = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(from, error)) {
+        if (!entry.is_regular_file() || entry.path().extension() != extension) continue;
+        std::filesystem::copy_file(entry.path(), to / (prefix + entry.path().filename().string()),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        copied += error ? 0 : 1;
+    }
+    return copied;
+}
+
+// A script with every command and form, so the fuzzer starts from all of the grammar.
+constexpr const char* kEveryCommandScript =
+    "# every command\n"
+    "scene MainGame 10\n"
+    "at 0.5 tap\n"
+    "tap 10 20   # a point\n"
+    "doubletap 240 400\n"
+    "swipe left\nswipe right 80\nswipe up\nswipe down 800\n"
+    "back\n"
+    "press Canvas/ContainUIMenu/ButtonSetting\n"
+    "shot menu-1\n"
+    "wait 0.25\n"
+    "at 3\n"
+    "run 60\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,6 +161,21 @@ int main(int argc, char** argv) {
     };
     for (const auto& [name, text] : forms)
         failures += !Save(formDir / name, Bytes(text.begin(), text.end()));
+
+    const std::filesystem::path assets = qr::Paths::AssetsDir();
+    const auto trackDir = root / "fuzz_track_content";
+    const auto tableDir = root / "fuzz_text_table";
+    const auto scriptDir = root / "fuzz_script_format";
+    for (const auto& dir : {trackDir, tableDir, scriptDir})
+        std::filesystem::create_directories(dir);
+    // Each kind needs at least one real file, or the assets were not found.
+    failures += CopySeeds(assets / "track", ".txt", trackDir) +
+                    CopySeeds(assets / "track" / "segments", ".txt", trackDir, "segments-") ==
+                0;
+    failures += CopySeeds(assets / "l10n", ".txt", tableDir) == 0;
+    CopySeeds(assets.parent_path() / "docs" / "screenshots", ".txt", scriptDir);
+    const std::string script = kEveryCommandScript;
+    failures += !Save(scriptDir / "every-command.txt", Bytes(script.begin(), script.end()));
     if (failures) std::fprintf(stderr, "make_fuzz_seeds: %d seed files could not be made\n", failures);
     return failures ? 1 : 0;
 }

@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
 
 #include "engine/io/log.h"
+#include "tests/support/own_disk.h"
 #include "tests/support/temp_dir.h"
 
 namespace qr {
@@ -290,6 +293,206 @@ TEST(KeyValueStoreOpen, UnopenablePathIsAnErrorAndNothingIsMoved) {
     store.SetInt("a", 1);
     EXPECT_EQ(store.GetInt("a", 5), 5);
     EXPECT_FALSE(store.Flush());
+}
+
+// A disk with about a megabyte free: the log must not eat it. Before the store checkpointed, every flush
+// after the first couple of hundred failed until the game restarted.
+TEST(KeyValueStoreFullDisk, SavesKeepSucceedingOnASmallDisk) {
+    TempDir dir;
+    const auto run = testing::RunOnOwnDisk(dir.Path(), {std::size_t{1} << 20}, [&] {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(dir / "save.db").Ok());
+        int failed = 0;
+        for (int i = 0; i < 2000; ++i) {
+            store.SetString("SaveCodeRunTerrain", std::to_string(i) + std::string(1000, ';'));
+            store.SetInt("SaveIndexRunTerrain", i);
+            failed += store.Flush() ? 0 : 1;
+        }
+        EXPECT_EQ(failed, 0);
+        EXPECT_EQ(store.GetInt("SaveIndexRunTerrain"), 1999);
+    });
+    if (run == testing::OwnDiskRun::unavailable) GTEST_SKIP() << "mounting a small disk needs root";
+    EXPECT_EQ(run, testing::OwnDiskRun::passed);
+}
+
+// Fills whatever room is left on the disk at `dir` with one file.
+void FillDisk(const std::filesystem::path& file) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    const std::string block(4096, 'x');
+    while (std::fwrite(block.data(), 1, block.size(), out) == block.size() && std::fflush(out) == 0) {
+    }
+    std::fclose(out);
+}
+
+// A save made while the disk is full fails, but it is not lost: it reads back, and it is written with the
+// first flush after a little room comes back.
+TEST(KeyValueStoreFullDisk, WritesMadeWhileTheDiskIsFullAreSavedOnceThereIsRoom) {
+    TempDir dir;
+    const auto run = testing::RunOnOwnDisk(dir.Path(), {std::size_t{1} << 20}, [&] {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(dir / "save.db").Ok());
+        store.SetString("SaveCoin", "100");
+        ASSERT_TRUE(store.Flush());
+
+        FillDisk(dir / "ballast");
+        LogCapture log;
+        bool anyFailed = false;
+        for (int i = 0; i < 50; ++i) {
+            store.SetString("SaveCoin" + std::to_string(i), std::string(3000, 'c'));
+            anyFailed = !store.Flush() || anyFailed;
+        }
+        ASSERT_TRUE(anyFailed) << "the disk never filled up";
+        EXPECT_TRUE(log.Contains("flush failed")) << log.Text();
+        EXPECT_TRUE(store.GetString("SaveCoin49") == std::string(3000, 'c'))
+            << "a failed write still reads back";
+
+        std::filesystem::remove(dir / "ballast");
+        store.SetString("SaveKey", "7");
+        EXPECT_TRUE(store.Flush());
+        store.Close();
+
+        ASSERT_TRUE(store.Open(dir / "save.db").Ok());
+        EXPECT_EQ(store.GetString("SaveCoin"), "100");
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ(store.GetString("SaveCoin" + std::to_string(i)).size(), 3000u) << i;
+        EXPECT_EQ(store.GetString("SaveKey"), "7");
+    });
+    if (run == testing::OwnDiskRun::unavailable) GTEST_SKIP() << "mounting a small disk needs root";
+    EXPECT_EQ(run, testing::OwnDiskRun::passed);
+}
+
+// Three flushes, then killed: the write-ahead log is left holding one commit per flush.
+void ThreeFlushesThenHang(int writeEnd, const std::filesystem::path& path) {
+    KeyValueStore child;
+    if (!child.Open(path).Ok()) _exit(2);
+    for (const char* key : {"SaveCoin", "SaveKey", "SaveSkis"}) {
+        child.SetString(key, std::string(key) + "-value");
+        if (!child.Flush()) _exit(3);
+    }
+    char ready = 'r';
+    if (write(writeEnd, &ready, 1) != 1) _exit(4);
+    for (;;)
+        pause();
+}
+
+struct WalDamageCase {
+    const char* name;
+    void (*damage)(std::string& wal, std::size_t frameBytes);
+    bool damaged;                   // reported and kept aside
+    std::vector<std::string> kept;  // keys that read back afterwards
+    friend void PrintTo(const WalDamageCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class KeyValueStoreWalDamage : public ::testing::TestWithParam<WalDamageCase> {};
+
+TEST_P(KeyValueStoreWalDamage, IsReportedAndKeptAside) {
+    TempDir dir;
+    const auto path = dir / "save.db";
+    int readEnd = -1;
+    pid_t pid = StartChild(readEnd, ThreeFlushesThenHang, path);
+    ASSERT_GT(pid, 0);
+    char ready = 0;
+    ASSERT_EQ(read(readEnd, &ready, 1), 1) << "child failed before writing";
+    KillAndReap(pid);
+    close(readEnd);
+
+    std::string wal = ReadFile(dir / "save.db-wal");
+    ASSERT_GT(wal.size(), 32u);
+    const std::size_t pageSize =
+        (static_cast<unsigned char>(wal[10]) << 8) | static_cast<unsigned char>(wal[11]);
+    const std::size_t frameBytes = 24 + pageSize;
+    ASSERT_EQ(wal.size(), 32 + 3 * frameBytes) << "one page per flush";
+    GetParam().damage(wal, frameBytes);
+    WriteFile(dir / "save.db-wal", wal);
+
+    LogCapture log;
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(path).Ok());
+    EXPECT_EQ(log.Contains("write-ahead log of " + path.string() + " is damaged"), GetParam().damaged)
+        << log.Text();
+    EXPECT_EQ(std::filesystem::exists(dir / "save.db.corrupt-1"), GetParam().damaged);
+    if (GetParam().damaged) {
+        EXPECT_TRUE(ReadFile(dir / "save.db.corrupt-1-wal") == wal) << "the damaged log is kept as it was";
+        EXPECT_TRUE(log.Contains("save.db.corrupt-1")) << log.Text();
+    }
+    std::vector<std::string> kept;
+    for (const char* key : {"SaveCoin", "SaveKey", "SaveSkis"})
+        if (store.GetString(key) == std::string(key) + "-value") kept.push_back(key);
+    EXPECT_EQ(kept, GetParam().kept);
+    store.SetString("SaveScore", "1");
+    EXPECT_TRUE(store.Flush()) << "the store works on";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, KeyValueStoreWalDamage,
+    ::testing::Values(
+        WalDamageCase{"Intact", [](std::string&, std::size_t) {}, false, {"SaveCoin", "SaveKey", "SaveSkis"}},
+        WalDamageCase{"SecondFrameDamaged",
+                      [](std::string& wal, std::size_t frame) { wal[32 + frame + 24 + 100] ^= 0x5a; },
+                      true,
+                      {"SaveCoin"}},
+        WalDamageCase{"HeaderDamaged", [](std::string& wal, std::size_t) { wal[17] ^= 0x01; }, true, {}},
+        // A write killed half way was never flushed: nothing to report.
+        WalDamageCase{"LastFrameCutShort",
+                      [](std::string& wal, std::size_t frame) { wal.resize(32 + 2 * frame + 100); },
+                      false,
+                      {"SaveCoin", "SaveKey"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Writes `bytes` of text under `key` straight into the file, as another program (or a bug) might.
+void PlantValue(const std::filesystem::path& path, const char* key, std::size_t bytes) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)", -1, &insert,
+                                 nullptr),
+              SQLITE_OK);
+    const std::string value(bytes, 'v');
+    sqlite3_bind_text(insert, 1, key, -1, SQLITE_STATIC);
+    sqlite3_bind_text(insert, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << sqlite3_errmsg(db);
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
+
+// A huge value in the file (200 MB took 50 s and 1.4 GB to load through the game) reads as missing, and so
+// does anything past the limit; values up to it read back whole.
+TEST(KeyValueStoreLimits, ValuesLongerThanTheLimitReadAsMissing) {
+    TempDir dir;
+    const auto path = dir / "save.db";
+    {
+        KeyValueStore create;
+        ASSERT_TRUE(create.Open(path).Ok());
+    }
+    constexpr std::size_t kLimit = KeyValueStore::kMaxValueBytes;
+    PlantValue(path, "AtTheLimit", kLimit);
+    PlantValue(path, "PastTheLimit", kLimit + 1);
+    PlantValue(path, "SaveCodeRunTerrain", std::size_t{16} << 20);
+
+    LogCapture log;
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(path).Ok());
+    EXPECT_EQ(store.GetString("AtTheLimit").size(), kLimit);
+    EXPECT_TRUE(store.HasKey("AtTheLimit"));
+    for (const char* key : {"PastTheLimit", "SaveCodeRunTerrain"}) {
+        EXPECT_TRUE(store.GetString(key, "default") == "default") << key;
+        EXPECT_EQ(store.GetInt(key, -1), -1) << key;
+        EXPECT_FALSE(store.HasKey(key)) << key;
+    }
+    EXPECT_TRUE(log.Contains("\"SaveCodeRunTerrain\" is longer than 64 KiB and reads as missing"))
+        << log.Text();
+
+    // Writes past the limit are refused, so the store never writes what it would not read back.
+    store.SetString("AtTheLimit", std::string(kLimit + 1, 'w'));
+    EXPECT_TRUE(log.Contains("write dropped")) << log.Text();
+    EXPECT_TRUE(store.GetString("AtTheLimit") == std::string(kLimit, 'v'));
+    store.SetString(std::string(KeyValueStore::kMaxKeyBytes + 1, 'k'), "x");
+    EXPECT_FALSE(store.HasKey(std::string(KeyValueStore::kMaxKeyBytes + 1, 'k')));
+    // A planted value can be replaced by a good one.
+    store.SetString("SaveCodeRunTerrain", "A00;A01");
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(store.GetString("SaveCodeRunTerrain"), "A00;A01");
 }
 
 }  // namespace

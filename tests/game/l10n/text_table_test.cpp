@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "game/l10n/text_table.h"
+#include "tests/support/temp_dir.h"
 
 namespace qr {
 namespace {
@@ -70,6 +72,37 @@ TEST(TextTable, EveryLanguageTableParsesAndHoldsExactlyTheEnglishKeys) {
         EXPECT_NE(table.Find("menuNoteInvite")->find("300"), std::string::npos);
     }
     EXPECT_GE(languages, 2);
+}
+
+TEST(TextTable, WhatIsNoTableIsAnErrorOnLineZero) {
+    testing::TempDir dir;
+    std::ofstream(dir / "big.txt") << "key\t\"text\"\n" << std::string(TextTable::kMaxFileBytes, '#');
+    const struct {
+        std::string path;
+        std::string error;
+    } cases[] = {
+        {dir.Path().string(), dir.Path().string() + ":0: is a folder, not a text table"},
+        {(dir / "big.txt").string(), (dir / "big.txt").string() + ":0: larger than 1024 KiB; not read"},
+        {(dir / "none.txt").string(), (dir / "none.txt").string() + ":0: cannot be opened"},
+    };
+    for (const auto& c : cases) {
+        TextTable table;
+        std::vector<TextTableError> errors;
+        EXPECT_FALSE(table.Load(c.path, errors)) << c.path;
+        ASSERT_EQ(errors.size(), 1u) << c.path;
+        EXPECT_EQ(errors[0].ToString(), c.error);
+        EXPECT_EQ(table.size(), 0u);
+    }
+}
+
+TEST(TextTable, MessagesQuoteOnlyTheStartOfALongKey) {
+    const std::string key(100000, 'k');
+    TextTable table;
+    std::vector<TextTableError> errors;
+    table.Parse(key + "\t\"a\"\n" + key + "\t\"b\"\n", "en.txt", errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].ToString(),
+              "en.txt:2: key \"" + std::string(32, 'k') + "...\" appears twice; the first stays");
 }
 
 }  // namespace

@@ -186,6 +186,26 @@ TEST(WebClient, UnreachableServersReadAsDoneWithAnErrorAndNoReply) {
     EXPECT_EQ(client.InFlight(), 0u);
 }
 
+// An address names its scheme: libcurl would guess http for a bare host and fetch it anyway.
+TEST(WebClient, AnAddressWithoutHttpOrHttpsIsRefused) {
+    LoopbackHttpServer server([](const HttpRequestSeen&) { return Text("answered"); });
+    const std::string hostAndPort = "127.0.0.1:" + std::to_string(server.Port());
+    WebClient client(QuickSettings());
+    for (const std::string& url :
+         {hostAndPort + "/GetScoreQR.php", "//" + hostAndPort + "/", " http://" + hostAndPort + "/"}) {
+        WebRequestPtr request = client.Get(url);
+        ASSERT_TRUE(client.PollUntilDone(*request, kPatience)) << url;
+        EXPECT_EQ(request->Failure(), WebFailure::badRequest) << url << ": " << request->Error();
+        EXPECT_EQ(request->Error(), "the address must start with http:// or https://") << url;
+        EXPECT_EQ(request->Text(), "") << url;
+    }
+    EXPECT_EQ(server.RequestCount(), 0u);
+    // Schemes compare without case, as in any URL.
+    WebRequestPtr upper = client.Get("HTTP://" + hostAndPort + "/");
+    ASSERT_TRUE(client.PollUntilDone(*upper, kPatience));
+    EXPECT_EQ(upper->Text(), "answered") << upper->Error();
+}
+
 TEST(WebClient, ServerThatNeverAnswersTimesOut) {
     LoopbackHttpServer server([](const HttpRequestSeen&) {
         CannedReply reply;

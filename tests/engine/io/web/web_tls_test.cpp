@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,10 +37,11 @@ bool Accepts(std::uint16_t port) {
     return connected;
 }
 
-// One `openssl s_server -www` child; it answers a GET with a status page.
+// One `openssl s_server` child. By default (-www) it answers a GET with a status page; given a folder
+// (-HTTP) it answers "GET /NAME" with the file NAME there, which holds a whole HTTP reply, headers and all.
 class TlsServer {
   public:
-    explicit TlsServer(const testing::TempDir& dir) {
+    explicit TlsServer(const testing::TempDir& dir, const std::filesystem::path& replies = {}) {
         cert_ = (dir / "cert.pem").string();
         const std::string key = (dir / "key.pem").string();
         const std::string make =
@@ -49,8 +52,9 @@ class TlsServer {
 
         port_ = testing::ClosedLoopbackPort();
         const std::string accept = "127.0.0.1:" + std::to_string(port_);
-        std::vector<std::string> args = {"openssl", "s_server", "-quiet", "-www", "-accept",
-                                         accept,    "-cert",    cert_,    "-key", key};
+        std::vector<std::string> args = {"openssl", "s_server", "-quiet", replies.empty() ? "-www" : "-HTTP",
+                                         "-accept", accept,     "-cert",  cert_,
+                                         "-key",    key};
         std::vector<char*> argv;
         argv.reserve(args.size() + 1);
         for (std::string& arg : args)
@@ -60,6 +64,7 @@ class TlsServer {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (!replies.empty()) posix_spawn_file_actions_addchdir_np(&actions, replies.c_str());
         if (posix_spawnp(&pid_, "openssl", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         for (int i = 0; i < 500 && pid_ > 0 && !Accepts(port_); ++i)
@@ -72,6 +77,7 @@ class TlsServer {
         }
     }
     bool Running() const { return pid_ > 0 && Accepts(port_); }
+    std::uint16_t Port() const { return port_; }
     std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
     const std::string& CertFile() const { return cert_; }
 
@@ -103,6 +109,42 @@ TEST(WebClientTls, TrustsOnlyTheConfiguredCertificate) {
     ASSERT_TRUE(strict.PollUntilDone(*refused, 20s));
     EXPECT_EQ(refused->Failure(), WebFailure::tls) << refused->Error();
     EXPECT_EQ(refused->Text(), "");
+}
+
+// What was asked for over https stays on https: a redirect down to plain http fails, and nothing is sent
+// to the plain address. Before, the client followed it and reported the plain reply as a success.
+TEST(WebClientTls, ARedirectFromHttpsToPlainHttpIsRefused) {
+    if (std::system("command -v openssl >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "openssl command not installed";
+    testing::LoopbackHttpServer plain([](const testing::HttpRequestSeen&) {
+        testing::CannedReply reply;
+        reply.body = "sent in the clear";
+        return reply;
+    });
+    testing::TempDir dir;
+    const std::filesystem::path replies = dir / "replies";
+    std::filesystem::create_directory(replies);
+    TlsServer server(dir, replies);
+    ASSERT_TRUE(server.Running());
+    auto reply = [&](const char* name, const std::string& text) { std::ofstream(replies / name) << text; };
+    reply("down", "HTTP/1.0 302 Found\r\nLocation: " + plain.Url("/score") + "\r\nContent-Length: 0\r\n\r\n");
+    reply("hop", "HTTP/1.0 302 Found\r\nLocation: " + server.Url() + "final\r\nContent-Length: 0\r\n\r\n");
+    reply("final", "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 7\r\n\r\narrived");
+
+    WebClientSettings trusting;
+    trusting.caFile = server.CertFile();
+    WebClient client(trusting);
+    WebRequestPtr down = client.Get(server.Url() + "down");
+    ASSERT_TRUE(client.PollUntilDone(*down, 20s));
+    EXPECT_EQ(down->Failure(), WebFailure::tls) << down->Error();
+    EXPECT_EQ(down->Error(), "refused a redirect from https to an address that is not https");
+    EXPECT_EQ(down->Text(), "");
+    EXPECT_EQ(plain.RequestCount(), 0u);
+
+    WebRequestPtr hop = client.Get(server.Url() + "hop");
+    ASSERT_TRUE(client.PollUntilDone(*hop, 20s));
+    EXPECT_EQ(hop->Error(), "") << "a redirect that stays on https is followed";
+    EXPECT_EQ(hop->Text(), "arrived");
 }
 
 }  // namespace
