@@ -79,9 +79,10 @@ ui::Image* Icon(World& w, GameObject* parent, std::string name, std::string spri
 }
 
 // A round-cornered button with an icon and an optional caption under it.
-ui::Button* MenuButton(World& w, GameObject* parent, std::string name, std::string icon, std::string caption,
-                       Vec2 anchor, Vec2 offset, Color color, std::function<void()> onClick) {
-    ui::Button* button = Button(w, std::move(name), parent, std::move(onClick));
+ui::Button* MenuButton(World& w, GameObject* parent, const std::string& name, std::string icon,
+                       std::string caption, Vec2 anchor, Vec2 offset, Color color,
+                       std::function<void()> onClick) {
+    ui::Button* button = Button(w, name, parent, std::move(onClick));
     Place(button->gameObject(), anchor, offset, {84, 84});
     Picture(button->gameObject(), "RoundedRect", color);
     Icon(w, button->gameObject(), "Icon", std::move(icon), {0.5f, 0.5f}, {0, caption.empty() ? 0.0f : 8.0f},

@@ -32,6 +32,7 @@ BENCHMARK(ReadPost);
 
 void FormatThirtyRows(benchmark::State& state) {
     std::vector<ScoreRow> rows;
+    rows.reserve(30);
     for (int i = 0; i < 30; ++i)
         rows.push_back({"Player " + std::to_string(i), "https://pics.example.org/p.png", 1000 - i});
     for (auto _ : state)
@@ -49,6 +50,7 @@ struct BenchDatabase {
                  ("qr-score-bench-" + std::to_string(std::random_device{}()));
         store = std::move(SqliteScoreStore::Open(folder / "scores.db").Value());
         std::vector<TimedPost> batch;
+        batch.reserve(static_cast<std::size_t>(players));
         for (int i = 0; i < players; ++i) {
             batch.push_back({{"id" + std::to_string(i), "Player", "Null", i % 3 ? "US" : "CN",
                               (i * 7919) % 100000, 0, 0, 0},
@@ -79,7 +81,7 @@ void CommittedPosts(benchmark::State& state) {
         std::atomic<std::int64_t> waiting{inFlight};
         for (std::int64_t i = 0; i < inFlight; ++i) {
             committer.Submit({"p" + std::to_string(next++), "P", "Null", "US", next, 0, 0, 0},
-                             [&](qr::Status) { waiting.fetch_sub(1); });
+                             [&](const qr::Status&) { waiting.fetch_sub(1); });
         }
         while (waiting.load() > 0)
             std::this_thread::yield();

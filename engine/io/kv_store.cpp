@@ -274,7 +274,7 @@ struct KeyValueStore::Impl {
 
     // One write: remembered until a commit makes it durable, and applied to the open transaction (a new
     // transaction starts by replaying everything remembered, this write included).
-    void Write(std::string_view key, std::optional<StoredValue> value) {
+    void Write(std::string_view key, const std::optional<StoredValue>& value) {
         pending.Record(key, value);
         if (InTransaction())
             Apply(key, value);

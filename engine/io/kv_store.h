@@ -40,7 +40,7 @@ class KeyValueStore {
   public:
     static constexpr std::size_t kMaxKeyBytes = 1024;
     // Saved values are a few hundred characters at most (the track's code list); this leaves ample room.
-    static constexpr std::size_t kMaxValueBytes = 64 * 1024;
+    static constexpr std::size_t kMaxValueBytes = std::size_t{64} * 1024;
 
     KeyValueStore();
     ~KeyValueStore();

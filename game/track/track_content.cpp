@@ -565,7 +565,10 @@ FairnessResult CheckFairness(const SegmentSpec& segment) {
     const int samples = static_cast<int>(std::floor(segment.length / kDepthStep)) + 1;
     auto depthOf = [](int k) { return static_cast<float>(k) * kDepthStep; };
     // open[lane][k]: the hero can be in this lane at this depth (running, jumping or rolling).
-    const auto at = [samples](int lane, int k) { return static_cast<std::size_t>(lane * (samples + 1) + k); };
+    const auto at = [samples](int lane, int k) {
+        return static_cast<std::size_t>(lane) * static_cast<std::size_t>(samples + 1) +
+               static_cast<std::size_t>(k);
+    };
     std::vector<std::uint8_t> open(at(3, 0), 1);
     for (int lane = -1; lane <= 1; ++lane) {
         for (int k = 0; k < samples; ++k) {

@@ -1,5 +1,7 @@
 #include "server/scores/http_listener.h"
 
+#include <cstdint>
+
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netdb.h>
@@ -188,7 +190,7 @@ Result<std::unique_ptr<HttpListener>> HttpListener::Start(const HttpListenerSett
         {MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<intptr_t>(settings.maxConnectionsPerAddress),
          nullptr},
         // Request line and headers must fit here; the game's requests need well under 2 KB.
-        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, 32 * 1024, nullptr},
+        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, std::intptr_t{32} * 1024, nullptr},
         {MHD_OPTION_LISTEN_BACKLOG_SIZE, 1024, nullptr},
         {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&Callbacks::OnCompleted), nullptr},
         {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<intptr_t>(&LogLibraryMessage), nullptr},

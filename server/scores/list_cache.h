@@ -34,7 +34,7 @@ class ListCache {
 
   private:
     struct Entry {
-        std::uint64_t generation;
+        std::uint64_t generation = 0;
         Clock::time_point readAt;
         std::string reply;
     };

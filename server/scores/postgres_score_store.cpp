@@ -213,7 +213,7 @@ Status PostgresScoreStore::CommitPosts(std::span<const TimedPost> posts) {
 }
 
 Result<std::vector<ScoreRow>> PostgresScoreStore::ReadRows(std::string_view statement,
-                                                           std::vector<std::string> parameters) {
+                                                           const std::vector<std::string>& parameters) {
     using R = Result<std::vector<ScoreRow>>;
     auto lease = Borrow();
     if (!lease) return R::Failure(lease.Error());

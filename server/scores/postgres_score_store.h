@@ -33,7 +33,8 @@ class PostgresScoreStore final : public ScoreStore {
     explicit PostgresScoreStore(std::string connection);
     Result<Lease> Borrow();
     void Return(std::unique_ptr<Connection> connection);
-    Result<std::vector<ScoreRow>> ReadRows(std::string_view statement, std::vector<std::string> parameters);
+    Result<std::vector<ScoreRow>> ReadRows(std::string_view statement,
+                                           const std::vector<std::string>& parameters);
 
     std::string connectionString_;
     std::unique_ptr<Connection> writer_;

@@ -108,7 +108,7 @@ void ScoreService::Post(const FormBody& form, ReplySink reply) {
         reply(TooManyRequests(playerLimiter_.SecondsUntilAllowed(post->idUser)));
         return;
     }
-    committer_.Submit(std::move(post.Value()), [this, reply = std::move(reply)](Status committed) {
+    committer_.Submit(std::move(post.Value()), [this, reply = std::move(reply)](const Status& committed) {
         if (committed) {
             listCache_.Invalidate();
             // Exactly these four bytes: the game compares the whole reply with "Done".
