@@ -26,6 +26,7 @@
 #include "scenes/stand_ins.h"
 
 int main(int argc, char** argv) {
+    qr::Paths::SetApplication("Quillrun", "quillrun");
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto line = qr::ParseCommandLine(args, error);
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
         } else {
             qr::WindowDriver driver(world);
             qr::WindowSettings settings;
+            settings.title = qr::Paths::DisplayName();
             settings.width = line->width;
             settings.height = line->height;
             settings.maxFrames = line->frames;

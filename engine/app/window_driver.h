@@ -13,7 +13,7 @@
 namespace qr {
 
 struct WindowSettings {
-    std::string title = "Quillrun";
+    std::string title;  // the window's caption (the app passes its name)
     int width = 480;  // the portrait reference layout
     int height = 800;
     bool resizable = true;

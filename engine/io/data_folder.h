@@ -2,7 +2,7 @@
 // long as the object lives, so a second game started on the same folder stops at once instead of
 // overwriting the first one's totals.
 //
-// The lock is flock(2) on "quillrun.lock" inside the folder, which also holds the holder's process id for
+// The lock is flock(2) on "data.lock" inside the folder, which also holds the holder's process id for
 // the message the second game prints. The system drops the lock when the process ends however it ends, so a
 // crash never leaves the folder locked; the file itself stays and is harmless.
 #pragma once
@@ -21,7 +21,7 @@ class DataFolder {
         unusable,   // not a folder, cannot be created, or cannot be written
     };
 
-    static constexpr const char* kLockFileName = "quillrun.lock";
+    static constexpr const char* kLockFileName = "data.lock";
 
     DataFolder() = default;
     ~DataFolder();

@@ -1,6 +1,8 @@
 #include "engine/io/paths.h"
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <system_error>
 
 #include "engine/io/log.h"
@@ -22,15 +24,38 @@ std::filesystem::path& ExplicitAssetsDir() {
     return dir;
 }
 
+std::string& DisplayNameSetting() {
+    static std::string name = "app";
+    return name;
+}
+
+std::string& FolderNameSetting() {
+    static std::string name = "app";
+    return name;
+}
+
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "quillrun";
+    const std::string& folder = FolderNameSetting();
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / folder;
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "quillrun";
-    return std::filesystem::current_path() / "quillrun-data";
+        return std::filesystem::path(home) / ".local" / "share" / folder;
+    return std::filesystem::current_path() / (folder + "-data");
 }
 
 }  // namespace
+
+void Paths::SetApplication(std::string displayName, std::string folderName) {
+    DisplayNameSetting() = std::move(displayName);
+    FolderNameSetting() = std::move(folderName);
+}
+
+const std::string& Paths::DisplayName() {
+    return DisplayNameSetting();
+}
+
+const std::string& Paths::FolderName() {
+    return FolderNameSetting();
+}
 
 void Paths::SetDataDir(const std::filesystem::path& dir) {
     ExplicitDataDir() = dir;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/io/log.h"
+#include "engine/io/paths.h"
 
 // The build passes the project version; the fallback keeps the file building on its own.
 #ifndef QR_VERSION
@@ -77,7 +78,7 @@ std::string_view SchemeOf(std::string_view url) {
 }  // namespace
 
 std::string WebClientSettings::DefaultUserAgent() {
-    return "Quillrun/" QR_VERSION;
+    return Paths::DisplayName() + "/" QR_VERSION;
 }
 
 // One easy handle and what it gathers; the reply moves into the WebRequest only when it completes.

@@ -24,7 +24,7 @@ struct WebClientSettings {
     std::string caFile;
     std::string userAgent = DefaultUserAgent();
 
-    static std::string DefaultUserAgent();  // "Quillrun/<version>"
+    static std::string DefaultUserAgent();  // "<application>/<version>" (Paths::DisplayName)
 };
 
 class WebClient {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/paths.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/loopback_http_server.h"
 
@@ -67,7 +68,7 @@ TEST(WebClient, PostSendsTheFormInOrderAndReadsTheTextReply) {
     EXPECT_EQ(seen[0].body,
               "table=useZephtrack&name=Ann+Lee+%26+co%3D1&avatar=Null"
               "&city=H%C3%A0+N%E1%BB%99i+%E6%9D%B1%E4%BA%AC&score=1234&a%26b=x%2By%25");
-    EXPECT_EQ(WebClientSettings::DefaultUserAgent().rfind("Quillrun/", 0), 0u);
+    EXPECT_EQ(WebClientSettings::DefaultUserAgent().rfind(Paths::DisplayName() + "/", 0), 0u);
 }
 
 TEST(WebClient, GetReturnsBinaryBytesIntact) {
