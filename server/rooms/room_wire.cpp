@@ -7,9 +7,6 @@
 namespace qr::rooms::wire {
 namespace {
 
-template <class T>
-constexpr bool always_false = false;
-
 // --- field groups shared by several messages ---
 
 bool ReadBool(WireReader& in) {
@@ -155,7 +152,7 @@ constexpr MessageType TypeOf() {
     else if constexpr (std::is_same_v<T, Instantiated>) return MessageType::instantiated;
     else if constexpr (std::is_same_v<T, Destroyed>) return MessageType::destroyed;
     else if constexpr (std::is_same_v<T, RoomList>) return MessageType::roomList;
-    else static_assert(always_false<T>, "a message without a type byte");
+    else static_assert(sizeof(T) == 0, "a message without a type byte");
 }
 
 template <class Variant>
