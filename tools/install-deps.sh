@@ -11,6 +11,7 @@ packages=(
   fonts-noto-core fonts-noto-cjk
   libopenal-dev libenet-dev libpq-dev
   python3 openssl
+  iproute2
 )
 
 missing=()

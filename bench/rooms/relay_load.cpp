@@ -57,7 +57,8 @@ struct RelayLoad::Worker {
     std::thread thread;
 
     bool InWindow(std::int64_t stamp) const {
-        return stamp >= windowFrom.load(std::memory_order_relaxed) && stamp < windowTo.load(std::memory_order_relaxed);
+        return stamp >= windowFrom.load(std::memory_order_relaxed) &&
+               stamp < windowTo.load(std::memory_order_relaxed);
     }
 
     void Run() {
@@ -67,7 +68,8 @@ struct RelayLoad::Worker {
         while (!stopping->load(std::memory_order_relaxed)) {
             // Connect a few at a time, as players arrive, not all in one burst.
             for (int budget = 32; budget > 0 && static_cast<int>(players.size()) < target.load(); --budget) {
-                ENetPeer* peer = enet_host_connect(host, &address, channelCount, ConnectToken(protocolVersion));
+                ENetPeer* peer =
+                    enet_host_connect(host, &address, channelCount, ConnectToken(protocolVersion));
                 if (peer == nullptr) {
                     ++lost;
                     target = static_cast<int>(players.size());
@@ -108,7 +110,8 @@ struct RelayLoad::Worker {
                 player.phase = Phase::lost;
                 ++lost;
                 break;
-            case ENET_EVENT_TYPE_NONE: break;
+            case ENET_EVENT_TYPE_NONE:
+                break;
         }
     }
 
@@ -118,7 +121,8 @@ struct RelayLoad::Worker {
         if (*type == wire::MessageType::frame) {
             if (bytes.size() < stampOffset + stampBytes) return;
             std::int64_t stamp = 0;
-            std::memcpy(&stamp, bytes.data() + stampOffset, sizeof stamp);  // little-endian, like this machine
+            std::memcpy(&stamp, bytes.data() + stampOffset,
+                        sizeof stamp);  // little-endian, like this machine
             if (!InWindow(stamp)) return;
             const std::int64_t took = Nanoseconds(Clock::now()) - stamp;
             std::lock_guard lock(windowMutex);
@@ -157,7 +161,8 @@ struct RelayLoad::Worker {
             Player& player = players[index];
             if (player.phase != Phase::paired || now < player.nextFrame) continue;
             player.nextFrame += settings->frameInterval;
-            if (player.nextFrame < now) player.nextFrame = now + settings->frameInterval;  // fell behind: no burst
+            if (player.nextFrame < now)
+                player.nextFrame = now + settings->frameInterval;  // fell behind: no burst
 
             ENetPacket* packet = enet_packet_create(nullptr, size, ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT);
             std::uint8_t* out = packet->data;
@@ -184,8 +189,9 @@ struct RelayLoad::Worker {
 RelayLoad::RelayLoad(LoadSettings settings) : settings_(std::move(settings)) {
     EnsureEnet();
     const int threads = std::max(1, settings_.threads);
-    const std::size_t perThread = std::min<std::size_t>(
-        ENET_PROTOCOL_MAXIMUM_PEER_ID, static_cast<std::size_t>((settings_.maxPlayers + threads - 1) / threads));
+    const std::size_t perThread =
+        std::min<std::size_t>(ENET_PROTOCOL_MAXIMUM_PEER_ID,
+                              static_cast<std::size_t>((settings_.maxPlayers + threads - 1) / threads));
     for (int i = 0; i < threads; ++i) {
         auto worker = std::make_unique<Worker>();
         worker->settings = &settings_;
@@ -201,7 +207,8 @@ RelayLoad::RelayLoad(LoadSettings settings) : settings_(std::move(settings)) {
         if (!settings_.cpus.empty()) {
             cpu_set_t set;
             CPU_ZERO(&set);
-            for (const int cpu : settings_.cpus) CPU_SET(cpu, &set);
+            for (const int cpu : settings_.cpus)
+                CPU_SET(cpu, &set);
             pthread_setaffinity_np(worker->thread.native_handle(), sizeof set, &set);
         }
         workers_.push_back(std::move(worker));
@@ -221,19 +228,22 @@ void RelayLoad::Grow(int players) {
     const int count = static_cast<int>(workers_.size());
     for (int i = 0; i < count; ++i) {
         const int share = players / count + (i < players % count ? 1 : 0);
-        if (share > workers_[static_cast<std::size_t>(i)]->target) workers_[static_cast<std::size_t>(i)]->target = share;
+        if (share > workers_[static_cast<std::size_t>(i)]->target)
+            workers_[static_cast<std::size_t>(i)]->target = share;
     }
 }
 
 int RelayLoad::PlayersPaired() const {
     int total = 0;
-    for (const auto& worker : workers_) total += worker->paired;
+    for (const auto& worker : workers_)
+        total += worker->paired;
     return total;
 }
 
 int RelayLoad::PlayersLost() const {
     int total = 0;
-    for (const auto& worker : workers_) total += worker->lost;
+    for (const auto& worker : workers_)
+        total += worker->lost;
     return total;
 }
 

@@ -17,9 +17,9 @@ namespace qr::rooms::bench {
 struct LoadSettings {
     std::uint16_t servicePort = 0;
     int threads = 4;
-    int maxPlayers = 4000;                    // connections made at most, spread over the threads
-    std::vector<std::uint8_t> picture;        // the JPEG every player sends
-    std::vector<int> cpus;                    // where the load threads may run (empty: anywhere)
+    int maxPlayers = 4000;              // connections made at most, spread over the threads
+    std::vector<std::uint8_t> picture;  // the JPEG every player sends
+    std::vector<int> cpus;              // where the load threads may run (empty: anywhere)
     std::chrono::milliseconds frameInterval{100};
 };
 

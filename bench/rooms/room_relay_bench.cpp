@@ -36,7 +36,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr double p99Goal = 5.0;          // ms
+constexpr double p99Goal = 5.0;  // ms
 constexpr double deliveredGoal = 0.99;
 
 // A game-like 60x80 view: sky, a road in perspective, a few blocks of colour, some noise; encoded the way
@@ -57,7 +57,8 @@ std::vector<std::uint8_t> MakePicture() {
             p[0] = static_cast<std::uint8_t>(road ? 90 : block ? 200 : 120 + y);
             p[1] = static_cast<std::uint8_t>(road ? 90 : block ? 60 : 160);
             p[2] = static_cast<std::uint8_t>(road ? 100 : block ? 40 : 220 - y);
-            for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(std::clamp(p[c] + int(noise % 24) - 12, 0, 255));
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<std::uint8_t>(std::clamp(p[c] + int(noise % 24) - 12, 0, 255));
         }
     }
     auto jpeg = qr::EncodeJpeg(image, 75);
@@ -80,7 +81,8 @@ volatile sig_atomic_t serviceStop = 0;
     std::uint16_t port = bound ? (*bound.Value()).Port() : 0;
     if (write(reportFd, &port, sizeof port) != sizeof port || !bound) _exit(1);
     close(reportFd);
-    while (serviceStop == 0) bound.Value()->Serve(5ms);
+    while (serviceStop == 0)
+        bound.Value()->Serve(5ms);
     bound.Value()->Shutdown();
     _exit(0);
 }
@@ -93,7 +95,8 @@ double CpuSeconds(pid_t pid) {
     if (close == std::string::npos) return 0;
     std::istringstream fields(text.substr(close + 2));
     std::string skip;
-    for (int i = 0; i < 11; ++i) fields >> skip;  // state .. cmajflt
+    for (int i = 0; i < 11; ++i)
+        fields >> skip;  // state .. cmajflt
     unsigned long long user = 0, system = 0;
     fields >> user >> system;
     return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
@@ -116,10 +119,14 @@ Options Parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         const auto value = [&] { return i + 1 < argc ? std::atoi(argv[++i]) : 0; };
-        if (flag == "--max-rooms") options.maxRooms = std::clamp(value(), 1, 2047);
-        else if (flag == "--seconds") options.seconds = std::clamp(value(), 1, 60);
-        else if (flag == "--threads") options.threads = std::clamp(value(), 1, 64);
-        else if (flag.rfind("--benchmark_", 0) != 0) std::fprintf(stderr, "bench_rooms: ignoring %s\n", flag.c_str());
+        if (flag == "--max-rooms")
+            options.maxRooms = std::clamp(value(), 1, 2047);
+        else if (flag == "--seconds")
+            options.seconds = std::clamp(value(), 1, 60);
+        else if (flag == "--threads")
+            options.threads = std::clamp(value(), 1, 64);
+        else if (flag.rfind("--benchmark_", 0) != 0)
+            std::fprintf(stderr, "bench_rooms: ignoring %s\n", flag.c_str());
     }
     return options;
 }
@@ -138,9 +145,11 @@ int main(int argc, char** argv) {
     const int cpus = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const int serviceCpu = 0;
     std::vector<int> loadCpus;
-    for (int cpu = 1; cpu < cpus; ++cpu) loadCpus.push_back(cpu);
+    for (int cpu = 1; cpu < cpus; ++cpu)
+        loadCpus.push_back(cpu);
     if (loadCpus.empty()) loadCpus.push_back(0);
-    const int threads = options.threads > 0 ? options.threads : std::clamp(static_cast<int>(loadCpus.size()), 1, 8);
+    const int threads =
+        options.threads > 0 ? options.threads : std::clamp(static_cast<int>(loadCpus.size()), 1, 8);
 
     int report[2];
     if (pipe(report) != 0) return 1;
@@ -157,8 +166,9 @@ int main(int argc, char** argv) {
     }
     close(report[0]);
 
-    std::printf("room service pinned to cpu %d; %d load threads on %zu other cpus; picture %zu bytes (60x80 JPEG)\n",
-                serviceCpu, threads, loadCpus.size(), picture.size());
+    std::printf(
+        "room service pinned to cpu %d; %d load threads on %zu other cpus; picture %zu bytes (60x80 JPEG)\n",
+        serviceCpu, threads, loadCpus.size(), picture.size());
     std::printf("%7s %8s %10s %8s %8s %8s %10s %12s\n", "rooms", "players", "relayed/s", "p50 ms", "p99 ms",
                 "max ms", "delivered", "service cpu");
 
@@ -188,19 +198,21 @@ int main(int argc, char** argv) {
         auto window = load.EndWindow();
         std::sort(window.latenciesUs.begin(), window.latenciesUs.end());
         const double seconds = options.seconds;
-        const double delivered =
-            window.framesSent ? static_cast<double>(window.framesReceived) / static_cast<double>(window.framesSent) : 0;
+        const double delivered = window.framesSent ? static_cast<double>(window.framesReceived) /
+                                                         static_cast<double>(window.framesSent)
+                                                   : 0;
         const double p99 = Percentile(window.latenciesUs, 0.99);
         std::printf("%7d %8d %10.0f %8.2f %8.2f %8.2f %9.1f %% %10.0f %%\n", rooms, 2 * rooms,
-                    static_cast<double>(window.framesReceived) / seconds, Percentile(window.latenciesUs, 0.5), p99,
-                    Percentile(window.latenciesUs, 1.0), 100.0 * delivered, 100.0 * cpuUsed / seconds);
+                    static_cast<double>(window.framesReceived) / seconds, Percentile(window.latenciesUs, 0.5),
+                    p99, Percentile(window.latenciesUs, 1.0), 100.0 * delivered, 100.0 * cpuUsed / seconds);
         std::fflush(stdout);
         if (p99 >= p99Goal || delivered < deliveredGoal) break;
         held = rooms;
     }
-    std::printf("%d rooms held by one service on one core (p99 relay latency < %.0f ms, >= %.0f %% delivered, "
-                "10 pictures/s each way)\n",
-                held, p99Goal, 100 * deliveredGoal);
+    std::printf(
+        "%d rooms held by one service on one core (p99 relay latency < %.0f ms, >= %.0f %% delivered, "
+        "10 pictures/s each way)\n",
+        held, p99Goal, 100 * deliveredGoal);
 
     kill(service, SIGTERM);
     int status = 0;

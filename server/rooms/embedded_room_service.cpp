@@ -10,7 +10,9 @@ constexpr auto turnWait = std::chrono::milliseconds(5);
 
 EmbeddedRoomService::EmbeddedRoomService(RoomHostSettings settings) : settings_(std::move(settings)) {}
 
-EmbeddedRoomService::~EmbeddedRoomService() { Stop(); }
+EmbeddedRoomService::~EmbeddedRoomService() {
+    Stop();
+}
 
 Status EmbeddedRoomService::Start(std::string_view host, std::uint16_t port) {
     if (IsRunning()) return Status::Failure("the room service is already running");

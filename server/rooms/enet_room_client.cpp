@@ -24,7 +24,8 @@ class EnetRoomClient final : public RoomClientBase {
   public:
     EnetRoomClient() { events_.reserve(64); }
     ~EnetRoomClient() override {
-        if (peer_ != nullptr) enet_peer_disconnect_now(peer_, static_cast<enet_uint32>(DisconnectReason::clientLeft));
+        if (peer_ != nullptr)
+            enet_peer_disconnect_now(peer_, static_cast<enet_uint32>(DisconnectReason::clientLeft));
         DestroyHost(host_);
         DestroyHost(closing_);
     }
@@ -115,7 +116,9 @@ class EnetRoomClient final : public RoomClientBase {
         if (host_ != nullptr) enet_host_flush(host_);
     }
 
-    int LinkRoundTripMs() const override { return peer_ != nullptr ? static_cast<int>(peer_->roundTripTime) : 0; }
+    int LinkRoundTripMs() const override {
+        return peer_ != nullptr ? static_cast<int>(peer_->roundTripTime) : 0;
+    }
 
   private:
     static void DestroyHost(ENetHost*& host) {
@@ -144,6 +147,8 @@ class EnetRoomClient final : public RoomClientBase {
 
 }  // namespace
 
-std::unique_ptr<IRoomClient> MakeEnetRoomClient() { return std::make_unique<EnetRoomClient>(); }
+std::unique_ptr<IRoomClient> MakeEnetRoomClient() {
+    return std::make_unique<EnetRoomClient>();
+}
 
 }  // namespace qr::rooms

@@ -4,7 +4,8 @@
 //
 // Each turn of Serve(): wait for traffic (at most the given time), handle every event that arrived, run
 // the service's timers when due, then send everything queued in one flush, so a relayed picture leaves in
-// the same turn it arrived.
+// the same turn it arrived. While traffic flows, turns are paced by `batchWindow` instead of waking up for
+// every datagram.
 #pragma once
 
 #include <chrono>
@@ -25,6 +26,10 @@ struct RoomHostSettings {
     std::size_t maxPeersPerAddress = 4095;
     // The UDP socket's buffers. Big enough to ride out a short stall at full load; the kernel may cap them.
     int socketBufferBytes = 4 << 20;
+    // Under traffic, a turn that handled something is followed by this pause before the next one, so the
+    // datagrams of that time are handled and answered in one batch rather than one wake-up each. Waking
+    // up costs far more than relaying a picture; the pause adds at most this to a picture's way.
+    std::chrono::microseconds batchWindow{500};
 };
 
 class EnetRoomHost {

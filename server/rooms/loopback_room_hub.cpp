@@ -29,8 +29,12 @@ class LoopbackRoomHub::Client final : public RoomClientBase {
             Delivery delivery = std::move(inbox_.front());
             inbox_.pop_front();
             switch (delivery.kind) {
-                case Delivery::Kind::up: LinkUp(); break;
-                case Delivery::Kind::message: LinkMessage(delivery.channel, delivery.bytes); break;
+                case Delivery::Kind::up:
+                    LinkUp();
+                    break;
+                case Delivery::Kind::message:
+                    LinkMessage(delivery.channel, delivery.bytes);
+                    break;
                 case Delivery::Kind::down:
                     peer_ = 0;  // the hub has forgotten this client already
                     LinkDown(delivery.reason);
@@ -53,7 +57,9 @@ LoopbackRoomHub::LoopbackRoomHub(RoomServiceSettings settings)
 
 LoopbackRoomHub::~LoopbackRoomHub() = default;
 
-std::unique_ptr<IRoomClient> LoopbackRoomHub::MakeClient() { return std::make_unique<Client>(*this); }
+std::unique_ptr<IRoomClient> LoopbackRoomHub::MakeClient() {
+    return std::make_unique<Client>(*this);
+}
 
 void LoopbackRoomHub::AdvanceTime(Clock::duration step) {
     now_ += step;
@@ -80,10 +86,13 @@ void LoopbackRoomHub::FromClient(PeerId peer, Channel channel, std::span<const s
 void LoopbackRoomHub::Send(PeerId peer, Channel channel, std::span<const std::uint8_t> message) {
     const auto found = inboxes_.find(peer);
     if (found == inboxes_.end()) return;
-    found->second->push_back({Delivery::Kind::message, channel, {message.begin(), message.end()}, DisconnectReason::none});
+    found->second->push_back(
+        {Delivery::Kind::message, channel, {message.begin(), message.end()}, DisconnectReason::none});
 }
 
-void LoopbackRoomHub::Forward(PeerId peer, Channel channel) { Send(peer, channel, current_); }
+void LoopbackRoomHub::Forward(PeerId peer, Channel channel) {
+    Send(peer, channel, current_);
+}
 
 void LoopbackRoomHub::Disconnect(PeerId peer, DisconnectReason reason) {
     const auto found = inboxes_.find(peer);

@@ -16,7 +16,9 @@
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
-void RequestStop(int) { stopRequested = 1; }
+void RequestStop(int) {
+    stopRequested = 1;
+}
 
 struct Options {
     std::string host = "127.0.0.1";
@@ -57,7 +59,8 @@ int main(int argc, char** argv) {
             options.host = std::string(value.substr(0, colon));
             options.port = static_cast<std::uint16_t>(number);
         } else if (flag == "--max-rooms") {
-            if (!ParseNumber(value, 1, 1'000'000, number)) return Usage("--max-rooms wants a positive number");
+            if (!ParseNumber(value, 1, 1'000'000, number))
+                return Usage("--max-rooms wants a positive number");
             options.settings.service.maxRooms = static_cast<std::size_t>(number);
         } else if (flag == "--idle-timeout") {
             if (!ParseNumber(value, 1, 3600, number)) return Usage("--idle-timeout wants 1 to 3600 seconds");

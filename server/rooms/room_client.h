@@ -28,7 +28,7 @@ enum class RoomClientState {
     lobby,       // connected, in no room
     joining,     // a create or join request is on its way
     inRoom,
-    leaving,     // LeaveRoom sent; room events are no longer reported
+    leaving,  // LeaveRoom sent; room events are no longer reported
 };
 
 struct RoomPlayer {
@@ -118,7 +118,8 @@ class IRoomClient {
     // Room requests; each is sent only in a state where it makes sense and returns whether it was sent.
     virtual bool JoinRandom(int maxPlayers = 2) = 0;          // OnJoinedRoom or OnRandomJoinFailed
     virtual bool JoinRandomOrCreate(int maxPlayers = 2) = 0;  // OnJoinedRoom, after OnCreatedRoom if made
-    virtual bool CreateRoom(std::string_view name, int maxPlayers = 2) = 0;  // empty name: the service names it
+    virtual bool CreateRoom(std::string_view name,
+                            int maxPlayers = 2) = 0;  // empty name: the service names it
     virtual bool JoinRoom(std::string_view name) = 0;
     virtual bool LeaveRoom() = 0;  // also while a join is on its way: the room is left as soon as it exists
     virtual bool CloseRoom() = 0;  // master only: no more joins
@@ -131,7 +132,8 @@ class IRoomClient {
     // The live picture: sent on the next Poll; a picture not sent yet is replaced by a newer one. False
     // when not in a room or bigger than the service takes.
     virtual bool SendFrame(std::span<const std::uint8_t> picture) = 0;
-    // Creates an object over the network; the others get OnInstantiated. Returns its id, 0 when not in a room.
+    // Creates an object over the network; the others get OnInstantiated. Returns its id, 0 when not in a
+    // room.
     virtual NetworkId Instantiate(std::string_view prefab, RoomValues data = {}) = 0;
     virtual bool Destroy(NetworkId id) = 0;  // own objects only
     // One update of an own object's stream, sent on the next Poll; only the newest waiting one is sent.
@@ -141,7 +143,9 @@ class IRoomClient {
     virtual void Poll() = 0;
 
     virtual RoomClientState State() const = 0;
-    bool IsConnected() const { return State() != RoomClientState::disconnected && State() != RoomClientState::connecting; }
+    bool IsConnected() const {
+        return State() != RoomClientState::disconnected && State() != RoomClientState::connecting;
+    }
     bool InLobby() const { return State() == RoomClientState::lobby; }
     bool InRoom() const { return State() == RoomClientState::inRoom; }
     virtual bool IsMaster() const = 0;

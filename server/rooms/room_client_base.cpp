@@ -11,7 +11,9 @@ namespace {
 // Room for the header and fields around the values of an RPC or an instantiation.
 constexpr std::size_t messageOverhead = 64;
 
-std::uint8_t Seats(int maxPlayers) { return static_cast<std::uint8_t>(std::clamp(maxPlayers, 0, 255)); }
+std::uint8_t Seats(int maxPlayers) {
+    return static_cast<std::uint8_t>(std::clamp(maxPlayers, 0, 255));
+}
 
 }  // namespace
 
@@ -80,7 +82,8 @@ void RoomClientBase::LinkUp() {
 void RoomClientBase::LinkDown(DisconnectReason reason) {
     if (state_ == RoomClientState::disconnected) return;
     if (reason == DisconnectReason::none) {
-        reason = state_ == RoomClientState::connecting ? DisconnectReason::connectFailed : DisconnectReason::timedOut;
+        reason = state_ == RoomClientState::connecting ? DisconnectReason::connectFailed
+                                                       : DisconnectReason::timedOut;
     }
     EndConnection(reason);
 }
@@ -112,7 +115,9 @@ bool RoomClientBase::SendJoin(const wire::ClientMessage& request) {
     return true;
 }
 
-bool RoomClientBase::JoinRandom(int maxPlayers) { return SendJoin(wire::JoinRandom{Seats(maxPlayers), false}); }
+bool RoomClientBase::JoinRandom(int maxPlayers) {
+    return SendJoin(wire::JoinRandom{Seats(maxPlayers), false});
+}
 
 bool RoomClientBase::JoinRandomOrCreate(int maxPlayers) {
     return SendJoin(wire::JoinRandom{Seats(maxPlayers), true});
@@ -137,13 +142,17 @@ bool RoomClientBase::LeaveRoom() {
     return true;
 }
 
-bool RoomClientBase::CloseRoom() { return state_ == RoomClientState::inRoom && Send(wire::CloseRoom{}); }
+bool RoomClientBase::CloseRoom() {
+    return state_ == RoomClientState::inRoom && Send(wire::CloseRoom{});
+}
 
 bool RoomClientBase::KickPlayer(ActorId actor) {
     return state_ == RoomClientState::inRoom && Send(wire::KickPlayer{actor});
 }
 
-bool RoomClientBase::RequestRoomList() { return IsConnected() && Send(wire::ListRooms{}); }
+bool RoomClientBase::RequestRoomList() {
+    return IsConnected() && Send(wire::ListRooms{});
+}
 
 bool RoomClientBase::Rpc(std::string_view method, RpcTarget target, RoomValues args) {
     if (state_ != RoomClientState::inRoom || !IsIdentifier(method)) return false;
@@ -180,8 +189,10 @@ bool RoomClientBase::SendObjectState(NetworkId id, RoomValues items) {
     const NetworkObject* object = FindObject(id);
     if (state_ != RoomClientState::inRoom || object == nullptr || object->owner != actor_) return false;
     if (!ValuesFit(items, maxFrameBytes_)) return false;
-    auto waiting = std::find_if(statesOut_.begin(), statesOut_.end(), [&](const PendingState& s) { return s.id == id; });
-    if (waiting == statesOut_.end()) waiting = statesOut_.insert(statesOut_.end(), PendingState{id, {}, false});
+    auto waiting =
+        std::find_if(statesOut_.begin(), statesOut_.end(), [&](const PendingState& s) { return s.id == id; });
+    if (waiting == statesOut_.end())
+        waiting = statesOut_.insert(statesOut_.end(), PendingState{id, {}, false});
     waiting->items = std::move(items);
     waiting->fresh = true;
     return true;
@@ -241,7 +252,8 @@ void RoomClientBase::Handle(const wire::RoomJoined& m) {
     room_.maxPlayers = m.maxPlayers;
     room_.open = m.open;
     room_.master = m.master;
-    for (const wire::PlayerEntry& player : m.players) room_.players.push_back({player.actor, player.name});
+    for (const wire::PlayerEntry& player : m.players)
+        room_.players.push_back({player.actor, player.name});
     actor_ = m.you;
     if (state_ == RoomClientState::leaving) return;  // the leave is on its way; the room is not reported
     state_ = RoomClientState::inRoom;
@@ -316,7 +328,8 @@ void RoomClientBase::Handle(const wire::RoomList& m) {
 
 void RoomClientBase::Handle(const wire::ObjectState& m) {
     if (!Reporting() || FindObject(m.id) == nullptr) return;
-    auto slot = std::find_if(statesIn_.begin(), statesIn_.end(), [&](const PendingState& s) { return s.id == m.id; });
+    auto slot =
+        std::find_if(statesIn_.begin(), statesIn_.end(), [&](const PendingState& s) { return s.id == m.id; });
     if (slot == statesIn_.end()) slot = statesIn_.insert(statesIn_.end(), PendingState{m.id, {}, false});
     slot->items = m.items;
     slot->fresh = true;
@@ -324,7 +337,8 @@ void RoomClientBase::Handle(const wire::ObjectState& m) {
 
 void RoomClientBase::Handle(const wire::Frame& m) {
     if (!Reporting() || m.picture.empty()) return;
-    auto slot = std::find_if(framesIn_.begin(), framesIn_.end(), [&](const PendingFrame& f) { return f.sender == m.sender; });
+    auto slot = std::find_if(framesIn_.begin(), framesIn_.end(),
+                             [&](const PendingFrame& f) { return f.sender == m.sender; });
     if (slot == framesIn_.end()) slot = framesIn_.insert(framesIn_.end(), PendingFrame{m.sender, {}, false});
     slot->picture.assign(m.picture.begin(), m.picture.end());
     slot->fresh = true;
@@ -354,8 +368,10 @@ void RoomClientBase::ResetRoom() {
     actor_ = noActor;
     objects_.clear();
     nextSerial_ = 1;
-    for (PendingFrame& frame : framesIn_) frame.fresh = false;
-    for (PendingState& state : statesIn_) state.fresh = false;
+    for (PendingFrame& frame : framesIn_)
+        frame.fresh = false;
+    for (PendingState& state : statesIn_)
+        state.fresh = false;
     frameOutWaiting_ = false;
     statesOut_.clear();
 }
@@ -366,7 +382,8 @@ bool RoomClientBase::IsMaster() const {
 
 std::vector<std::string> RoomClientBase::PlayerNames() const {
     std::vector<std::string> names;
-    for (const RoomPlayer& player : room_.players) names.push_back(player.name);
+    for (const RoomPlayer& player : room_.players)
+        names.push_back(player.name);
     return names;
 }
 

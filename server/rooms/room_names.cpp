@@ -35,7 +35,9 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t& codePoin
     return length;
 }
 
-bool IsControl(char32_t codePoint) { return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F); }
+bool IsControl(char32_t codePoint) {
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
+}
 
 }  // namespace
 
@@ -56,14 +58,16 @@ std::string CleanName(std::string_view raw) {
         }
         at += length;
     }
-    while (!clean.empty() && clean.back() == ' ') clean.pop_back();
+    while (!clean.empty() && clean.back() == ' ')
+        clean.pop_back();
     return clean;
 }
 
 bool IsIdentifier(std::string_view name) {
     if (name.empty() || name.size() > limits::identifierBytes) return false;
     for (const char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
         if (!ok) return false;
     }
     return true;

@@ -69,7 +69,8 @@ Channel ChannelOf(wire::MessageType type) {
 
 RoomService::RoomService(RoomTransport& transport, RoomServiceSettings settings)
     : transport_(transport), settings_(std::move(settings)) {
-    settings_.maxPlayersPerRoom = std::clamp(settings_.maxPlayersPerRoom, 1, static_cast<int>(limits::roomPlayers));
+    settings_.maxPlayersPerRoom =
+        std::clamp(settings_.maxPlayersPerRoom, 1, static_cast<int>(limits::roomPlayers));
     settings_.roomListEntries = std::min(settings_.roomListEntries, limits::roomListEntries);
     settings_.maxFrameBytes = std::min(settings_.maxFrameBytes, limits::packetBytes);
 }
@@ -95,7 +96,8 @@ void RoomService::OnDisconnect(PeerId id) {
     Forget(id);
 }
 
-void RoomService::OnMessage(PeerId id, Channel channel, std::span<std::uint8_t> bytes, Clock::time_point now) {
+void RoomService::OnMessage(PeerId id, Channel channel, std::span<std::uint8_t> bytes,
+                            Clock::time_point now) {
     auto found = peers_.find(id);
     if (found == peers_.end()) return;  // dropped a moment ago; ENet may still deliver what was queued
     Peer& peer = *found->second;
@@ -163,7 +165,8 @@ void RoomService::Tick(Clock::time_point now) {
 }
 
 void RoomService::DisconnectAll(DisconnectReason reason) {
-    for (const auto& [id, peer] : peers_) transport_.Disconnect(id, reason);
+    for (const auto& [id, peer] : peers_)
+        transport_.Disconnect(id, reason);
     peers_.clear();
     rooms_.clear();
     roomsByName_.clear();
@@ -189,11 +192,14 @@ bool RoomService::Handle(Peer& peer, wire::Hello& message) {
     return true;
 }
 
-bool RoomService::Handle(Peer&, const wire::Ping&) { return true; }
+bool RoomService::Handle(Peer&, const wire::Ping&) {
+    return true;
+}
 
 bool RoomService::Handle(Peer& peer, const wire::CreateRoom& message) {
     if (peer.room != 0) return Refuse(peer, RequestKind::createRoom, Refusal::alreadyInRoom);
-    if (rooms_.size() >= settings_.maxRooms) return Refuse(peer, RequestKind::createRoom, Refusal::serviceFull);
+    if (rooms_.size() >= settings_.maxRooms)
+        return Refuse(peer, RequestKind::createRoom, Refusal::serviceFull);
     std::string name = CleanName(message.name);
     if (!name.empty() && roomsByName_.contains(name)) {
         Refuse(peer, RequestKind::createRoom, Refusal::nameTaken, std::move(name));
@@ -354,7 +360,8 @@ void RoomService::HandleFrame(Peer& peer, std::span<std::uint8_t> bytes) {
 
 void RoomService::HandleObjectState(Peer& peer, const wire::ObjectState& message, std::size_t size) {
     Room* room = RoomOf(peer);
-    const bool owned = room != nullptr && OwnerOf(message.id) == peer.actor && room->objects.contains(message.id);
+    const bool owned =
+        room != nullptr && OwnerOf(message.id) == peer.actor && room->objects.contains(message.id);
     if (!owned || size > settings_.maxFrameBytes + wire::headerBytes + 4) {
         ++stats_.objectStatesDropped;
         return;
@@ -416,10 +423,12 @@ void RoomService::Join(Peer& peer, Room& room, bool created) {
     joined.open = room.open;
     joined.you = actor;
     joined.master = room.master;
-    for (const Room::Member& member : room.members) joined.players.push_back({member.actor, peers_.at(member.peer)->name});
+    for (const Room::Member& member : room.members)
+        joined.players.push_back({member.actor, peers_.at(member.peer)->name});
     SendTo(peer, joined);
     SendToRoom(room, wire::PlayerJoined{{actor, peer.name}}, actor);
-    for (const auto& [id, object] : room.objects) SendTo(peer, wire::Instantiated{id, object.prefab, object.data});
+    for (const auto& [id, object] : room.objects)
+        SendTo(peer, wire::Instantiated{id, object.prefab, object.data});
 }
 
 void RoomService::Leave(Peer& peer, bool tell, LeaveReason reason) {

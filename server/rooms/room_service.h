@@ -64,10 +64,10 @@ struct RoomServiceSettings {
 
 // Counters since the service started, for tests, logs and the benchmark.
 struct RoomServiceStats {
-    std::uint64_t peers = 0;              // connected now
-    std::uint64_t rooms = 0;              // open or closed, now
-    std::uint64_t framesRelayed = 0;      // pictures passed on (once per receiver)
-    std::uint64_t framesDropped = 0;      // pictures too big, or sent outside a room
+    std::uint64_t peers = 0;          // connected now
+    std::uint64_t rooms = 0;          // open or closed, now
+    std::uint64_t framesRelayed = 0;  // pictures passed on (once per receiver)
+    std::uint64_t framesDropped = 0;  // pictures too big, or sent outside a room
     std::uint64_t objectStatesRelayed = 0;
     std::uint64_t objectStatesDropped = 0;  // too big, unknown object, not the owner
     std::uint64_t rpcsRelayed = 0;

@@ -17,7 +17,9 @@ constexpr ActorId noActor = 0;
 // owner's own counter in the low 16, so a client names its objects without a round trip and the service
 // can tell at a glance whether a peer is touching an object it owns.
 using NetworkId = std::uint32_t;
-constexpr ActorId OwnerOf(NetworkId id) { return static_cast<ActorId>(id >> 16); }
+constexpr ActorId OwnerOf(NetworkId id) {
+    return static_cast<ActorId>(id >> 16);
+}
 constexpr NetworkId MakeNetworkId(ActorId owner, std::uint16_t serial) {
     return (NetworkId{owner} << 16) | serial;
 }
@@ -107,6 +109,8 @@ enum class DisconnectReason : std::uint32_t {
 // The protocol spoken on the wire. Every message starts with this byte, and ENet's connect data carries
 // it too, so a peer of another version is turned away before it sends anything.
 constexpr std::uint8_t protocolVersion = 1;
-constexpr std::uint32_t ConnectToken(std::uint8_t version) { return 0x51520000u | version; }  // "QR" + v
+constexpr std::uint32_t ConnectToken(std::uint8_t version) {
+    return 0x51520000u | version;
+}  // "QR" + v
 
 }  // namespace qr::rooms

@@ -26,15 +26,20 @@ std::size_t BodySize(const RoomValue& value) {
 const std::int32_t* IntAt(std::span<const RoomValue> values, std::size_t index) {
     return At<std::int32_t>(values, index);
 }
-const float* FloatAt(std::span<const RoomValue> values, std::size_t index) { return At<float>(values, index); }
+const float* FloatAt(std::span<const RoomValue> values, std::size_t index) {
+    return At<float>(values, index);
+}
 const std::string* TextAt(std::span<const RoomValue> values, std::size_t index) {
     return At<std::string>(values, index);
 }
-const Bytes* BytesAt(std::span<const RoomValue> values, std::size_t index) { return At<Bytes>(values, index); }
+const Bytes* BytesAt(std::span<const RoomValue> values, std::size_t index) {
+    return At<Bytes>(values, index);
+}
 
 std::size_t EncodedSize(std::span<const RoomValue> values) {
     std::size_t size = 1;
-    for (const RoomValue& value : values) size += 1 + BodySize(value);
+    for (const RoomValue& value : values)
+        size += 1 + BodySize(value);
     return size;
 }
 
@@ -77,12 +82,22 @@ RoomValues ReadValues(WireReader& reader) {
     values.reserve(count);
     for (std::size_t i = 0; i < count && reader.Ok(); ++i) {
         switch (static_cast<ValueTag>(reader.U8())) {
-            case ValueTag::int32: values.emplace_back(reader.I32()); break;
-            case ValueTag::float32: values.emplace_back(reader.F32()); break;
-            case ValueTag::text: values.emplace_back(reader.Text16(limits::stringBytes)); break;
+            case ValueTag::int32:
+                values.emplace_back(reader.I32());
+                break;
+            case ValueTag::float32:
+                values.emplace_back(reader.F32());
+                break;
+            case ValueTag::text:
+                values.emplace_back(reader.Text16(limits::stringBytes));
+                break;
             // A byte string is bounded by the message it sits in; the reader checks what is left.
-            case ValueTag::bytes: values.emplace_back(reader.Blob32(limits::packetBytes)); break;
-            default: reader.Fail(); break;
+            case ValueTag::bytes:
+                values.emplace_back(reader.Blob32(limits::packetBytes));
+                break;
+            default:
+                reader.Fail();
+                break;
         }
     }
     return values;

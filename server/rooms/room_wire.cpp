@@ -22,8 +22,12 @@ Enum ReadEnum(WireReader& in, std::uint8_t count) {
     return static_cast<Enum>(value);
 }
 
-std::string ReadName(WireReader& in) { return in.Text8(limits::rawNameBytes); }
-std::string ReadIdentifier(WireReader& in) { return in.Text8(limits::identifierBytes); }
+std::string ReadName(WireReader& in) {
+    return in.Text8(limits::rawNameBytes);
+}
+std::string ReadIdentifier(WireReader& in) {
+    return in.Text8(limits::identifierBytes);
+}
 
 void WriteEntry(WireWriter& out, const PlayerEntry& player) {
     out.U16(player.actor);
@@ -47,14 +51,18 @@ void Write(WireWriter& out, const CreateRoom& m) {
     out.Text8(m.name);
     out.U8(m.maxPlayers);
 }
-void Write(WireWriter& out, const JoinRoom& m) { out.Text8(m.name); }
+void Write(WireWriter& out, const JoinRoom& m) {
+    out.Text8(m.name);
+}
 void Write(WireWriter& out, const JoinRandom& m) {
     out.U8(m.maxPlayers);
     out.U8(m.createIfNone ? 1 : 0);
 }
 void Write(WireWriter&, const LeaveRoom&) {}
 void Write(WireWriter&, const CloseRoom&) {}
-void Write(WireWriter& out, const KickPlayer& m) { out.U16(m.actor); }
+void Write(WireWriter& out, const KickPlayer& m) {
+    out.U16(m.actor);
+}
 void Write(WireWriter&, const ListRooms&) {}
 void Write(WireWriter& out, const Rpc& m) {
     out.U8(static_cast<std::uint8_t>(m.target));
@@ -66,7 +74,9 @@ void Write(WireWriter& out, const Instantiate& m) {
     out.Text8(m.prefab);
     WriteValues(out, m.data);
 }
-void Write(WireWriter& out, const Destroy& m) { out.U32(m.id); }
+void Write(WireWriter& out, const Destroy& m) {
+    out.U32(m.id);
+}
 void Write(WireWriter& out, const ObjectState& m) {
     out.U32(m.id);
     WriteValues(out, m.items);
@@ -94,15 +104,22 @@ void Write(WireWriter& out, const RoomJoined& m) {
     out.U16(m.you);
     out.U16(m.master);
     out.U8(static_cast<std::uint8_t>(m.players.size()));
-    for (const PlayerEntry& player : m.players) WriteEntry(out, player);
+    for (const PlayerEntry& player : m.players)
+        WriteEntry(out, player);
 }
-void Write(WireWriter& out, const RoomLeft& m) { out.U8(static_cast<std::uint8_t>(m.reason)); }
-void Write(WireWriter& out, const PlayerJoined& m) { WriteEntry(out, m.player); }
+void Write(WireWriter& out, const RoomLeft& m) {
+    out.U8(static_cast<std::uint8_t>(m.reason));
+}
+void Write(WireWriter& out, const PlayerJoined& m) {
+    WriteEntry(out, m.player);
+}
 void Write(WireWriter& out, const PlayerLeft& m) {
     out.U16(m.actor);
     out.U16(m.master);
 }
-void Write(WireWriter& out, const RoomState& m) { out.U8(m.open ? 1 : 0); }
+void Write(WireWriter& out, const RoomState& m) {
+    out.U8(m.open ? 1 : 0);
+}
 void Write(WireWriter& out, const RpcCall& m) {
     out.U16(m.sender);
     out.U8(static_cast<std::uint8_t>(m.target));
@@ -114,7 +131,9 @@ void Write(WireWriter& out, const Instantiated& m) {
     out.Text8(m.prefab);
     WriteValues(out, m.data);
 }
-void Write(WireWriter& out, const Destroyed& m) { out.U32(m.id); }
+void Write(WireWriter& out, const Destroyed& m) {
+    out.U32(m.id);
+}
 void Write(WireWriter& out, const RoomList& m) {
     out.U8(static_cast<std::uint8_t>(m.rooms.size()));
     for (const RoomListEntry& room : m.rooms) {
@@ -127,32 +146,58 @@ void Write(WireWriter& out, const RoomList& m) {
 
 template <class T>
 constexpr MessageType TypeOf() {
-    if constexpr (std::is_same_v<T, Hello>) return MessageType::hello;
-    else if constexpr (std::is_same_v<T, Ping>) return MessageType::ping;
-    else if constexpr (std::is_same_v<T, CreateRoom>) return MessageType::createRoom;
-    else if constexpr (std::is_same_v<T, JoinRoom>) return MessageType::joinRoom;
-    else if constexpr (std::is_same_v<T, JoinRandom>) return MessageType::joinRandom;
-    else if constexpr (std::is_same_v<T, LeaveRoom>) return MessageType::leaveRoom;
-    else if constexpr (std::is_same_v<T, CloseRoom>) return MessageType::closeRoom;
-    else if constexpr (std::is_same_v<T, KickPlayer>) return MessageType::kickPlayer;
-    else if constexpr (std::is_same_v<T, ListRooms>) return MessageType::listRooms;
-    else if constexpr (std::is_same_v<T, Rpc>) return MessageType::rpc;
-    else if constexpr (std::is_same_v<T, Instantiate>) return MessageType::instantiate;
-    else if constexpr (std::is_same_v<T, Destroy>) return MessageType::destroy;
-    else if constexpr (std::is_same_v<T, ObjectState>) return MessageType::objectState;
-    else if constexpr (std::is_same_v<T, Frame>) return MessageType::frame;
-    else if constexpr (std::is_same_v<T, Welcome>) return MessageType::welcome;
-    else if constexpr (std::is_same_v<T, Refused>) return MessageType::refused;
-    else if constexpr (std::is_same_v<T, RoomJoined>) return MessageType::roomJoined;
-    else if constexpr (std::is_same_v<T, RoomLeft>) return MessageType::roomLeft;
-    else if constexpr (std::is_same_v<T, PlayerJoined>) return MessageType::playerJoined;
-    else if constexpr (std::is_same_v<T, PlayerLeft>) return MessageType::playerLeft;
-    else if constexpr (std::is_same_v<T, RoomState>) return MessageType::roomState;
-    else if constexpr (std::is_same_v<T, RpcCall>) return MessageType::rpcCall;
-    else if constexpr (std::is_same_v<T, Instantiated>) return MessageType::instantiated;
-    else if constexpr (std::is_same_v<T, Destroyed>) return MessageType::destroyed;
-    else if constexpr (std::is_same_v<T, RoomList>) return MessageType::roomList;
-    else static_assert(sizeof(T) == 0, "a message without a type byte");
+    if constexpr (std::is_same_v<T, Hello>)
+        return MessageType::hello;
+    else if constexpr (std::is_same_v<T, Ping>)
+        return MessageType::ping;
+    else if constexpr (std::is_same_v<T, CreateRoom>)
+        return MessageType::createRoom;
+    else if constexpr (std::is_same_v<T, JoinRoom>)
+        return MessageType::joinRoom;
+    else if constexpr (std::is_same_v<T, JoinRandom>)
+        return MessageType::joinRandom;
+    else if constexpr (std::is_same_v<T, LeaveRoom>)
+        return MessageType::leaveRoom;
+    else if constexpr (std::is_same_v<T, CloseRoom>)
+        return MessageType::closeRoom;
+    else if constexpr (std::is_same_v<T, KickPlayer>)
+        return MessageType::kickPlayer;
+    else if constexpr (std::is_same_v<T, ListRooms>)
+        return MessageType::listRooms;
+    else if constexpr (std::is_same_v<T, Rpc>)
+        return MessageType::rpc;
+    else if constexpr (std::is_same_v<T, Instantiate>)
+        return MessageType::instantiate;
+    else if constexpr (std::is_same_v<T, Destroy>)
+        return MessageType::destroy;
+    else if constexpr (std::is_same_v<T, ObjectState>)
+        return MessageType::objectState;
+    else if constexpr (std::is_same_v<T, Frame>)
+        return MessageType::frame;
+    else if constexpr (std::is_same_v<T, Welcome>)
+        return MessageType::welcome;
+    else if constexpr (std::is_same_v<T, Refused>)
+        return MessageType::refused;
+    else if constexpr (std::is_same_v<T, RoomJoined>)
+        return MessageType::roomJoined;
+    else if constexpr (std::is_same_v<T, RoomLeft>)
+        return MessageType::roomLeft;
+    else if constexpr (std::is_same_v<T, PlayerJoined>)
+        return MessageType::playerJoined;
+    else if constexpr (std::is_same_v<T, PlayerLeft>)
+        return MessageType::playerLeft;
+    else if constexpr (std::is_same_v<T, RoomState>)
+        return MessageType::roomState;
+    else if constexpr (std::is_same_v<T, RpcCall>)
+        return MessageType::rpcCall;
+    else if constexpr (std::is_same_v<T, Instantiated>)
+        return MessageType::instantiated;
+    else if constexpr (std::is_same_v<T, Destroyed>)
+        return MessageType::destroyed;
+    else if constexpr (std::is_same_v<T, RoomList>)
+        return MessageType::roomList;
+    else
+        static_assert(sizeof(T) == 0, "a message without a type byte");
 }
 
 template <class Variant>
@@ -238,7 +283,8 @@ RoomJoined ReadRoomJoined(WireReader& in) {
     m.master = in.U16();
     const std::size_t count = in.U8();
     if (count > limits::roomPlayers) in.Fail();
-    for (std::size_t i = 0; i < count && in.Ok(); ++i) m.players.push_back(ReadEntry(in));
+    for (std::size_t i = 0; i < count && in.Ok(); ++i)
+        m.players.push_back(ReadEntry(in));
     return m;
 }
 PlayerLeft ReadPlayerLeft(WireReader& in) {
@@ -304,21 +350,36 @@ std::optional<ClientMessage> DecodeClientMessage(std::span<const std::uint8_t> b
     const auto type = ReadHeader(in);
     if (!type) return std::nullopt;
     switch (*type) {
-        case MessageType::hello: return Finish<Hello, M>(in, ReadHello(in));
-        case MessageType::ping: return Finish<Ping, M>(in, {});
-        case MessageType::createRoom: return Finish<CreateRoom, M>(in, ReadCreateRoom(in));
-        case MessageType::joinRoom: return Finish<JoinRoom, M>(in, JoinRoom{ReadName(in)});
-        case MessageType::joinRandom: return Finish<JoinRandom, M>(in, ReadJoinRandom(in));
-        case MessageType::leaveRoom: return Finish<LeaveRoom, M>(in, {});
-        case MessageType::closeRoom: return Finish<CloseRoom, M>(in, {});
-        case MessageType::kickPlayer: return Finish<KickPlayer, M>(in, KickPlayer{in.U16()});
-        case MessageType::listRooms: return Finish<ListRooms, M>(in, {});
-        case MessageType::rpc: return Finish<Rpc, M>(in, ReadRpc(in));
-        case MessageType::instantiate: return Finish<Instantiate, M>(in, ReadInstantiate(in));
-        case MessageType::destroy: return Finish<Destroy, M>(in, Destroy{in.U32()});
-        case MessageType::objectState: return Finish<ObjectState, M>(in, ReadObjectState(in));
-        case MessageType::frame: return Finish<Frame, M>(in, ReadFrame(in));
-        default: return std::nullopt;
+        case MessageType::hello:
+            return Finish<Hello, M>(in, ReadHello(in));
+        case MessageType::ping:
+            return Finish<Ping, M>(in, {});
+        case MessageType::createRoom:
+            return Finish<CreateRoom, M>(in, ReadCreateRoom(in));
+        case MessageType::joinRoom:
+            return Finish<JoinRoom, M>(in, JoinRoom{ReadName(in)});
+        case MessageType::joinRandom:
+            return Finish<JoinRandom, M>(in, ReadJoinRandom(in));
+        case MessageType::leaveRoom:
+            return Finish<LeaveRoom, M>(in, {});
+        case MessageType::closeRoom:
+            return Finish<CloseRoom, M>(in, {});
+        case MessageType::kickPlayer:
+            return Finish<KickPlayer, M>(in, KickPlayer{in.U16()});
+        case MessageType::listRooms:
+            return Finish<ListRooms, M>(in, {});
+        case MessageType::rpc:
+            return Finish<Rpc, M>(in, ReadRpc(in));
+        case MessageType::instantiate:
+            return Finish<Instantiate, M>(in, ReadInstantiate(in));
+        case MessageType::destroy:
+            return Finish<Destroy, M>(in, Destroy{in.U32()});
+        case MessageType::objectState:
+            return Finish<ObjectState, M>(in, ReadObjectState(in));
+        case MessageType::frame:
+            return Finish<Frame, M>(in, ReadFrame(in));
+        default:
+            return std::nullopt;
     }
 }
 
@@ -328,25 +389,43 @@ std::optional<ServiceMessage> DecodeServiceMessage(std::span<const std::uint8_t>
     const auto type = ReadHeader(in);
     if (!type) return std::nullopt;
     switch (*type) {
-        case MessageType::welcome: return Finish<Welcome, M>(in, ReadWelcome(in));
-        case MessageType::refused: return Finish<Refused, M>(in, ReadRefused(in));
-        case MessageType::roomJoined: return Finish<RoomJoined, M>(in, ReadRoomJoined(in));
-        case MessageType::roomLeft: return Finish<RoomLeft, M>(in, RoomLeft{ReadEnum<LeaveReason>(in, 2)});
-        case MessageType::playerJoined: return Finish<PlayerJoined, M>(in, PlayerJoined{ReadEntry(in)});
-        case MessageType::playerLeft: return Finish<PlayerLeft, M>(in, ReadPlayerLeft(in));
-        case MessageType::roomState: return Finish<RoomState, M>(in, RoomState{ReadBool(in)});
-        case MessageType::rpcCall: return Finish<RpcCall, M>(in, ReadRpcCall(in));
-        case MessageType::instantiated: return Finish<Instantiated, M>(in, ReadInstantiated(in));
-        case MessageType::destroyed: return Finish<Destroyed, M>(in, Destroyed{in.U32()});
-        case MessageType::roomList: return Finish<RoomList, M>(in, ReadRoomList(in));
-        case MessageType::objectState: return Finish<ObjectState, M>(in, ReadObjectState(in));
-        case MessageType::frame: return Finish<Frame, M>(in, ReadFrame(in));
-        default: return std::nullopt;
+        case MessageType::welcome:
+            return Finish<Welcome, M>(in, ReadWelcome(in));
+        case MessageType::refused:
+            return Finish<Refused, M>(in, ReadRefused(in));
+        case MessageType::roomJoined:
+            return Finish<RoomJoined, M>(in, ReadRoomJoined(in));
+        case MessageType::roomLeft:
+            return Finish<RoomLeft, M>(in, RoomLeft{ReadEnum<LeaveReason>(in, 2)});
+        case MessageType::playerJoined:
+            return Finish<PlayerJoined, M>(in, PlayerJoined{ReadEntry(in)});
+        case MessageType::playerLeft:
+            return Finish<PlayerLeft, M>(in, ReadPlayerLeft(in));
+        case MessageType::roomState:
+            return Finish<RoomState, M>(in, RoomState{ReadBool(in)});
+        case MessageType::rpcCall:
+            return Finish<RpcCall, M>(in, ReadRpcCall(in));
+        case MessageType::instantiated:
+            return Finish<Instantiated, M>(in, ReadInstantiated(in));
+        case MessageType::destroyed:
+            return Finish<Destroyed, M>(in, Destroyed{in.U32()});
+        case MessageType::roomList:
+            return Finish<RoomList, M>(in, ReadRoomList(in));
+        case MessageType::objectState:
+            return Finish<ObjectState, M>(in, ReadObjectState(in));
+        case MessageType::frame:
+            return Finish<Frame, M>(in, ReadFrame(in));
+        default:
+            return std::nullopt;
     }
 }
 
-void EncodeClient(const ClientMessage& message, std::vector<std::uint8_t>& out) { EncodeAny(message, out); }
-void EncodeService(const ServiceMessage& message, std::vector<std::uint8_t>& out) { EncodeAny(message, out); }
+void EncodeClient(const ClientMessage& message, std::vector<std::uint8_t>& out) {
+    EncodeAny(message, out);
+}
+void EncodeService(const ServiceMessage& message, std::vector<std::uint8_t>& out) {
+    EncodeAny(message, out);
+}
 
 std::vector<std::uint8_t> EncodedClient(const ClientMessage& message) {
     std::vector<std::uint8_t> out;

@@ -208,10 +208,11 @@ struct RoomList {
     bool operator==(const RoomList&) const = default;
 };
 
-using ClientMessage = std::variant<Hello, Ping, CreateRoom, JoinRoom, JoinRandom, LeaveRoom, CloseRoom, KickPlayer,
-                                   ListRooms, Rpc, Instantiate, Destroy, ObjectState, Frame>;
-using ServiceMessage = std::variant<Welcome, Refused, RoomJoined, RoomLeft, PlayerJoined, PlayerLeft, RoomState,
-                                    RpcCall, Instantiated, Destroyed, RoomList, ObjectState, Frame>;
+using ClientMessage = std::variant<Hello, Ping, CreateRoom, JoinRoom, JoinRandom, LeaveRoom, CloseRoom,
+                                   KickPlayer, ListRooms, Rpc, Instantiate, Destroy, ObjectState, Frame>;
+using ServiceMessage =
+    std::variant<Welcome, Refused, RoomJoined, RoomLeft, PlayerJoined, PlayerLeft, RoomState, RpcCall,
+                 Instantiated, Destroyed, RoomList, ObjectState, Frame>;
 
 // The message, or nothing when the bytes are not exactly one well-formed message of that direction.
 // A decoded Frame views `bytes`.

@@ -12,7 +12,8 @@ class TokenBucket {
     using Clock = std::chrono::steady_clock;
 
     TokenBucket() = default;
-    TokenBucket(double rate, double burst, Clock::time_point now) : rate_(rate), burst_(burst), tokens_(burst), last_(now) {}
+    TokenBucket(double rate, double burst, Clock::time_point now)
+        : rate_(rate), burst_(burst), tokens_(burst), last_(now) {}
 
     // Takes `cost` tokens if the bucket holds them; false (and nothing taken) otherwise.
     bool Take(double cost, Clock::time_point now) {

@@ -45,7 +45,8 @@ class WireWriter {
 
   private:
     void Little(std::uint64_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) out_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        for (int i = 0; i < bytes; ++i)
+            out_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
     }
     void RawText(std::string_view text) {
         const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
@@ -105,8 +106,9 @@ class WireReader {
         if (!Take(static_cast<std::size_t>(count))) return 0;
         std::uint64_t value = 0;
         for (int i = 0; i < count; ++i) {
-            value |= std::uint64_t{bytes_[offset_ - static_cast<std::size_t>(count) + static_cast<std::size_t>(i)]}
-                     << (8 * i);
+            value |=
+                std::uint64_t{bytes_[offset_ - static_cast<std::size_t>(count) + static_cast<std::size_t>(i)]}
+                << (8 * i);
         }
         return value;
     }

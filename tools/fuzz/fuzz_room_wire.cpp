@@ -55,7 +55,8 @@ void DriveService(std::span<const std::uint8_t> bytes) {
     settings.idleTimeout = std::chrono::seconds(2);
     RoomService service(transport, settings);
     auto now = RoomService::Clock::time_point{};
-    for (PeerId peer = 1; peer <= 4; ++peer) service.OnConnect(peer, now);
+    for (PeerId peer = 1; peer <= 4; ++peer)
+        service.OnConnect(peer, now);
     std::vector<std::uint8_t> message;
     while (bytes.size() >= 3) {
         const PeerId peer = 1 + bytes[0] % 4;
@@ -67,8 +68,10 @@ void DriveService(std::span<const std::uint8_t> bytes) {
         service.OnMessage(peer, channel, message, now);
         service.Tick(now);
     }
-    for (PeerId peer = 1; peer <= 4; ++peer) service.OnDisconnect(peer);
-    if (service.Stats().rooms != 0 || service.Stats().peers != 0) __builtin_trap();  // everyone gone, nothing kept
+    for (PeerId peer = 1; peer <= 4; ++peer)
+        service.OnDisconnect(peer);
+    if (service.Stats().rooms != 0 || service.Stats().peers != 0)
+        __builtin_trap();  // everyone gone, nothing kept
 }
 
 }  // namespace

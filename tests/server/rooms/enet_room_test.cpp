@@ -37,13 +37,13 @@ class EnetRoomTest : public ::testing::Test {
     // Two players in one room through random join: the first finds none and creates, the second lands in it.
     void Meet(TestPlayer& first, TestPlayer& second) {
         ASSERT_TRUE(first->JoinRandom(2));
-        ASSERT_TRUE(PollUntil({first.client.get()}, [&] { return first.heard.Saw("random join failed noRoomFound"); }));
+        ASSERT_TRUE(PollUntil({first.client.get()},
+                              [&] { return first.heard.Saw("random join failed noRoomFound"); }));
         ASSERT_TRUE(first->CreateRoom("", 2));
         ASSERT_TRUE(PollUntil({first.client.get()}, [&] { return first->InRoom(); }));
         ASSERT_TRUE(second->JoinRandom(2));
-        ASSERT_TRUE(PollUntil({first.client.get(), second.client.get()}, [&] {
-            return second->InRoom() && first->Room().players.size() == 2;
-        }));
+        ASSERT_TRUE(PollUntil({first.client.get(), second.client.get()},
+                              [&] { return second->InRoom() && first->Room().players.size() == 2; }));
     }
 
     std::unique_ptr<EmbeddedRoomService> service_;
@@ -60,24 +60,27 @@ TEST_F(EnetRoomTest, TwoClientsMeetAndRpcsReachOthersMasterAndAll) {
     ASSERT_TRUE((*bo)->Rpc("AskJoinRoom", RpcTarget::master, {std::string("Bo")}));
     ASSERT_TRUE((*anna)->Rpc("SendJoinRoom", RpcTarget::others, {std::string("Anna;Bo")}));
     ASSERT_TRUE((*anna)->Rpc("SendSyncAvatar", RpcTarget::all, {Bytes(5000, 0xAB)}));
-    ASSERT_TRUE(PollUntil({anna->client.get(), bo->client.get()}, [&] {
-        return anna->heard.rpcs.size() == 2 && bo->heard.rpcs.size() == 2;
-    }));
+    ASSERT_TRUE(PollUntil({anna->client.get(), bo->client.get()},
+                          [&] { return anna->heard.rpcs.size() == 2 && bo->heard.rpcs.size() == 2; }));
     EXPECT_EQ(anna->heard.rpcs[0].method, "AskJoinRoom");
     EXPECT_EQ(anna->heard.rpcs[0].sender, (*bo)->LocalActor());
     EXPECT_EQ(anna->heard.rpcs[1].method, "SendSyncAvatar");
     EXPECT_EQ(bo->heard.rpcs[0].method, "SendJoinRoom");
     EXPECT_EQ(*TextAt(bo->heard.rpcs[0].args, 0), "Anna;Bo");
-    EXPECT_EQ(*BytesAt(bo->heard.rpcs[1].args, 0), Bytes(5000, 0xAB)) << "bigger than one datagram, still whole";
+    EXPECT_EQ(*BytesAt(bo->heard.rpcs[1].args, 0), Bytes(5000, 0xAB))
+        << "bigger than one datagram, still whole";
 }
 
 TEST_F(EnetRoomTest, ManyRpcsArriveInOrder) {
     auto anna = Player("Anna");
     auto bo = Player("Bo");
     Meet(*anna, *bo);
-    for (std::int32_t i = 0; i < 200; ++i) ASSERT_TRUE((*anna)->Rpc("Count", RpcTarget::others, {i}));
-    ASSERT_TRUE(PollUntil({anna->client.get(), bo->client.get()}, [&] { return bo->heard.rpcs.size() == 200; }));
-    for (std::int32_t i = 0; i < 200; ++i) EXPECT_EQ(*IntAt(bo->heard.rpcs[static_cast<std::size_t>(i)].args, 0), i);
+    for (std::int32_t i = 0; i < 200; ++i)
+        ASSERT_TRUE((*anna)->Rpc("Count", RpcTarget::others, {i}));
+    ASSERT_TRUE(
+        PollUntil({anna->client.get(), bo->client.get()}, [&] { return bo->heard.rpcs.size() == 200; }));
+    for (std::int32_t i = 0; i < 200; ++i)
+        EXPECT_EQ(*IntAt(bo->heard.rpcs[static_cast<std::size_t>(i)].args, 0), i);
 }
 
 TEST_F(EnetRoomTest, MasterOnlyRpcsFromTheOtherPlayerAreRefused) {
@@ -88,9 +91,8 @@ TEST_F(EnetRoomTest, MasterOnlyRpcsFromTheOtherPlayerAreRefused) {
     ASSERT_TRUE((*bo)->Rpc("SendKickPlayer", RpcTarget::others, {std::string("Anna")}));
     ASSERT_TRUE((*bo)->Rpc("SendSyncServer", RpcTarget::others, {}));
     ASSERT_TRUE((*bo)->Rpc("Marker", RpcTarget::all, {}));  // the service handles in order: after the three
-    ASSERT_TRUE(PollUntil({anna->client.get(), bo->client.get()}, [&] {
-        return anna->heard.Saw("rpc Marker") && bo->heard.Saw("rpc Marker");
-    }));
+    ASSERT_TRUE(PollUntil({anna->client.get(), bo->client.get()},
+                          [&] { return anna->heard.Saw("rpc Marker") && bo->heard.Saw("rpc Marker"); }));
     for (const char* method : {"SendStartGame", "SendKickPlayer", "SendSyncServer"}) {
         EXPECT_TRUE(bo->heard.Saw(std::string("refused notMaster ") + method));
         EXPECT_FALSE(anna->heard.Saw(std::string("rpc ") + method));
@@ -123,9 +125,8 @@ TEST_F(EnetRoomTest, NamedRoomsShowInTheRoomList) {
     auto lobby = Player("Cy");
     ASSERT_TRUE((*anna)->CreateRoom("Alpha", 2));
     ASSERT_TRUE((*bo)->CreateRoom("Alpha", 2));
-    ASSERT_TRUE(PollUntil({anna->client.get(), bo->client.get()}, [&] {
-        return (*anna)->InRoom() && bo->heard.Saw("create failed nameTaken");
-    }));
+    ASSERT_TRUE(PollUntil({anna->client.get(), bo->client.get()},
+                          [&] { return (*anna)->InRoom() && bo->heard.Saw("create failed nameTaken"); }));
     ASSERT_TRUE((*lobby)->RequestRoomList());
     ASSERT_TRUE(PollUntil({lobby->client.get()}, [&] { return lobby->heard.Saw("room list"); }));
     ASSERT_EQ(lobby->heard.roomList.size(), 1u);
@@ -145,10 +146,12 @@ TEST_F(EnetRoomTest, LivePicturesArriveOnTheUnreliableChannel) {
 
     // A picture of a few KB, bigger than one datagram: it travels in unreliable fragments.
     std::vector<std::uint8_t> picture(3000);
-    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint8_t>(i * 7);
+    for (std::size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<std::uint8_t>(i * 7);
     for (int i = 0; i < 10 && watcher.CountHeard<wire::Frame>() == 0; ++i) {
         (*anna)->SendFrame(picture);
-        PollUntil({anna->client.get()}, [] { return false; }, 20ms);
+        PollUntil(
+            {anna->client.get()}, [] { return false; }, 20ms);
         watcher.Pump(30ms);
     }
     ASSERT_GT(watcher.CountHeard<wire::Frame>(), 0u);
@@ -156,7 +159,8 @@ TEST_F(EnetRoomTest, LivePicturesArriveOnTheUnreliableChannel) {
         if (const auto* frame = std::get_if<wire::Frame>(&watcher.Heard()[i])) {
             EXPECT_EQ(watcher.HeardOn()[i], Channel::frames);
             EXPECT_EQ(frame->sender, (*anna)->LocalActor());
-            EXPECT_TRUE(std::equal(frame->picture.begin(), frame->picture.end(), picture.begin(), picture.end()));
+            EXPECT_TRUE(
+                std::equal(frame->picture.begin(), frame->picture.end(), picture.begin(), picture.end()));
         }
     }
 }
@@ -176,7 +180,8 @@ TEST_F(EnetRoomTest, OversizedPicturesAreDroppedAndTheSenderStays) {
     sender.Pump(50ms);
     sender.SendClient(wire::Frame{0, small}, Channel::frames);
     ASSERT_TRUE(PollUntil({anna->client.get()}, [&] { return !anna->heard.frames.empty(); }));
-    for (const auto& frame : anna->heard.frames) EXPECT_EQ(frame, small);
+    for (const auto& frame : anna->heard.frames)
+        EXPECT_EQ(frame, small);
     EXPECT_TRUE(sender.Connected());
     EXPECT_FALSE(sender.WaitForDisconnect(50ms));
     EXPECT_GE(service_->Stats().framesDropped, 1u);
@@ -196,7 +201,8 @@ TEST_F(EnetRoomTest, GarbageDropsThePeerWhileAnotherRoomGoesOn) {
     };
     const std::vector<Case> cases = {
         {"random bytes", true, Channel::reliable, {0x13, 0x37, 0xFF, 0x00, 0x42}},
-        {"a room request before hello", false, Channel::reliable, wire::EncodedClient(wire::JoinRandom{2, true})},
+        {"a room request before hello", false, Channel::reliable,
+         wire::EncodedClient(wire::JoinRandom{2, true})},
         {"a second hello", true, Channel::reliable, wire::EncodedClient(wire::Hello{"v1.0", "Again"})},
         {"an RPC on the picture channel", true, Channel::frames,
          wire::EncodedClient(wire::Rpc{RpcTarget::all, "SendStartGame", {}})},
@@ -218,7 +224,8 @@ TEST_F(EnetRoomTest, GarbageDropsThePeerWhileAnotherRoomGoesOn) {
     EXPECT_EQ(service_->Stats().droppedMalformed, cases.size());
 
     ASSERT_TRUE((*anna)->Rpc("StillHere", RpcTarget::others, {}));
-    EXPECT_TRUE(PollUntil({anna->client.get(), bo->client.get()}, [&] { return bo->heard.Saw("rpc StillHere"); }));
+    EXPECT_TRUE(
+        PollUntil({anna->client.get(), bo->client.get()}, [&] { return bo->heard.Saw("rpc StillHere"); }));
 }
 
 TEST_F(EnetRoomTest, APeerOfAnotherProtocolIsTurnedAwayAtTheDoor) {
@@ -235,12 +242,14 @@ TEST_F(EnetRoomTest, AFloodingPeerIsDroppedWhileAnotherRoomGoesOn) {
     RawPeer flooder(service_->Port());
     ASSERT_TRUE(flooder.Greet());
     const auto ping = wire::EncodedClient(wire::Ping{});
-    for (int i = 0; i < 2000; ++i) flooder.Send(Channel::reliable, ping);
+    for (int i = 0; i < 2000; ++i)
+        flooder.Send(Channel::reliable, ping);
     EXPECT_EQ(flooder.WaitForDisconnect(3s), DisconnectReason::flooding);
     EXPECT_EQ(service_->Stats().droppedFlooding, 1u);
 
     ASSERT_TRUE((*anna)->Rpc("StillHere", RpcTarget::others, {}));
-    EXPECT_TRUE(PollUntil({anna->client.get(), bo->client.get()}, [&] { return bo->heard.Saw("rpc StillHere"); }));
+    EXPECT_TRUE(
+        PollUntil({anna->client.get(), bo->client.get()}, [&] { return bo->heard.Saw("rpc StillHere"); }));
 }
 
 TEST_F(EnetRoomTest, WhenTheMasterLeavesTheOtherHearsAtOnceAndBecomesMaster) {
@@ -248,7 +257,8 @@ TEST_F(EnetRoomTest, WhenTheMasterLeavesTheOtherHearsAtOnceAndBecomesMaster) {
     auto bo = Player("Bo");
     Meet(*anna, *bo);
     (*anna)->Disconnect();
-    ASSERT_TRUE(PollUntil({anna->client.get(), bo->client.get()}, [&] { return bo->heard.Saw("master Bo"); }, 2s));
+    ASSERT_TRUE(PollUntil(
+        {anna->client.get(), bo->client.get()}, [&] { return bo->heard.Saw("master Bo"); }, 2s));
     EXPECT_TRUE(bo->heard.Saw("player left Anna"));
     EXPECT_TRUE((*bo)->IsMaster());
     EXPECT_EQ(anna->heard.disconnected, DisconnectReason::clientLeft);
@@ -257,7 +267,8 @@ TEST_F(EnetRoomTest, WhenTheMasterLeavesTheOtherHearsAtOnceAndBecomesMaster) {
 TEST_F(EnetRoomTest, StoppingTheServiceTellsEveryPlayer) {
     auto anna = Player("Anna");
     service_->Stop();
-    EXPECT_TRUE(PollUntil({anna->client.get()}, [&] { return anna->heard.disconnected.has_value(); }, 2s));
+    EXPECT_TRUE(PollUntil(
+        {anna->client.get()}, [&] { return anna->heard.disconnected.has_value(); }, 2s));
     EXPECT_EQ(anna->heard.disconnected, DisconnectReason::serviceShutdown);
 }
 
@@ -298,7 +309,8 @@ TEST_F(IdleEnetRoomTest, SilentPeersTimeOutWhileAWaitingPlayerStays) {
     EXPECT_EQ(silentEnd, DisconnectReason::idle);
     EXPECT_EQ(muteEnd, DisconnectReason::idle);
     // Anna waited all that time alone in her room, polling: her keep-alive kept her in.
-    PollUntil({anna->client.get()}, [] { return false; }, 500ms);
+    PollUntil(
+        {anna->client.get()}, [] { return false; }, 500ms);
     EXPECT_TRUE((*anna)->InRoom());
     EXPECT_FALSE(anna->heard.disconnected);
 }

@@ -21,17 +21,20 @@ constexpr int rpcsEachWay = 30;
 constexpr int framesEachWay = 30;  // three seconds of pictures at ten a second
 
 // Connect is handed in so the clients can be made inside a network namespace.
-void RaceOverTheLink(TestPlayer& anna, TestPlayer& bo, const std::function<void(TestPlayer&, const char*)>& connect) {
+void RaceOverTheLink(TestPlayer& anna, TestPlayer& bo,
+                     const std::function<void(TestPlayer&, const char*)>& connect) {
     connect(anna, "Anna");
     connect(bo, "Bo");
-    ASSERT_TRUE(PollUntil({anna.client.get(), bo.client.get()}, [&] { return anna->InLobby() && bo->InLobby(); }, 15s));
+    ASSERT_TRUE(PollUntil(
+        {anna.client.get(), bo.client.get()}, [&] { return anna->InLobby() && bo->InLobby(); }, 15s));
 
     ASSERT_TRUE(anna->JoinRandomOrCreate(2));
-    ASSERT_TRUE(PollUntil({anna.client.get(), bo.client.get()}, [&] { return anna->InRoom(); }, 10s));
+    ASSERT_TRUE(PollUntil(
+        {anna.client.get(), bo.client.get()}, [&] { return anna->InRoom(); }, 10s));
     ASSERT_TRUE(bo->JoinRandomOrCreate(2));
-    ASSERT_TRUE(PollUntil({anna.client.get(), bo.client.get()}, [&] {
-        return bo->InRoom() && anna->Room().players.size() == 2;
-    }, 10s));
+    ASSERT_TRUE(PollUntil(
+        {anna.client.get(), bo.client.get()},
+        [&] { return bo->InRoom() && anna->Room().players.size() == 2; }, 10s));
     EXPECT_EQ(bo->Room().name, anna->Room().name);
 
     for (std::int32_t i = 0; i < rpcsEachWay; ++i) {
@@ -41,16 +44,21 @@ void RaceOverTheLink(TestPlayer& anna, TestPlayer& bo, const std::function<void(
     const std::vector<std::uint8_t> picture(2500, 0x5A);  // about a 60x80 JPEG: two datagrams
     const auto start = std::chrono::steady_clock::now();
     int sent = 0;
-    PollUntil({anna.client.get(), bo.client.get()}, [&] {
-        const auto due = start + sent * 100ms;
-        if (sent < framesEachWay && std::chrono::steady_clock::now() >= due) {
-            anna->SendFrame(picture);
-            bo->SendFrame(picture);
-            ++sent;
-        }
-        return sent == framesEachWay && anna.heard.rpcs.size() == rpcsEachWay && bo.heard.rpcs.size() == rpcsEachWay;
-    }, 30s);
-    PollUntil({anna.client.get(), bo.client.get()}, [] { return false; }, 500ms);  // the last pictures land
+    PollUntil(
+        {anna.client.get(), bo.client.get()},
+        [&] {
+            const auto due = start + sent * 100ms;
+            if (sent < framesEachWay && std::chrono::steady_clock::now() >= due) {
+                anna->SendFrame(picture);
+                bo->SendFrame(picture);
+                ++sent;
+            }
+            return sent == framesEachWay && anna.heard.rpcs.size() == rpcsEachWay &&
+                   bo.heard.rpcs.size() == rpcsEachWay;
+        },
+        30s);
+    PollUntil(
+        {anna.client.get(), bo.client.get()}, [] { return false; }, 500ms);  // the last pictures land
 
     ASSERT_EQ(anna.heard.rpcs.size(), std::size_t{rpcsEachWay});
     ASSERT_EQ(bo.heard.rpcs.size(), std::size_t{rpcsEachWay});
@@ -62,7 +70,8 @@ void RaceOverTheLink(TestPlayer& anna, TestPlayer& bo, const std::function<void(
     EXPECT_GE(anna.heard.frames.size(), 10u);
     EXPECT_GE(bo.heard.frames.size(), 10u);
     EXPECT_LE(anna.heard.frames.size(), std::size_t{framesEachWay}) << "lost pictures are not resent";
-    for (const auto& frame : anna.heard.frames) EXPECT_EQ(frame, picture);
+    for (const auto& frame : anna.heard.frames)
+        EXPECT_EQ(frame, picture);
 }
 
 TEST(ImpairedLink, RaceThroughALossyRelay) {
@@ -84,14 +93,14 @@ TEST(ImpairedLink, RaceThroughNetemBetweenNetworkNamespaces) {
 
     EmbeddedRoomService service;
     Status started = Status::Failure("not started");
-    ASSERT_TRUE(link->InService([&] { started = service.Start(testing::ImpairedNamespacePair::serviceAddress, 0); }));
+    ASSERT_TRUE(
+        link->InService([&] { started = service.Start(testing::ImpairedNamespacePair::serviceAddress, 0); }));
     ASSERT_TRUE(started.Ok()) << started.Error();
     TestPlayer anna(MakeEnetRoomClient());
     TestPlayer bo(MakeEnetRoomClient());
     RaceOverTheLink(anna, bo, [&](TestPlayer& player, const char* name) {
-        ASSERT_TRUE(link->InClients([&] {
-            player->Connect(testing::ImpairedNamespacePair::serviceAddress, service.Port(), name);
-        }));
+        ASSERT_TRUE(link->InClients(
+            [&] { player->Connect(testing::ImpairedNamespacePair::serviceAddress, service.Port(), name); }));
     });
 }
 

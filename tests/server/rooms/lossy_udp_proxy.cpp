@@ -34,7 +34,7 @@ int BoundSocket() {
 
 struct Pending {
     Clock::time_point due;
-    int fd;            // the socket to send from
+    int fd;  // the socket to send from
     sockaddr_in to;
     std::vector<char> bytes;
     bool operator>(const Pending& other) const { return due > other.due; }
@@ -61,7 +61,8 @@ LossyUdpProxy::~LossyUdpProxy() {
 void LossyUdpProxy::Run() {
     std::mt19937 random(impairment_.seed);
     std::uniform_real_distribution<double> chance(0.0, 1.0);
-    std::uniform_int_distribution<long> jitter(-impairment_.jitter.count() * 1000, impairment_.jitter.count() * 1000);
+    std::uniform_int_distribution<long> jitter(-impairment_.jitter.count() * 1000,
+                                               impairment_.jitter.count() * 1000);
     const sockaddr_in target = Loopback(targetPort_);
 
     // One socket toward the target per client; keyed by the client's address and port.
@@ -81,13 +82,15 @@ void LossyUdpProxy::Run() {
 
     while (!stopping_) {
         std::vector<pollfd> fds = {{front_, POLLIN, 0}};
-        for (const auto& [fd, client] : clientOf) fds.push_back({fd, POLLIN, 0});
+        for (const auto& [fd, client] : clientOf)
+            fds.push_back({fd, POLLIN, 0});
         poll(fds.data(), fds.size(), 1);
 
         for (;;) {  // from clients, toward the target
             sockaddr_in from{};
             socklen_t length = sizeof from;
-            const ssize_t size = recvfrom(front_, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
+            const ssize_t size = recvfrom(front_, buffer.data(), buffer.size(), 0,
+                                          reinterpret_cast<sockaddr*>(&from), &length);
             if (size < 0) break;
             const auto key = std::make_pair(from.sin_addr.s_addr, from.sin_port);
             auto upstream = upstreamOf.find(key);
@@ -107,13 +110,14 @@ void LossyUdpProxy::Run() {
         }
         while (!queue.empty() && queue.top().due <= Clock::now()) {
             const Pending& next = queue.top();
-            sendto(next.fd, next.bytes.data(), next.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&next.to),
-                   sizeof next.to);
+            sendto(next.fd, next.bytes.data(), next.bytes.size(), 0,
+                   reinterpret_cast<const sockaddr*>(&next.to), sizeof next.to);
             ++relayed_;
             queue.pop();
         }
     }
-    for (const auto& [fd, client] : clientOf) close(fd);
+    for (const auto& [fd, client] : clientOf)
+        close(fd);
 }
 
 }  // namespace qr::rooms::testing

@@ -11,9 +11,9 @@
 namespace qr::rooms::testing {
 
 struct LinkImpairment {
-    double loss = 0.05;                     // chance that a datagram is lost, each way
-    std::chrono::milliseconds delay{100};   // added to every datagram, each way
-    std::chrono::milliseconds jitter{20};   // plus or minus, uniformly; reorders datagrams as a real link does
+    double loss = 0.05;                    // chance that a datagram is lost, each way
+    std::chrono::milliseconds delay{100};  // added to every datagram, each way
+    std::chrono::milliseconds jitter{20};  // plus or minus, uniformly; reorders datagrams as a real link does
     std::uint32_t seed = 1;
 };
 

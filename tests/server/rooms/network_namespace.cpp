@@ -21,7 +21,8 @@ bool Step(const std::string& command, std::string& whyNot) {
 
 std::string Netem(const LinkImpairment& impairment) {
     return " root netem loss " + std::to_string(impairment.loss * 100.0) + "% delay " +
-           std::to_string(impairment.delay.count()) + "ms " + std::to_string(impairment.jitter.count()) + "ms";
+           std::to_string(impairment.delay.count()) + "ms " + std::to_string(impairment.jitter.count()) +
+           "ms";
 }
 
 }  // namespace
@@ -42,15 +43,16 @@ std::unique_ptr<ImpairedNamespacePair> ImpairedNamespacePair::Make(const LinkImp
     const std::string cLink = "qrc" + id;
     const std::string inS = "ip netns exec " + s + " ";
     const std::string inC = "ip netns exec " + c + " ";
-    const bool made = Step("ip netns add " + s, whyNot) && Step("ip netns add " + c, whyNot) &&
-                      Step("ip -n " + s + " link add " + sLink + " type veth peer name " + cLink + " netns " + c, whyNot) &&
-                      Step("ip -n " + s + " addr add " + std::string(serviceAddress) + "/30 dev " + sLink, whyNot) &&
-                      Step("ip -n " + c + " addr add " + std::string(clientAddress) + "/30 dev " + cLink, whyNot) &&
-                      Step("ip -n " + s + " link set lo up", whyNot) && Step("ip -n " + c + " link set lo up", whyNot) &&
-                      Step("ip -n " + s + " link set " + sLink + " up", whyNot) &&
-                      Step("ip -n " + c + " link set " + cLink + " up", whyNot) &&
-                      Step(inS + "tc qdisc add dev " + sLink + Netem(impairment), whyNot) &&
-                      Step(inC + "tc qdisc add dev " + cLink + Netem(impairment), whyNot);
+    const bool made =
+        Step("ip netns add " + s, whyNot) && Step("ip netns add " + c, whyNot) &&
+        Step("ip -n " + s + " link add " + sLink + " type veth peer name " + cLink + " netns " + c, whyNot) &&
+        Step("ip -n " + s + " addr add " + std::string(serviceAddress) + "/30 dev " + sLink, whyNot) &&
+        Step("ip -n " + c + " addr add " + std::string(clientAddress) + "/30 dev " + cLink, whyNot) &&
+        Step("ip -n " + s + " link set lo up", whyNot) && Step("ip -n " + c + " link set lo up", whyNot) &&
+        Step("ip -n " + s + " link set " + sLink + " up", whyNot) &&
+        Step("ip -n " + c + " link set " + cLink + " up", whyNot) &&
+        Step(inS + "tc qdisc add dev " + sLink + Netem(impairment), whyNot) &&
+        Step(inC + "tc qdisc add dev " + cLink + Netem(impairment), whyNot);
     if (!made) return nullptr;  // the destructor removes what was made
     return pair;
 }

@@ -28,7 +28,8 @@ class RoomServiceTest : public ::testing::Test {
     // Every exchange the loopback needs is over after a few polls of everyone.
     void Settle() {
         for (int round = 0; round < 8; ++round) {
-            for (auto& player : players_) player->client->Poll();
+            for (auto& player : players_)
+                player->client->Poll();
         }
     }
 
@@ -73,11 +74,14 @@ TEST_F(RoomServiceTest, RandomJoinFailsThenTheSecondPlayerLandsInTheFirstsRoom) 
 
 TEST_F(RoomServiceTest, PlayersSearchingAtOnceMeetInsteadOfEachOpeningARoom) {
     std::vector<TestPlayer*> searching;
-    for (const char* name : {"A", "B", "C", "D"}) searching.push_back(&Player(name));
-    for (TestPlayer* player : searching) ASSERT_TRUE((*player)->JoinRandomOrCreate(2));
+    for (const char* name : {"A", "B", "C", "D"})
+        searching.push_back(&Player(name));
+    for (TestPlayer* player : searching)
+        ASSERT_TRUE((*player)->JoinRandomOrCreate(2));
     Settle();
     EXPECT_EQ(hub_.Stats().rooms, 2u);
-    for (TestPlayer* player : searching) EXPECT_EQ((*player)->Room().players.size(), 2u);
+    for (TestPlayer* player : searching)
+        EXPECT_EQ((*player)->Room().players.size(), 2u);
     EXPECT_EQ(searching[0]->client->Room().name, searching[1]->client->Room().name);
     EXPECT_EQ(searching[2]->client->Room().name, searching[3]->client->Room().name);
 }
@@ -93,8 +97,8 @@ TEST_F(RoomServiceTest, RpcsReachTheirTargetGroup) {
         bool otherHears;
     };
     const Case cases[] = {
-        {true, RpcTarget::others, false, true}, {true, RpcTarget::master, true, false},
-        {true, RpcTarget::all, true, true},     {false, RpcTarget::others, true, false},
+        {true, RpcTarget::others, false, true},  {true, RpcTarget::master, true, false},
+        {true, RpcTarget::all, true, true},      {false, RpcTarget::others, true, false},
         {false, RpcTarget::master, true, false}, {false, RpcTarget::all, true, true},
     };
     for (const Case& c : cases) {
@@ -271,7 +275,8 @@ TEST_F(RoomServiceTest, ObjectsBelongToTheirOwnerAndGoWithIt) {
     EXPECT_EQ(other.heard.instantiated[0].owner, master->LocalActor());
 
     // Only the newest waiting state goes out.
-    for (std::int32_t i = 1; i <= 3; ++i) ASSERT_TRUE(master->SendObjectState(server, {i}));
+    for (std::int32_t i = 1; i <= 3; ++i)
+        ASSERT_TRUE(master->SendObjectState(server, {i}));
     Settle();
     ASSERT_EQ(other.heard.states.size(), 1u);
     EXPECT_EQ(other.heard.states[0].second, RoomValues{std::int32_t{3}});
@@ -293,13 +298,15 @@ TEST_F(RoomServiceTest, OnlyTheNewestPictureIsSentAndDelivered) {
     TestPlayer& master = Player("Anna");
     TestPlayer& other = Player("Bo");
     Pair(master, other);
-    for (std::uint8_t i = 1; i <= 3; ++i) ASSERT_TRUE(master->SendFrame(std::vector<std::uint8_t>(100, i)));
+    for (std::uint8_t i = 1; i <= 3; ++i)
+        ASSERT_TRUE(master->SendFrame(std::vector<std::uint8_t>(100, i)));
     Settle();
     ASSERT_EQ(other.heard.frames.size(), 1u);
     EXPECT_EQ(other.heard.frames[0], std::vector<std::uint8_t>(100, 3));
     EXPECT_EQ(other.heard.frameSenders[0], master->LocalActor());
     EXPECT_TRUE(master.heard.frames.empty()) << "a picture does not come back to its sender";
-    EXPECT_FALSE(master->SendFrame(std::vector<std::uint8_t>(limits::frameBytes + 1, 0))) << "too big to send";
+    EXPECT_FALSE(master->SendFrame(std::vector<std::uint8_t>(limits::frameBytes + 1, 0)))
+        << "too big to send";
 }
 
 TEST_F(RoomServiceTest, LeavingWhileTheJoinIsOnItsWayLeavesTheRoomAsSoonAsItExists) {
@@ -363,8 +370,10 @@ TEST_F(RoomServiceTest, TheRaceHandshakeRunsThrough) {
 
         void OnJoinedRoom() override {
             RecordingListener::OnJoinedRoom();
-            if (client->IsMaster()) names = {name};
-            else client->Rpc("AskJoinRoom", RpcTarget::master, {name});
+            if (client->IsMaster())
+                names = {name};
+            else
+                client->Rpc("AskJoinRoom", RpcTarget::master, {name});
         }
         void OnInstantiated(const NetworkObject& object) override {
             RecordingListener::OnInstantiated(object);
@@ -405,7 +414,8 @@ TEST_F(RoomServiceTest, TheRaceHandshakeRunsThrough) {
     masterClient->Connect("127.0.0.1", 1, "Anna");
     otherClient->Connect("127.0.0.1", 1, "Bo");
     const auto settle = [&] {
-        for (int i = 0; i < 10; ++i) masterClient->Poll(), otherClient->Poll();
+        for (int i = 0; i < 10; ++i)
+            masterClient->Poll(), otherClient->Poll();
     };
     settle();
     masterClient->JoinRandomOrCreate(2);

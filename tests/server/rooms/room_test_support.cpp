@@ -11,62 +11,99 @@ namespace qr::rooms::testing {
 
 const char* Name(Refusal reason) {
     switch (reason) {
-        case Refusal::none: return "none";
-        case Refusal::noRoomFound: return "noRoomFound";
-        case Refusal::roomFull: return "roomFull";
-        case Refusal::roomClosed: return "roomClosed";
-        case Refusal::roomNotFound: return "roomNotFound";
-        case Refusal::nameTaken: return "nameTaken";
-        case Refusal::notMaster: return "notMaster";
-        case Refusal::notInRoom: return "notInRoom";
-        case Refusal::alreadyInRoom: return "alreadyInRoom";
-        case Refusal::notOwner: return "notOwner";
-        case Refusal::badRequest: return "badRequest";
-        case Refusal::serviceFull: return "serviceFull";
+        case Refusal::none:
+            return "none";
+        case Refusal::noRoomFound:
+            return "noRoomFound";
+        case Refusal::roomFull:
+            return "roomFull";
+        case Refusal::roomClosed:
+            return "roomClosed";
+        case Refusal::roomNotFound:
+            return "roomNotFound";
+        case Refusal::nameTaken:
+            return "nameTaken";
+        case Refusal::notMaster:
+            return "notMaster";
+        case Refusal::notInRoom:
+            return "notInRoom";
+        case Refusal::alreadyInRoom:
+            return "alreadyInRoom";
+        case Refusal::notOwner:
+            return "notOwner";
+        case Refusal::badRequest:
+            return "badRequest";
+        case Refusal::serviceFull:
+            return "serviceFull";
     }
     return "?";
 }
 
 const char* Name(DisconnectReason reason) {
     switch (reason) {
-        case DisconnectReason::none: return "none";
-        case DisconnectReason::clientLeft: return "clientLeft";
-        case DisconnectReason::serviceShutdown: return "serviceShutdown";
-        case DisconnectReason::timedOut: return "timedOut";
-        case DisconnectReason::idle: return "idle";
-        case DisconnectReason::protocolError: return "protocolError";
-        case DisconnectReason::flooding: return "flooding";
-        case DisconnectReason::versionMismatch: return "versionMismatch";
-        case DisconnectReason::connectFailed: return "connectFailed";
+        case DisconnectReason::none:
+            return "none";
+        case DisconnectReason::clientLeft:
+            return "clientLeft";
+        case DisconnectReason::serviceShutdown:
+            return "serviceShutdown";
+        case DisconnectReason::timedOut:
+            return "timedOut";
+        case DisconnectReason::idle:
+            return "idle";
+        case DisconnectReason::protocolError:
+            return "protocolError";
+        case DisconnectReason::flooding:
+            return "flooding";
+        case DisconnectReason::versionMismatch:
+            return "versionMismatch";
+        case DisconnectReason::connectFailed:
+            return "connectFailed";
     }
     return "?";
 }
 
-bool RecordingListener::Saw(const std::string& event) const { return Count(event) > 0; }
+bool RecordingListener::Saw(const std::string& event) const {
+    return Count(event) > 0;
+}
 std::size_t RecordingListener::Count(const std::string& event) const {
     return static_cast<std::size_t>(std::count(events.begin(), events.end(), event));
 }
 
-void RecordingListener::OnConnected() { events.push_back("connected"); }
+void RecordingListener::OnConnected() {
+    events.push_back("connected");
+}
 void RecordingListener::OnDisconnected(DisconnectReason reason) {
     disconnected = reason;
     events.push_back(std::string("disconnected ") + Name(reason));
 }
-void RecordingListener::OnCreatedRoom() { events.push_back("created"); }
-void RecordingListener::OnJoinedRoom() { events.push_back("joined"); }
+void RecordingListener::OnCreatedRoom() {
+    events.push_back("created");
+}
+void RecordingListener::OnJoinedRoom() {
+    events.push_back("joined");
+}
 void RecordingListener::OnLeftRoom(LeaveReason reason) {
     events.push_back(reason == LeaveReason::kicked ? "left kicked" : "left");
 }
 void RecordingListener::OnCreateRoomFailed(Refusal reason) {
     events.push_back(std::string("create failed ") + Name(reason));
 }
-void RecordingListener::OnJoinRoomFailed(Refusal reason) { events.push_back(std::string("join failed ") + Name(reason)); }
+void RecordingListener::OnJoinRoomFailed(Refusal reason) {
+    events.push_back(std::string("join failed ") + Name(reason));
+}
 void RecordingListener::OnRandomJoinFailed(Refusal reason) {
     events.push_back(std::string("random join failed ") + Name(reason));
 }
-void RecordingListener::OnPlayerJoined(const RoomPlayer& player) { events.push_back("player joined " + player.name); }
-void RecordingListener::OnPlayerLeft(const RoomPlayer& player) { events.push_back("player left " + player.name); }
-void RecordingListener::OnMasterChanged(const RoomPlayer& player) { events.push_back("master " + player.name); }
+void RecordingListener::OnPlayerJoined(const RoomPlayer& player) {
+    events.push_back("player joined " + player.name);
+}
+void RecordingListener::OnPlayerLeft(const RoomPlayer& player) {
+    events.push_back("player left " + player.name);
+}
+void RecordingListener::OnMasterChanged(const RoomPlayer& player) {
+    events.push_back("master " + player.name);
+}
 void RecordingListener::OnRoomListUpdated(std::span<const RoomSummary> rooms) {
     roomList.assign(rooms.begin(), rooms.end());
     events.push_back("room list");
@@ -76,13 +113,16 @@ void RecordingListener::OnRpc(const RpcEvent& call) {
     events.push_back("rpc " + std::string(call.method));
 }
 void RecordingListener::OnRequestRefused(RequestKind, Refusal reason, std::string_view detail) {
-    events.push_back(std::string("refused ") + Name(reason) + (detail.empty() ? "" : " " + std::string(detail)));
+    events.push_back(std::string("refused ") + Name(reason) +
+                     (detail.empty() ? "" : " " + std::string(detail)));
 }
 void RecordingListener::OnInstantiated(const NetworkObject& object) {
     instantiated.push_back(object);
     events.push_back("instantiated " + object.prefab);
 }
-void RecordingListener::OnDestroyed(NetworkId id) { events.push_back("destroyed " + std::to_string(id)); }
+void RecordingListener::OnDestroyed(NetworkId id) {
+    events.push_back("destroyed " + std::to_string(id));
+}
 void RecordingListener::OnObjectState(NetworkId id, std::span<const RoomValue> items) {
     states.emplace_back(id, RoomValues(items.begin(), items.end()));
 }
@@ -95,7 +135,8 @@ bool PollUntil(std::initializer_list<IRoomClient*> clients, const std::function<
                std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        for (IRoomClient* client : clients) client->Poll();
+        for (IRoomClient* client : clients)
+            client->Poll();
         if (done()) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -110,7 +151,8 @@ RawPeer::RawPeer(std::uint16_t port, std::optional<std::uint32_t> token, std::si
     address.port = port;
     peer_ = enet_host_connect(host_, &address, channels, token.value_or(ConnectToken(protocolVersion)));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (!connected_ && !disconnected_ && std::chrono::steady_clock::now() < deadline) Pump(std::chrono::milliseconds(5));
+    while (!connected_ && !disconnected_ && std::chrono::steady_clock::now() < deadline)
+        Pump(std::chrono::milliseconds(5));
 }
 
 RawPeer::~RawPeer() {
@@ -121,7 +163,8 @@ RawPeer::~RawPeer() {
 void RawPeer::Send(Channel channel, std::span<const std::uint8_t> bytes, bool reliable) {
     if (disconnected_) return;
     const enet_uint32 flags = reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
-    enet_peer_send(peer_, static_cast<enet_uint8>(channel), enet_packet_create(bytes.data(), bytes.size(), flags));
+    enet_peer_send(peer_, static_cast<enet_uint8>(channel),
+                   enet_packet_create(bytes.data(), bytes.size(), flags));
     enet_host_flush(host_);
 }
 
@@ -135,7 +178,8 @@ void RawPeer::Pump(std::chrono::milliseconds time) {
     do {
         while (!disconnected_ && enet_host_service(host_, &event, 1) > 0) {
             if (event.type == ENET_EVENT_TYPE_CONNECT) connected_ = true;
-            if (event.type == ENET_EVENT_TYPE_DISCONNECT) disconnected_ = static_cast<DisconnectReason>(event.data);
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT)
+                disconnected_ = static_cast<DisconnectReason>(event.data);
             if (event.type == ENET_EVENT_TYPE_RECEIVE) {
                 kept_.emplace_back(event.packet->data, event.packet->data + event.packet->dataLength);
                 if (auto message = wire::DecodeServiceMessage(kept_.back())) {
@@ -151,7 +195,8 @@ void RawPeer::Pump(std::chrono::milliseconds time) {
 bool RawPeer::Greet(const std::string& name) {
     SendClient(wire::Hello{"v1.0", name});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (CountHeard<wire::Welcome>() == 0 && !disconnected_ && std::chrono::steady_clock::now() < deadline) {
+    while (CountHeard<wire::Welcome>() == 0 && !disconnected_ &&
+           std::chrono::steady_clock::now() < deadline) {
         Pump(std::chrono::milliseconds(5));
     }
     return CountHeard<wire::Welcome>() > 0;

@@ -73,7 +73,9 @@ struct TestPlayer {
     std::unique_ptr<IRoomClient> client;
     RecordingListener heard;
 
-    explicit TestPlayer(std::unique_ptr<IRoomClient> made) : client(std::move(made)) { client->SetListener(&heard); }
+    explicit TestPlayer(std::unique_ptr<IRoomClient> made) : client(std::move(made)) {
+        client->SetListener(&heard);
+    }
     IRoomClient* operator->() { return client.get(); }
 };
 
@@ -101,7 +103,8 @@ class RawPeer {
     template <class Message>
     std::size_t CountHeard() const {
         std::size_t count = 0;
-        for (const auto& message : heard_) count += std::holds_alternative<Message>(message) ? 1 : 0;
+        for (const auto& message : heard_)
+            count += std::holds_alternative<Message>(message) ? 1 : 0;
         return count;
     }
 

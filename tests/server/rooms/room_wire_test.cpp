@@ -16,11 +16,16 @@ RoomValues SomeValues() {
 }
 
 std::vector<ClientMessage> EveryClientMessage() {
-    return {Hello{"v1.0", "Anna"},   Ping{},
-            CreateRoom{"Room1", 2},  JoinRoom{"Room1"},
-            JoinRandom{2, true},     LeaveRoom{},
-            CloseRoom{},             KickPlayer{2},
-            ListRooms{},             Rpc{RpcTarget::master, "AskJoinRoom", SomeValues()},
+    return {Hello{"v1.0", "Anna"},
+            Ping{},
+            CreateRoom{"Room1", 2},
+            JoinRoom{"Room1"},
+            JoinRandom{2, true},
+            LeaveRoom{},
+            CloseRoom{},
+            KickPlayer{2},
+            ListRooms{},
+            Rpc{RpcTarget::master, "AskJoinRoom", SomeValues()},
             Instantiate{MakeNetworkId(1, 1), "PreSyncServer", {}},
             Destroy{MakeNetworkId(1, 1)},
             ObjectState{MakeNetworkId(2, 3), {Bytes(picture)}},
@@ -76,14 +81,16 @@ TEST(RoomWire, EveryShorterPrefixIsRefused) {
         if (std::holds_alternative<Frame>(message)) continue;
         const auto bytes = EncodedClient(message);
         for (std::size_t length = 0; length < bytes.size(); ++length) {
-            EXPECT_FALSE(DecodeClientMessage(std::span(bytes).first(length))) << "type " << int(bytes[1]) << " cut at " << length;
+            EXPECT_FALSE(DecodeClientMessage(std::span(bytes).first(length)))
+                << "type " << int(bytes[1]) << " cut at " << length;
         }
     }
     for (const ServiceMessage& message : EveryServiceMessage()) {
         if (std::holds_alternative<Frame>(message)) continue;
         const auto bytes = EncodedService(message);
         for (std::size_t length = 0; length < bytes.size(); ++length) {
-            EXPECT_FALSE(DecodeServiceMessage(std::span(bytes).first(length))) << "type " << int(bytes[1]) << " cut at " << length;
+            EXPECT_FALSE(DecodeServiceMessage(std::span(bytes).first(length)))
+                << "type " << int(bytes[1]) << " cut at " << length;
         }
     }
 }
@@ -101,7 +108,8 @@ TEST(RoomWire, MalformedMessagesAreRefused) {
         {"trailing byte", {protocolVersion, 2, 0}},
         {"bool out of range", {protocolVersion, 5, 2, 7}},
         {"rpc target out of range", {protocolVersion, 10, 3, 1, 'A', 0}},
-        {"name longer than allowed", [] {
+        {"name longer than allowed",
+         [] {
              std::vector<std::uint8_t> bytes = {protocolVersion, 4, 65};
              bytes.resize(3 + 65, 'a');
              return bytes;
@@ -111,7 +119,8 @@ TEST(RoomWire, MalformedMessagesAreRefused) {
         {"byte string past the end", {protocolVersion, 10, 0, 1, 'A', 1, 4, 0xFF, 0xFF, 0xFF, 0x7F, 1}},
         {"text past the end", {protocolVersion, 10, 0, 1, 'A', 1, 3, 10, 0, 'x'}},
     };
-    for (const Case& c : cases) EXPECT_FALSE(DecodeClientMessage(c.bytes)) << c.what;
+    for (const Case& c : cases)
+        EXPECT_FALSE(DecodeClientMessage(c.bytes)) << c.what;
 }
 
 TEST(RoomWire, ServiceListsAreBounded) {
@@ -141,16 +150,19 @@ TEST(RoomNames, CleanedAsTheyEnter) {
         {"  Anna  Bo ", "Anna  Bo"},
         {"An\nna\t\x7F", "Anna"},
         {"\x1b[31mRed", "[31mRed"},
-        {"Zo\xC3\xAB", "Zo\xC3\xAB"},                       // ë stays
-        {"A\xC2\x85" "B", "AB"},                            // C1 control (NEL) goes
-        {"bad\xC3(utf8\xFF", "bad(utf8"},                   // broken sequences go
-        {"\xC0\xAF", ""},                                   // overlong '/' is not a slash
-        {"\xED\xA0\x80x", "x"},                             // a surrogate is not a character
-        {std::string(30, 'a'), std::string(24, 'a')},       // cut at 24 bytes
+        {"Zo\xC3\xAB", "Zo\xC3\xAB"},  // ë stays
+        {"A\xC2\x85"
+         "B",
+         "AB"},                                                     // C1 control (NEL) goes
+        {"bad\xC3(utf8\xFF", "bad(utf8"},                           // broken sequences go
+        {"\xC0\xAF", ""},                                           // overlong '/' is not a slash
+        {"\xED\xA0\x80x", "x"},                                     // a surrogate is not a character
+        {std::string(30, 'a'), std::string(24, 'a')},               // cut at 24 bytes
         {std::string(23, 'a') + "\xC3\xAB", std::string(23, 'a')},  // never half a character
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(CleanName(c.raw), c.clean) << c.raw;
+    for (const Case& c : cases)
+        EXPECT_EQ(CleanName(c.raw), c.clean) << c.raw;
 }
 
 TEST(RoomNames, IdentifiersAreLettersDigitsAndUnderscore) {
