@@ -158,6 +158,7 @@ TEST_F(EnetRoomTest, LivePicturesArriveOnTheUnreliableChannel) {
     for (std::size_t i = 0; i < watcher.Heard().size(); ++i) {
         if (const auto* frame = std::get_if<wire::Frame>(&watcher.Heard()[i])) {
             EXPECT_EQ(watcher.HeardOn()[i], Channel::frames);
+            EXPECT_FALSE(watcher.HeardReliably()[i]) << "a late picture is dropped, never resent";
             EXPECT_EQ(frame->sender, (*anna)->LocalActor());
             EXPECT_TRUE(
                 std::equal(frame->picture.begin(), frame->picture.end(), picture.begin(), picture.end()));

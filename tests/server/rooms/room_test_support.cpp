@@ -185,6 +185,7 @@ void RawPeer::Pump(std::chrono::milliseconds time) {
                 if (auto message = wire::DecodeServiceMessage(kept_.back())) {
                     heard_.push_back(std::move(*message));
                     heardOn_.push_back(static_cast<Channel>(event.channelID));
+                    heardReliably_.push_back((event.packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0);
                 }
                 enet_packet_destroy(event.packet);
             }

@@ -98,6 +98,8 @@ class RawPeer {
     const std::vector<wire::ServiceMessage>& Heard() const { return heard_; }
     // The channel each heard message came on.
     const std::vector<Channel>& HeardOn() const { return heardOn_; }
+    // Whether each heard message came as a reliable packet.
+    const std::vector<bool>& HeardReliably() const { return heardReliably_; }
     // Says hello and waits for the welcome; false when none came.
     bool Greet(const std::string& name = "Raw");
     template <class Message>
@@ -115,6 +117,7 @@ class RawPeer {
     std::optional<DisconnectReason> disconnected_;
     std::vector<wire::ServiceMessage> heard_;
     std::vector<Channel> heardOn_;
+    std::vector<bool> heardReliably_;
     std::vector<std::vector<std::uint8_t>> kept_;  // bytes the heard frames view
 };
 
