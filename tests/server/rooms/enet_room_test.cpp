@@ -46,6 +46,16 @@ class EnetRoomTest : public ::testing::Test {
                               [&] { return second->InRoom() && first->Room().players.size() == 2; }));
     }
 
+    // The service publishes its counters once a turn; waits a moment for them.
+    bool StatsReach(const std::function<bool(const RoomServiceStats&)>& holds) {
+        const auto deadline = std::chrono::steady_clock::now() + 1s;
+        while (!holds(service_->Stats())) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+
     std::unique_ptr<EmbeddedRoomService> service_;
 };
 
@@ -185,7 +195,7 @@ TEST_F(EnetRoomTest, OversizedPicturesAreDroppedAndTheSenderStays) {
         EXPECT_EQ(frame, small);
     EXPECT_TRUE(sender.Connected());
     EXPECT_FALSE(sender.WaitForDisconnect(50ms));
-    EXPECT_GE(service_->Stats().framesDropped, 1u);
+    EXPECT_TRUE(StatsReach([](const RoomServiceStats& s) { return s.framesDropped >= 1; }));
 }
 
 // What a broken or hostile client might send. Each drops that peer; a room next door goes on.
@@ -222,7 +232,7 @@ TEST_F(EnetRoomTest, GarbageDropsThePeerWhileAnotherRoomGoesOn) {
         peer.Send(c.channel, c.bytes);
         EXPECT_EQ(peer.WaitForDisconnect(2s), DisconnectReason::protocolError) << c.what;
     }
-    EXPECT_EQ(service_->Stats().droppedMalformed, cases.size());
+    EXPECT_TRUE(StatsReach([&](const RoomServiceStats& s) { return s.droppedMalformed == cases.size(); }));
 
     ASSERT_TRUE((*anna)->Rpc("StillHere", RpcTarget::others, {}));
     EXPECT_TRUE(
@@ -246,7 +256,7 @@ TEST_F(EnetRoomTest, AFloodingPeerIsDroppedWhileAnotherRoomGoesOn) {
     for (int i = 0; i < 2000; ++i)
         flooder.Send(Channel::reliable, ping);
     EXPECT_EQ(flooder.WaitForDisconnect(3s), DisconnectReason::flooding);
-    EXPECT_EQ(service_->Stats().droppedFlooding, 1u);
+    EXPECT_TRUE(StatsReach([](const RoomServiceStats& s) { return s.droppedFlooding == 1; }));
 
     ASSERT_TRUE((*anna)->Rpc("StillHere", RpcTarget::others, {}));
     EXPECT_TRUE(

@@ -60,7 +60,13 @@ void RaceOverTheLink(TestPlayer& anna, TestPlayer& bo,
     PollUntil(
         {anna.client.get(), bo.client.get()}, [] { return false; }, 500ms);  // the last pictures land
 
-    ASSERT_EQ(anna.heard.rpcs.size(), std::size_t{rpcsEachWay});
+    const auto events = [](const TestPlayer& player) {
+        std::string all;
+        for (const auto& event : player.heard.events)
+            all += event + "; ";
+        return all;
+    };
+    ASSERT_EQ(anna.heard.rpcs.size(), std::size_t{rpcsEachWay}) << events(anna) << "\n" << events(bo);
     ASSERT_EQ(bo.heard.rpcs.size(), std::size_t{rpcsEachWay});
     for (std::int32_t i = 0; i < rpcsEachWay; ++i) {
         EXPECT_EQ(*IntAt(bo.heard.rpcs[static_cast<std::size_t>(i)].args, 0), i) << "reliable and in order";

@@ -95,7 +95,10 @@ void LossyUdpProxy::Run() {
             const auto key = std::make_pair(from.sin_addr.s_addr, from.sin_port);
             auto upstream = upstreamOf.find(key);
             if (upstream == upstreamOf.end()) {
+                // Connected, so the kernel hands this socket only what the target sends: a stray datagram
+                // (say, for a port another test used a moment ago) must not pass for the target's.
                 const int fd = BoundSocket();
+                connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target);
                 upstream = upstreamOf.emplace(key, fd).first;
                 clientOf[fd] = from;
             }
