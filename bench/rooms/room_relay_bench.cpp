@@ -6,7 +6,8 @@
 // player to received by the other, loopback both ways), pictures delivered, and the service's CPU use. A
 // step holds when p99 latency stays under 5 ms and at least 99 % of pictures arrive.
 //
-//   bench_rooms [--max-rooms N] [--seconds S] [--threads T]   (--benchmark_* flags are ignored)
+//   bench_rooms [--max-rooms N] [--seconds S] [--threads T] [--batch-us US]
+//   (--benchmark_* flags, which tools/run-benchmarks.sh passes to every benchmark, are ignored)
 //
 // Prints one row per step and last "N rooms ..." for the most rooms held.
 #include <fcntl.h>
@@ -68,7 +69,7 @@ std::vector<std::uint8_t> MakePicture() {
 volatile sig_atomic_t serviceStop = 0;
 
 // The child: pin, bind, report the port, serve until told to stop.
-[[noreturn]] void RunService(int cpu, int reportFd) {
+[[noreturn]] void RunService(int cpu, int batchUs, int reportFd) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     signal(SIGTERM, [](int) { serviceStop = 1; });
     cpu_set_t set;
@@ -77,6 +78,7 @@ volatile sig_atomic_t serviceStop = 0;
     sched_setaffinity(0, sizeof set, &set);
     qr::rooms::RoomHostSettings settings;
     settings.service.maxRooms = 10000;
+    if (batchUs >= 0) settings.batchWindow = std::chrono::microseconds(batchUs);
     auto bound = qr::rooms::EnetRoomHost::Bind("127.0.0.1", 0, settings);
     std::uint16_t port = bound ? (*bound.Value()).Port() : 0;
     if (write(reportFd, &port, sizeof port) != sizeof port || !bound) _exit(1);
@@ -112,6 +114,7 @@ struct Options {
     int maxRooms = 2000;
     int seconds = 3;
     int threads = 0;
+    int batchUs = -1;  // the service's own default
 };
 
 Options Parse(int argc, char** argv) {
@@ -156,7 +159,7 @@ int main(int argc, char** argv) {
     const pid_t service = fork();
     if (service == 0) {
         close(report[0]);
-        RunService(serviceCpu, report[1]);
+        RunService(serviceCpu, options.batchUs, report[1]);
     }
     close(report[1]);
     std::uint16_t port = 0;
