@@ -48,6 +48,10 @@ int main(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
+        if (flag == "--help") {
+            Usage("the race room service");
+            return 0;
+        }
         if (i + 1 >= argc) return Usage("every option takes a value");
         const std::string_view value = argv[++i];
         long number = 0;
