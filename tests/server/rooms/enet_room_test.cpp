@@ -7,6 +7,7 @@
 #include "server/rooms/embedded_room_service.h"
 #include "server/rooms/enet_room_client.h"
 #include "tests/server/rooms/room_test_support.h"
+#include "tests/support/alloc_counter.h"
 
 namespace qr::rooms {
 namespace {
@@ -292,6 +293,41 @@ TEST_F(EnetRoomTest, GivingUpOnAConnectIsReportedOnTheNextPoll) {
     lonely->Disconnect();
     lonely->Poll();
     EXPECT_EQ(lonely.heard.disconnected, DisconnectReason::clientLeft);
+}
+
+// During a race the client sends and receives a picture every frame or so; once warm, its own code
+// allocates nothing for that (ENet's packets come from malloc, which this count leaves out).
+TEST_F(EnetRoomTest, AWarmClientSendsAndReceivesPicturesWithoutAllocating) {
+    struct FrameCounter : RoomListener {
+        int frames = 0;
+        void OnFrame(ActorId, std::span<const std::uint8_t>) override { ++frames; }
+    };
+    auto anna = Player("Anna");
+    auto bo = Player("Bo");
+    Meet(*anna, *bo);
+    FrameCounter annaHears, boHears;
+    (*anna)->SetListener(&annaHears);
+    (*bo)->SetListener(&boHears);
+    const std::vector<std::uint8_t> picture(1700, 0x3C);
+    const auto exchange = [&](int rounds) {
+        for (int i = 0; i < rounds; ++i) {
+            (*anna)->SendFrame(picture);
+            (*bo)->SendFrame(picture);
+            const int before = annaHears.frames + boHears.frames;
+            const auto deadline = std::chrono::steady_clock::now() + 1s;
+            while (annaHears.frames + boHears.frames < before + 2 &&
+                   std::chrono::steady_clock::now() < deadline) {
+                (*anna)->Poll();
+                (*bo)->Poll();
+            }
+        }
+    };
+    exchange(10);  // warm: buffers have grown to their size
+    const qr::testing::AllocationScope scope;
+    exchange(20);
+    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_GE(annaHears.frames, 25);
+    EXPECT_GE(boHears.frames, 25);
 }
 
 class IdleEnetRoomTest : public EnetRoomTest {
