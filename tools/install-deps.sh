@@ -12,7 +12,7 @@ packages=(
   libopenal-dev libenet-dev libpq-dev
   python3 openssl
   libmicrohttpd-dev libhowardhinnant-date-dev tzdata postgresql
-  wrk nginx-light
+  wrk nginx-light iproute2
 )
 
 missing=()

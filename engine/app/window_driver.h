@@ -14,7 +14,7 @@ namespace qr {
 
 struct WindowSettings {
     std::string title;  // the window's caption (the app passes its name)
-    int width = 480;  // the portrait reference layout
+    int width = 480;    // the portrait reference layout
     int height = 800;
     bool resizable = true;
     bool vsync = true;

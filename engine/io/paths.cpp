@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <string>
-#include <utility>
 #include <system_error>
+#include <utility>
 
 #include "engine/io/log.h"
 
@@ -36,7 +36,8 @@ std::string& FolderNameSetting() {
 
 std::filesystem::path DefaultDataDir() {
     const std::string& folder = FolderNameSetting();
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / folder;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / folder;
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / folder;
     return std::filesystem::current_path() / (folder + "-data");

@@ -1,0 +1,20 @@
+#include "server/rooms/enet_setup.h"
+
+#include <enet/enet.h>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace qr::rooms {
+
+bool EnsureEnet() {
+    static std::once_flag once;
+    static bool ready = false;
+    std::call_once(once, [] {
+        ready = enet_initialize() == 0;
+        if (ready) std::atexit(enet_deinitialize);
+    });
+    return ready;
+}
+
+}  // namespace qr::rooms
