@@ -42,6 +42,9 @@ class Text : public Component {
     TextAlign alignment = TextAlign::MiddleCenter;
     // Font role: 'A' for titles and buttons, 'B' for notes.
     char fontRole = 'A';
+    // A language of its own ("ja", "ar"): its fonts and shaping instead of the canvas's (a list of
+    // languages shows each name in its own). Empty: the canvas's language.
+    std::string language;
     bool richText = true;
     // Break lines to fit the rect's width; otherwise every paragraph stays on one line.
     bool wrap = false;

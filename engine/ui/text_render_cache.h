@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -27,6 +28,7 @@ struct TextRenderCache {
     float wrapWidth = 0;
     Color color;
     std::uint32_t languageGeneration = 0;
+    std::string language;         // the text's own language when it was laid out
     const void* owner = nullptr;  // the canvas system that made it
 
     TextLayout layout;

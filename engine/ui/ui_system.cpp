@@ -420,6 +420,37 @@ void UiSystem::BuildImage(const Image& image, const Visit& at, Color tint) {
     EmitTriangleFan(at, points, uvs, n + 1, color, 0);
 }
 
+void UiSystem::StyleOf(const Text& text, int pixelSize, float wrapWidth, TextStyle& style) {
+    int fontA = fontA_, fontB = fontB_;
+    if (!text.language.empty()) {
+        fontA = fonts_->FindForLanguage(text.language, FontRole::A);
+        fontB = fonts_->FindForLanguage(text.language, FontRole::B);
+    }
+    int vertical = 0;
+    style.font = text.fontRole == 'B' && fontB != kNoFont ? fontB : (fontA != kNoFont ? fontA : fontB);
+    style.pixelSize = pixelSize;
+    style.color = text.color;
+    style.language = text.language.empty() ? language_ : text.language;
+    style.align = Horizontal(text.alignment, vertical);
+    style.maxWidth = wrapWidth;
+    style.richText = text.richText;
+}
+
+TextExtent UiSystem::MeasureText(const Text& text, float boxWidth) {
+    TextExtent extent;
+    if (text.text().empty() || !EnsureText()) return extent;
+    const int pixelSize =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale_)));
+    TextStyle style;
+    StyleOf(text, pixelSize, text.wrap ? std::max(1.0f, std::floor(boxWidth * scale_)) : 0.0f, style);
+    const TextLayout layout = layouter_->Layout(text.text(), style);
+    for (const TextLine& line : layout.lines)
+        extent.width = std::max(extent.width, line.width / scale_);
+    extent.height = layout.height / scale_;
+    extent.lines = static_cast<int>(layout.lines.size());
+    return extent;
+}
+
 void UiSystem::BuildText(Text& text, const Visit& at) {
     if (text.text().empty() || text.color.a <= 0 || !EnsureText()) return;
     if (!text.renderCache) text.renderCache = std::make_shared<TextRenderCache>();
@@ -432,16 +463,10 @@ void UiSystem::BuildText(Text& text, const Visit& at) {
     if (cache.version != text.version() || cache.pixelSize != pixelSize || cache.fontRole != text.fontRole ||
         cache.alignment != text.alignment || cache.richText != text.richText ||
         cache.wrapWidth != wrapWidth || !(cache.color == text.color) ||
-        cache.languageGeneration != languageGeneration_ || cache.owner != this) {
+        cache.languageGeneration != languageGeneration_ || cache.language != text.language ||
+        cache.owner != this) {
         TextStyle style;
-        style.font =
-            text.fontRole == 'B' && fontB_ != kNoFont ? fontB_ : (fontA_ != kNoFont ? fontA_ : fontB_);
-        style.pixelSize = pixelSize;
-        style.color = text.color;
-        style.language = language_;
-        style.align = align;
-        style.maxWidth = wrapWidth;
-        style.richText = text.richText;
+        StyleOf(text, pixelSize, wrapWidth, style);
         layouter_->Layout(text.text(), style, cache.layout);
         cache.quads.clear();
         for (const PositionedGlyph& g : cache.layout.glyphs) {
@@ -460,6 +485,7 @@ void UiSystem::BuildText(Text& text, const Visit& at) {
         cache.wrapWidth = wrapWidth;
         cache.color = text.color;
         cache.languageGeneration = languageGeneration_;
+        cache.language = text.language;
         cache.owner = this;
         ++stats_.textLayouts;
     }

@@ -27,6 +27,7 @@ class FontLibrary;
 class GlyphAtlas;
 class TextLayouter;
 class GameObject;
+struct TextStyle;
 }  // namespace qr
 
 namespace qr::ui {
@@ -42,6 +43,13 @@ struct UiStats {
     std::uint32_t vertices = 0;
     std::uint32_t batches = 0;      // draw calls of the overlay
     std::uint32_t textLayouts = 0;  // texts laid out again this frame
+};
+
+// How much room a text takes, in canvas units: its widest line, the height of its lines, how many.
+struct TextExtent {
+    float width = 0;
+    float height = 0;
+    int lines = 0;
 };
 
 // A 2D affine map: p' = (a x + c y + tx, b x + d y + ty).
@@ -68,6 +76,10 @@ class UiSystem : public WorldSystem, public RenderOverlay {
     void SetLanguage(std::string languageTag);
     const std::string& language() const { return language_; }
     SpriteAtlas& sprites() { return sprites_; }
+    // How `text` lays out in a box `boxWidth` canvas units wide, by the drawing pass's own rules (fonts of
+    // its role and language, wrapping when it wraps) at the current scale: for checks that every caption
+    // fits its widget.
+    TextExtent MeasureText(const Text& text, float boxWidth);
 
     // With the null renderer nothing is drawn, so by default no geometry is built either (layout and the
     // pointer still work). Tests that count the draw calls of a screen turn this on.
@@ -132,6 +144,8 @@ class UiSystem : public WorldSystem, public RenderOverlay {
     void LayoutNode(GameObject& object, const Visit& parent, bool build, int depth);
     void BuildImage(const Image& image, const Visit& at, Color tint);
     void BuildText(Text& text, const Visit& at);
+    // The layout style of a text at a pixel size and wrap width (0: no wrapping).
+    void StyleOf(const Text& text, int pixelSize, float wrapWidth, TextStyle& style);
     void BuildCaret(const InputField& field, const Visit& at);
     void EmitQuad(const Visit& at, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, int texture);
     void EmitTriangleFan(const Visit& at, const Vec2* points, const Vec2* uvs, int count, Color color,
