@@ -39,6 +39,9 @@ class Text : public Component {
 
     Color color = Color::White();
     int fontSize = 28;
+    // Best fit: when the text does not fit its rect at fontSize, it is drawn at the largest size down to
+    // this one at which it does (0: always at fontSize). A floor the layout chose, so it stays readable.
+    int minFontSize = 0;
     TextAlign alignment = TextAlign::MiddleCenter;
     // Font role: 'A' for titles and buttons, 'B' for notes.
     char fontRole = 'A';

@@ -436,18 +436,36 @@ void UiSystem::StyleOf(const Text& text, int pixelSize, float wrapWidth, TextSty
     style.richText = text.richText;
 }
 
-TextExtent UiSystem::MeasureText(const Text& text, float boxWidth) {
+void UiSystem::LayOutFitted(const Text& text, Vec2 boxPixels, TextLayout& out) {
+    const int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale_)));
+    const int floorSize =
+        text.minFontSize > 0
+            ? std::clamp(static_cast<int>(std::lround(static_cast<float>(text.minFontSize) * scale_)), 1,
+                         size)
+            : size;
+    const float wrapWidth = text.wrap ? std::max(1.0f, std::floor(boxPixels.x)) : 0.0f;
+    TextStyle style;
+    for (int pixelSize = size;; --pixelSize) {
+        StyleOf(text, pixelSize, wrapWidth, style);
+        layouter_->Layout(text.text(), style, out);
+        if (pixelSize <= floorSize) return;
+        float widest = 0;
+        for (const TextLine& line : out.lines)
+            widest = std::max(widest, line.width);
+        if (widest <= boxPixels.x + 0.5f && out.height <= boxPixels.y + 0.5f) return;
+    }
+}
+
+TextExtent UiSystem::MeasureText(const Text& text, Vec2 box) {
     TextExtent extent;
     if (text.text().empty() || !EnsureText()) return extent;
-    const int pixelSize =
-        std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale_)));
-    TextStyle style;
-    StyleOf(text, pixelSize, text.wrap ? std::max(1.0f, std::floor(boxWidth * scale_)) : 0.0f, style);
-    const TextLayout layout = layouter_->Layout(text.text(), style);
+    TextLayout layout;
+    LayOutFitted(text, box * scale_, layout);
     for (const TextLine& line : layout.lines)
         extent.width = std::max(extent.width, line.width / scale_);
     extent.height = layout.height / scale_;
     extent.lines = static_cast<int>(layout.lines.size());
+    extent.fontSize = static_cast<float>(layout.pixelSize) / scale_;
     return extent;
 }
 
@@ -458,19 +476,19 @@ void UiSystem::BuildText(Text& text, const Visit& at) {
     const int pixelSize =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale_)));
     const float wrapWidth = text.wrap ? std::max(1.0f, std::floor(at.rect.width * scale_)) : 0.0f;
+    const Vec2 fitBox = text.minFontSize > 0 ? Vec2{at.rect.width * scale_, at.rect.height * scale_} : Vec2{};
     int vertical = 0;
     const qr::TextAlign align = Horizontal(text.alignment, vertical);
     if (cache.version != text.version() || cache.pixelSize != pixelSize || cache.fontRole != text.fontRole ||
         cache.alignment != text.alignment || cache.richText != text.richText ||
         cache.wrapWidth != wrapWidth || !(cache.color == text.color) ||
         cache.languageGeneration != languageGeneration_ || cache.language != text.language ||
+        cache.minFontSize != text.minFontSize || cache.fitBox.x != fitBox.x || cache.fitBox.y != fitBox.y ||
         cache.owner != this) {
-        TextStyle style;
-        StyleOf(text, pixelSize, wrapWidth, style);
-        layouter_->Layout(text.text(), style, cache.layout);
+        LayOutFitted(text, {at.rect.width * scale_, at.rect.height * scale_}, cache.layout);
         cache.quads.clear();
         for (const PositionedGlyph& g : cache.layout.glyphs) {
-            const AtlasGlyph* a = glyphs_->Find(g.font, g.glyphId, pixelSize);
+            const AtlasGlyph* a = glyphs_->Find(g.font, g.glyphId, cache.layout.pixelSize);
             if (!a || a->page < 0 || a->width <= 0 || a->height <= 0) continue;
             const float x0 = g.x + static_cast<float>(a->left), y0 = g.y - static_cast<float>(a->top);
             cache.quads.push_back({x0, y0, x0 + static_cast<float>(a->width),
@@ -483,6 +501,8 @@ void UiSystem::BuildText(Text& text, const Visit& at) {
         cache.alignment = text.alignment;
         cache.richText = text.richText;
         cache.wrapWidth = wrapWidth;
+        cache.minFontSize = text.minFontSize;
+        cache.fitBox = fitBox;
         cache.color = text.color;
         cache.languageGeneration = languageGeneration_;
         cache.language = text.language;

@@ -28,6 +28,7 @@ class GlyphAtlas;
 class TextLayouter;
 class GameObject;
 struct TextStyle;
+struct TextLayout;
 }  // namespace qr
 
 namespace qr::ui {
@@ -50,6 +51,7 @@ struct TextExtent {
     float width = 0;
     float height = 0;
     int lines = 0;
+    float fontSize = 0;  // the size it is drawn at (below the text's own size when best fit shrank it)
 };
 
 // A 2D affine map: p' = (a x + c y + tx, b x + d y + ty).
@@ -76,10 +78,10 @@ class UiSystem : public WorldSystem, public RenderOverlay {
     void SetLanguage(std::string languageTag);
     const std::string& language() const { return language_; }
     SpriteAtlas& sprites() { return sprites_; }
-    // How `text` lays out in a box `boxWidth` canvas units wide, by the drawing pass's own rules (fonts of
-    // its role and language, wrapping when it wraps) at the current scale: for checks that every caption
-    // fits its widget.
-    TextExtent MeasureText(const Text& text, float boxWidth);
+    // How `text` lays out in a box of `box` canvas units, by the drawing pass's own rules (fonts of its role
+    // and language, wrapping when it wraps, best fit when it has a floor) at the current scale: for checks
+    // that every caption fits its widget.
+    TextExtent MeasureText(const Text& text, Vec2 box);
 
     // With the null renderer nothing is drawn, so by default no geometry is built either (layout and the
     // pointer still work). Tests that count the draw calls of a screen turn this on.
@@ -146,6 +148,9 @@ class UiSystem : public WorldSystem, public RenderOverlay {
     void BuildText(Text& text, const Visit& at);
     // The layout style of a text at a pixel size and wrap width (0: no wrapping).
     void StyleOf(const Text& text, int pixelSize, float wrapWidth, TextStyle& style);
+    // Lays `text` out for a box in pixels: at its size, or for a best-fit text at the largest size down to
+    // its floor at which it fits.
+    void LayOutFitted(const Text& text, Vec2 boxPixels, TextLayout& out);
     void BuildCaret(const InputField& field, const Visit& at);
     void EmitQuad(const Visit& at, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, int texture);
     void EmitTriangleFan(const Visit& at, const Vec2* points, const Vec2* uvs, int count, Color color,

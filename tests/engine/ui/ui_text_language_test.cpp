@@ -46,8 +46,8 @@ TEST(UiTextLanguage, MeasureTextAnswersWhatTheDrawingLaysOut) {
     ui::Text* line = Label(u, "Line", "SETTINGS", {300, 40});
     ui::Text* longer = Label(u, "Longer", "SETTINGS SETTINGS", {300, 40});
     u.world.Step(1.0f / 60);
-    const ui::TextExtent one = u.ui->MeasureText(*line, 300);
-    const ui::TextExtent two = u.ui->MeasureText(*longer, 300);
+    const ui::TextExtent one = u.ui->MeasureText(*line, {300, 40});
+    const ui::TextExtent two = u.ui->MeasureText(*longer, {300, 40});
     EXPECT_EQ(one.lines, 1);
     EXPECT_GT(one.width, 50);
     EXPECT_GT(two.width, one.width * 1.8f);
@@ -55,11 +55,33 @@ TEST(UiTextLanguage, MeasureTextAnswersWhatTheDrawingLaysOut) {
 
     // Wrapping: the same words in a narrow box take more lines, each within the box.
     longer->wrap = true;
-    const ui::TextExtent wrapped = u.ui->MeasureText(*longer, one.width + 10);
+    const ui::TextExtent wrapped = u.ui->MeasureText(*longer, {one.width + 10, 100});
     EXPECT_EQ(wrapped.lines, 2);
     EXPECT_LE(wrapped.width, one.width + 10);
     EXPECT_GT(wrapped.height, one.height * 1.5f);
-    EXPECT_EQ(u.ui->MeasureText(*Label(u, "Empty", "", {10, 10}), 10).lines, 0);
+    EXPECT_EQ(u.ui->MeasureText(*Label(u, "Empty", "", {10, 10}), {10, 10}).lines, 0);
+}
+
+TEST(UiTextLanguage, BestFitShrinksATextToItsRectButNotBelowItsFloor) {
+    testing::UiWorld u;
+    u.ui->drawWithoutGpu = true;
+    ui::Text* label = Label(u, "Label", "HINTERGRUNDMUSIK", {200, 40}, 28);
+    const float natural = u.ui->MeasureText(*label, {1000, 100}).width;
+    ASSERT_GT(natural, 200) << "the caption is wider than its rect at its own size";
+    label->minFontSize = 18;
+    const ui::TextExtent fitted = u.ui->MeasureText(*label, {200, 40});
+    EXPECT_LE(fitted.width, 200.5f);
+    EXPECT_LT(fitted.fontSize, 28);
+    EXPECT_GE(fitted.fontSize, 18);
+    u.world.Step(1.0f / 60);
+    EXPECT_EQ(label->renderCache->layout.pixelSize,
+              static_cast<int>(fitted.fontSize * u.ui->pixelsPerUnit()));
+
+    label->minFontSize = 27;  // a floor it cannot fit at: drawn at the floor, and too wide
+    EXPECT_EQ(u.ui->MeasureText(*label, {200, 40}).fontSize, 27);
+    EXPECT_GT(u.ui->MeasureText(*label, {200, 40}).width, 200);
+    label->minFontSize = 0;
+    EXPECT_EQ(u.ui->MeasureText(*label, {200, 40}).fontSize, 28) << "without a floor the size stays";
 }
 
 }  // namespace
