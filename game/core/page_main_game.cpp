@@ -15,6 +15,7 @@
 #include "game/core/pages_api.h"
 #include "game/core/run_end.h"
 #include "game/platform/pointer_input.h"
+#include "game/state/back_key.h"
 #include "game/state/camera_controller_api.h"
 #include "game/state/enemy_controller_api.h"
 #include "game/state/hero_controller_api.h"
@@ -448,7 +449,7 @@ void PageMainGame::Update() {
         InputButtonUp();
         return;
     }
-    if (input().GetBackKeyDown()) {
+    if (input().GetBackKeyDown() && !BackKeyTaken(world())) {
         if (!CheckNoMessageShow()) return;  // the open dialog handles the key itself
         if (Modules::run.statusGame == StatusGame::play)
             ButtonPauseGameClick();
