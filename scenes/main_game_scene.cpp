@@ -315,6 +315,14 @@ void RegisterMainGameScene(World& world) {
         page->mesSaveMeBox = dialogs::BuildSaveMeBox(w, dialogs);
         page->mesNotEnoughKey = dialogs::BuildNotEnoughKeyBox(w, dialogs, pageRef);
         page->bonusFirstBox = dialogs::BuildBonusFirstBox(w, dialogs);
+        // Its captions follow a change of language with the main screen's.
+        auto textOf = [](GameObject* box, const char* path) {
+            Transform* t = box ? box->transform()->Find(path) : nullptr;
+            return Ref<ui::Text>(t ? t->gameObject()->GetComponent<ui::Text>() : nullptr);
+        };
+        page->textTitleBonusFirst = textOf(page->bonusFirstBox.Get(), "TextTitle");
+        page->textContentBonusFirst = textOf(page->bonusFirstBox.Get(), "TextContent");
+        page->textButtonBonusFirst = textOf(page->bonusFirstBox.Get(), "ButtonOk/Text");
         page->resultOnlineBox = dialog("ResultOnlineBox");
         page->mesCountTime = dialogs::BuildCountTimeBox(w, dialogs);
         page->mesPauseGame = dialogs::BuildPauseBox(w, dialogs, pageRef, page->mesCountTime.Get());

@@ -30,8 +30,9 @@ constexpr Color kGreen = Color::Hex(0x33C05A);
 constexpr Color kAccent = Color::Hex(0xFF8A1F);
 constexpr Color kBadge = Color::Hex(0x8E5CFF);
 
-constexpr float kBoxWidth = 440, kBoxHeight = 664;
+constexpr float kBoxWidth = 440, kBoxHeight = 680;
 constexpr float kRowWidth = 404, kRowHeight = 50, kRowGap = 4;
+constexpr float kTallRowHeight = 64;  // a caption of two lines (the rival source and its note)
 constexpr float kCaptionWidth = 236, kValueWidth = 148;
 
 template <class T>
@@ -62,14 +63,15 @@ GameObject* Picture(GameObject* object, const char* sprite, Color color) {
     return object;
 }
 
-// A row: a faint band with its caption on the left (start) side.
-GameObject* Row(World& w, GameObject* rows, const char* name, int index, ui::Text*& caption) {
+// A row: a faint band with its caption on the left (start) side, below the rows above it (`top` grows).
+GameObject* Row(World& w, GameObject* rows, const char* name, float& top, ui::Text*& caption,
+                float height = kRowHeight) {
     GameObject* row = scene::Object(w, name, rows);
-    scene::Place(row, {0.5f, 1}, {0, -static_cast<float>(index) * (kRowHeight + kRowGap)},
-                 {kRowWidth, kRowHeight}, {0.5f, 1});
+    scene::Place(row, {0.5f, 1}, {0, -top}, {kRowWidth, height}, {0.5f, 1});
+    top += height + kRowGap;
     Picture(row, "RoundedRectSmall", kRow);
     caption = Label(w, "Caption", row, 18, 13, 'A', ui::TextAlign::MiddleLeft);
-    scene::Place(caption->gameObject(), {0, 0.5f}, {12, 0}, {kCaptionWidth, kRowHeight - 4}, {0, 0.5f});
+    scene::Place(caption->gameObject(), {0, 0.5f}, {12, 0}, {kCaptionWidth, height - 4}, {0, 0.5f});
     return row;
 }
 
@@ -165,32 +167,32 @@ SettingBoxes BuildSettingBoxes(World& w, GameObject* parent, PageMainGame& page,
     scene::Fill(rows, 0, 0, 0, 78);
     setting->rows = rows;
     ui::Text* caption = nullptr;
-    int index = 0;
+    float top = 0;
 
-    GameObject* row = Row(w, rows, "RowLanguage", index++, caption);
+    GameObject* row = Row(w, rows, "RowLanguage", top, caption);
     setting->textLanguage = caption;
     setting->valueLanguage = RowValue(w, row, Call(setting, &MessageSetting::ButtonLanguageClick), kBadge);
     setting->iconFlag =
         setting->valueLanguage->transform()->parent()->gameObject()->GetComponent<ui::Image>();
 
-    row = Row(w, rows, "RowMusic", index++, caption);
+    row = Row(w, rows, "RowMusic", top, caption);
     setting->textBGMusic = caption;
     setting->valueVolumeBG = RowValue(w, row, Call(setting, &MessageSetting::ButtonVolumeBGClick), kValue);
 
-    row = Row(w, rows, "RowSounds", index++, caption);
+    row = Row(w, rows, "RowSounds", top, caption);
     setting->textAGMusic = caption;
     setting->valueVolumeAT = RowValue(w, row, Call(setting, &MessageSetting::ButtonVolumeATClick), kValue);
 
-    row = Row(w, rows, "RowEffects", index++, caption);
+    row = Row(w, rows, "RowEffects", top, caption);
     setting->textLevelEffect = caption;
     setting->valueReducedEffect =
         RowValue(w, row, Call(setting, &MessageSetting::ButtonReducedEffects), kValue);
 
-    row = Row(w, rows, "RowSky", index++, caption);
+    row = Row(w, rows, "RowSky", top, caption);
     setting->textSkyEffect = caption;
     setting->valueSkyEffect = RowValue(w, row, nullptr, kValueFixed);  // shown only
 
-    row = Row(w, rows, "RowSensitivity", index++, caption);
+    row = Row(w, rows, "RowSensitivity", top, caption);
     setting->textSensitivity = caption;
     ui::Slider* slider = RowSlider(w, row);
     setting->sliderSensitivity = slider;
@@ -199,13 +201,13 @@ SettingBoxes BuildSettingBoxes(World& w, GameObject* parent, PageMainGame& page,
         if (MessageSetting* s = settingRef.Get()) s->SliderSensitivity();
     });
 
-    row = Row(w, rows, "RowCompetitor", index++, caption);
+    row = Row(w, rows, "RowCompetitor", top, caption, kTallRowHeight);
     setting->textCompetitor = caption;
     caption->fontSize = 16;
     caption->minFontSize = 12;  // two lines: the rival source and the note that it needs a restart
     setting->valueCountryEnemy = RowValue(w, row, Call(setting, &MessageSetting::ButtonCountryEnemy), kValue);
 
-    row = Row(w, rows, "RowCurvedWorld", index++, caption);
+    row = Row(w, rows, "RowCurvedWorld", top, caption);
     setting->textCurvedWorld = caption;
     setting->valueCurvedWorld = RowValue(w, row, Call(setting, &MessageSetting::ButtonCurvedWorld), kValue);
 
