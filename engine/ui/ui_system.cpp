@@ -448,12 +448,18 @@ void UiSystem::LayOutFitted(const Text& text, Vec2 boxPixels, TextLayout& out) {
     for (int pixelSize = size;; --pixelSize) {
         StyleOf(text, pixelSize, wrapWidth, style);
         layouter_->Layout(text.text(), style, out);
-        if (pixelSize <= floorSize) return;
-        float widest = 0;
-        for (const TextLine& line : out.lines)
-            widest = std::max(widest, line.width);
-        if (widest <= boxPixels.x + 0.5f && out.height <= boxPixels.y + 0.5f) return;
+        if (pixelSize <= floorSize || LayoutFits(out, boxPixels)) return;
     }
+}
+
+bool UiSystem::LayoutFits(const TextLayout& layout, Vec2 boxPixels) {
+    float widest = 0;
+    for (const TextLine& line : layout.lines)
+        widest = std::max(widest, line.width);
+    const float size = static_cast<float>(layout.pixelSize);
+    const bool tallEnough =
+        layout.lines.size() > 1 ? layout.height <= boxPixels.y + 0.2f * size : size <= boxPixels.y + 0.5f;
+    return widest <= boxPixels.x + 0.5f && tallEnough;
 }
 
 TextExtent UiSystem::MeasureText(const Text& text, Vec2 box) {
@@ -466,6 +472,7 @@ TextExtent UiSystem::MeasureText(const Text& text, Vec2 box) {
     extent.height = layout.height / scale_;
     extent.lines = static_cast<int>(layout.lines.size());
     extent.fontSize = static_cast<float>(layout.pixelSize) / scale_;
+    extent.fits = LayoutFits(layout, box * scale_);
     return extent;
 }
 

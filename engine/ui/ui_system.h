@@ -52,6 +52,9 @@ struct TextExtent {
     float height = 0;
     int lines = 0;
     float fontSize = 0;  // the size it is drawn at (below the text's own size when best fit shrank it)
+    // Whether it fits the box: no line wider than the box; one line no taller than its size, several
+    // lines within the box's height (their last descender may dip a fifth of the size below it).
+    bool fits = true;
 };
 
 // A 2D affine map: p' = (a x + c y + tx, b x + d y + ty).
@@ -151,6 +154,7 @@ class UiSystem : public WorldSystem, public RenderOverlay {
     // Lays `text` out for a box in pixels: at its size, or for a best-fit text at the largest size down to
     // its floor at which it fits.
     void LayOutFitted(const Text& text, Vec2 boxPixels, TextLayout& out);
+    static bool LayoutFits(const TextLayout& layout, Vec2 boxPixels);
     void BuildCaret(const InputField& field, const Visit& at);
     void EmitQuad(const Visit& at, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, int texture);
     void EmitTriangleFan(const Visit& at, const Vec2* points, const Vec2* uvs, int count, Color color,

@@ -71,6 +71,7 @@ TEST(UiTextLanguage, BestFitShrinksATextToItsRectButNotBelowItsFloor) {
     label->minFontSize = 18;
     const ui::TextExtent fitted = u.ui->MeasureText(*label, {200, 40});
     EXPECT_LE(fitted.width, 200.5f);
+    EXPECT_TRUE(fitted.fits);
     EXPECT_LT(fitted.fontSize, 28);
     EXPECT_GE(fitted.fontSize, 18);
     u.world.Step(1.0f / 60);
@@ -80,6 +81,7 @@ TEST(UiTextLanguage, BestFitShrinksATextToItsRectButNotBelowItsFloor) {
     label->minFontSize = 27;  // a floor it cannot fit at: drawn at the floor, and too wide
     EXPECT_EQ(u.ui->MeasureText(*label, {200, 40}).fontSize, 27);
     EXPECT_GT(u.ui->MeasureText(*label, {200, 40}).width, 200);
+    EXPECT_FALSE(u.ui->MeasureText(*label, {200, 40}).fits);
     label->minFontSize = 0;
     EXPECT_EQ(u.ui->MeasureText(*label, {200, 40}).fontSize, 28) << "without a floor the size stays";
 }

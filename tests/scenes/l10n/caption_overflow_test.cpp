@@ -137,15 +137,9 @@ class CaptionOverflow : public ::testing::TestWithParam<int> {
         if (shown.empty() || !BoxOf(*text.gameObject(), box)) return false;
         const ui::TextExtent extent = world->System<ui::UiSystem>().MeasureText(text, box);
         const std::string where = std::string(Languages::Code(GetParam())) + " " + PathOf(*text.gameObject());
-        EXPECT_LE(extent.width, box.x + 1)
-            << where << ": \"" << shown << "\" is " << extent.width << " wide in a rect " << box.x << " wide";
-        if (extent.lines > 1)
-            EXPECT_LE(extent.height, box.y + 0.2f * extent.fontSize)
-                << where << ": \"" << shown << "\" takes " << extent.lines << " lines, " << extent.height
-                << " high in a rect " << box.y << " high";
-        else
-            EXPECT_LE(extent.fontSize, box.y + 1)
-                << where << ": a line of size " << extent.fontSize << " in a rect " << box.y << " high";
+        EXPECT_TRUE(extent.fits) << where << ": \"" << shown << "\" at size " << extent.fontSize << " takes "
+                                 << extent.width << " x " << extent.height << " in " << extent.lines
+                                 << " line(s) of a rect " << box.x << " x " << box.y;
         EXPECT_GE(extent.fontSize, kSmallestReadableSize)
             << where << ": \"" << shown << "\" shrinks to " << extent.fontSize << ", too small to read";
         return true;
