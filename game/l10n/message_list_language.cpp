@@ -60,9 +60,9 @@ void MessageListLanguage::StartShowMessage() {
             const int column = place % std::max(columns, 1), row = place / std::max(columns, 1);
             rect->anchorMin = rect->anchorMax = {0, 1};
             rect->pivot = {0, 1};
-            rect->sizeDelta = cellSize;
-            rect->SetAnchoredPosition(
-                {static_cast<float>(column) * cellSize.x, -static_cast<float>(row) * cellSize.y});
+            rect->sizeDelta = {cellSize.x - cellGap, cellSize.y - cellGap};
+            rect->SetAnchoredPosition({static_cast<float>(column) * cellSize.x + cellGap * 0.5f,
+                                       -static_cast<float>(row) * cellSize.y - cellGap * 0.5f});
         }
         ++place;
         if (GameObject* avatar = Child(line, "Avatar")) {

@@ -30,6 +30,7 @@ class MessageListLanguage : public Component {
     // The lines stand in a grid from the top-left of contentList: so many columns, each cell this big.
     int columns = 2;
     Vec2 cellSize{200, 60};
+    float cellGap = 8;  // between neighbouring lines
     // Flag pictures by language; a language past the end keeps the template's picture.
     std::vector<std::string> listIconLang;
 
