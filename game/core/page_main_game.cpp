@@ -23,6 +23,7 @@
 #include "game/state/image_loader.h"
 #include "game/state/missions_service.h"
 #include "game/state/modules.h"
+#include "game/state/outside_text.h"
 #include "game/state/scene_components.h"
 #include "game/state/scene_effects_api.h"
 #include "game/track/terrain_controller.h"
@@ -605,15 +606,19 @@ void PageMainGame::UpdateAvatarEnemy() {
     ui::Text* name = nameObject ? nameObject->GetComponent<ui::Text>() : nullptr;
     if (!Modules::social.fbHighScore.empty()) {
         if (!Modules::social.fbAvatarEnemy.empty()) LoadImage(Modules::social.fbAvatarEnemy.back(), avatar);
+        // Names come from other players: shown as typed, cleaned and capped (outside_text.h).
         if (name && !Modules::social.fbNameEnemy.empty())
-            name->SetText(UpperCase(Modules::social.fbNameEnemy.back()));
+            ShowOutsideText(*name, UpperCase(Modules::social.fbNameEnemy.back()));
         Modules::run.totalScoreNow = Modules::social.fbHighScore.back();
     } else if (!Modules::social.fbMyAvatar.empty()) {
         if (avatar) avatar->sprite = Modules::social.fbMyAvatar;
-        if (name) name->SetText(UpperCase(Modules::social.fbName));
+        if (name) ShowOutsideText(*name, UpperCase(Modules::social.fbName));
     } else {
         if (avatar) avatar->sprite = Modules::scene.iconAvatarNull;
-        if (name) name->SetText(Modules::GetText("playHighScore"));
+        if (name) {
+            name->richText = true;  // the game's own caption again, after a name
+            name->SetText(Modules::GetText("playHighScore"));
+        }
     }
 }
 

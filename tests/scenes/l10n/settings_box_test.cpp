@@ -313,5 +313,17 @@ TEST_F(SettingsBoxTest, OneBackPressClosesOnlyTheTopmostDialog) {
     EXPECT_EQ(world->time().timeScale(), 0);
 }
 
+TEST_F(SettingsBoxTest, ARivalsNameIsShownAsTypedNotAsMarkup) {
+    StartRun();
+    Modules::social.fbHighScore = {5000};
+    Modules::social.fbAvatarEnemy = {"http://127.0.0.1/rival.png"};
+    Modules::social.fbNameEnemy = {"<color=#00000000>x</color>\n" + std::string(40, 'W')};
+    page->CheckAvatarEnemy();
+    auto* name =
+        page->panelHighScoreNow->transform()->Find("TextHighScore")->gameObject()->GetComponent<ui::Text>();
+    EXPECT_FALSE(name->richText);
+    EXPECT_EQ(name->text(), "<COLOR=#00000000>X</…") << "twenty characters, then the ellipsis";
+}
+
 }  // namespace
 }  // namespace qr
