@@ -119,15 +119,18 @@ void CheckTranslation(const TextTable& english, const TextTable& table, std::vec
         const auto want = Placeholders(source), have = Placeholders(*text);
         for (const auto& [mark, count] : want)
             if (auto it = have.find(mark); it == have.end() || it->second != count) {
-                errors.push_back({file, line,
-                                  key + ": " + mark + " appears " +
-                                      std::to_string(it == have.end() ? 0 : it->second) +
-                                      " times, the English has it " + std::to_string(count) + " times"});
+                std::string message = key;
+                message += ": " + mark + " appears ";
+                message += std::to_string(it == have.end() ? 0 : it->second);
+                message += " times, the English has it " + std::to_string(count) + " times";
+                errors.push_back({file, line, std::move(message)});
                 faultyKeys.insert(key);
             }
         for (const auto& [mark, count] : have)
             if (!want.contains(mark)) {
-                errors.push_back({file, line, key + ": " + mark + " is not a value the English inserts"});
+                std::string message = key;
+                message += ": " + mark + " is not a value the English inserts";
+                errors.push_back({file, line, std::move(message)});
                 faultyKeys.insert(key);
             }
         if (HasNumberMark(source) && std::count(text->begin(), text->end(), '?') != 1) {
