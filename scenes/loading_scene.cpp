@@ -19,6 +19,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/l10n/language_looks.h"
 #include "game/runner/run_effect_panel.h"
 #include "game/state/modules.h"
 #include "game/state/save_load_data.h"
@@ -54,6 +55,7 @@ class LoadDataGame : public Component {
         SaveLoadData::SetPlainInt("SaveTotalUseGame", Modules::profile.totalUseGame);
         SaveLoadData::Flush();
         Modules::LoadDataSave(Modules::GetText("topNoName"));
+        ApplyLanguageToCanvas(world());  // from here on the canvas draws in the saved language
         Modules::scene.listResources = listResources;
     }
 };

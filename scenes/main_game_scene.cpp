@@ -20,6 +20,8 @@
 #include "game/core/page_main_game.h"
 #include "game/core/run_end.h"
 #include "game/economy/button_item_buy.h"
+#include "game/l10n/language_looks.h"
+#include "game/l10n/message_setting.h"
 #include "game/runner/camera_controller.h"
 #include "game/runner/change_height_fog.h"
 #include "game/runner/curved_controller.h"
@@ -43,6 +45,7 @@
 #include "scenes/track/track_templates.h"
 #include "scenes/ui_builder.h"
 #include "scenes/ui_dialogs.h"
+#include "scenes/ui_settings.h"
 
 namespace qr {
 namespace {
@@ -57,8 +60,8 @@ constexpr float kCameraOpeningSeconds = 1.6f;
 
 // The main camera's drawing, follow, fog and sky components, the rig's opening animation (the camera's
 // own animator, on the rig so the main screen's own triggers on the camera object stay with the main
-// screen) and the world-bend object with the bounds of its walk.
-void BuildCameraRig(World& w, GameObject& parentCam, GameObject& mainCamera) {
+// screen) and the world-bend object with the bounds of its walk, which it returns.
+GameObject* BuildCameraRig(World& w, GameObject& parentCam, GameObject& mainCamera) {
     RenderSettings& look = w.System<RenderSystem>().settings();
     art::ApplySceneLook(look, art::TrackScene::city);
     auto* camera = mainCamera.AddComponent<Camera>();
@@ -100,6 +103,7 @@ void BuildCameraRig(World& w, GameObject& parentCam, GameObject& mainCamera) {
     look.bend.bendX = 0.0008f;
     look.bend.bendY = -0.0004f;
     look.bend.biasX = look.bend.biasY = 12;
+    return curved;
 }
 
 void BuildBuyButton(GameObject& root) {
@@ -134,6 +138,7 @@ void RegisterMainGameTemplates(World& world) {
     characters::RegisterPropTemplates(world);
     world.RegisterPrefab("PanelShowBuyItems", BuildBuyButton);
     dialogs::RegisterDialogTemplates(world);
+    dialogs::RegisterLanguageLineTemplate(world);
     world.RegisterPrefab("PanelShowEatItemsLeft", [](GameObject& root) {
         BuildItemPanel(root);
         scene::StyleItemPanel(root, true);
@@ -151,6 +156,7 @@ void RegisterMainGameTemplates(World& world) {
 void RegisterMainGameScene(World& world) {
     world.RegisterScene("MainGame", [](World& w) {
         Modules::world = &w;
+        ApplyLanguageToCanvas(w);  // the fonts and shaping of the saved language
         GameServices& services = ProvideCommonServices(w);
         InstallGameSounds(w);
         // The resource list of the loading scene names the characters; a main scene loaded on its own
@@ -176,7 +182,7 @@ void RegisterMainGameScene(World& world) {
         auto* terrain = mainCamera->AddComponent<TerrainController>();
         if (const TrackContent* content = LoadedTrackContent())
             ConfigureTerrainController(*terrain, *content);
-        BuildCameraRig(w, *parentCam, *mainCamera);
+        GameObject* curvedWorld = BuildCameraRig(w, *parentCam, *mainCamera);
         auto* transitions = mainCamera->AddComponent<TransitionStandIn>();
         auto* page = mainCamera->AddComponent<PageMainGame>();
         Ref<PageMainGame> pageRef(page);
@@ -309,17 +315,25 @@ void RegisterMainGameScene(World& world) {
         page->mesSaveMeBox = dialogs::BuildSaveMeBox(w, dialogs);
         page->mesNotEnoughKey = dialogs::BuildNotEnoughKeyBox(w, dialogs, pageRef);
         page->bonusFirstBox = dialogs::BuildBonusFirstBox(w, dialogs);
+        // Its captions follow a change of language with the main screen's.
+        auto textOf = [](GameObject* box, const char* path) {
+            Transform* t = box ? box->transform()->Find(path) : nullptr;
+            return Ref<ui::Text>(t ? t->gameObject()->GetComponent<ui::Text>() : nullptr);
+        };
+        page->textTitleBonusFirst = textOf(page->bonusFirstBox.Get(), "TextTitle");
+        page->textContentBonusFirst = textOf(page->bonusFirstBox.Get(), "TextContent");
+        page->textButtonBonusFirst = textOf(page->bonusFirstBox.Get(), "ButtonOk/Text");
         page->resultOnlineBox = dialog("ResultOnlineBox");
         page->mesCountTime = dialogs::BuildCountTimeBox(w, dialogs);
         page->mesPauseGame = dialogs::BuildPauseBox(w, dialogs, pageRef, page->mesCountTime.Get());
-        GameObject* settingBox = dialog("MesSetting");
-        settingBox->AddComponent<StandInSettingBox>();
-        page->mesSetting = settingBox;
+        const dialogs::SettingBoxes settingBoxes =
+            dialogs::BuildSettingBoxes(w, dialogs, *page, page->mesPauseGame.Get(), curvedWorld);
+        page->mesSetting = settingBoxes.settingBox;
+        page->listLanguageBox = settingBoxes.languageBox;
         page->getSkisBox = dialog("GetSkisBox");
         page->getKeysBox = dialog("GetKeysBox");
         page->missionsBox = dialog("MissionsBox");
         page->challengeBox = dialog("ChallengeBox");
-        page->listLanguageBox = dialog("ListLanguageBox");
         GameObject* rateBox = dialog("RateBox");
         rateBox->AddComponent<StandInRateBox>();
         page->rateBox = rateBox;
@@ -337,6 +351,11 @@ void RegisterMainGameScene(World& world) {
         bool wired = services.Verify("MainGame");
         for (const std::string& missing : page->MissingWiring()) {
             Log::Error("scene MainGame: the main screen has no ", missing);
+            wired = false;
+        }
+        for (const std::string& missing :
+             settingBoxes.settingBox->GetComponent<MessageSetting>()->MissingWiring()) {
+            Log::Error("scene MainGame: the settings box has no ", missing);
             wired = false;
         }
         if (!wired) std::abort();

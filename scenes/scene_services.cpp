@@ -5,25 +5,24 @@
 #include "engine/core/world.h"
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
-#include "game/l10n/text_table.h"
+#include "game/l10n/language_tables.h"
 #include "game/state/modules.h"
 #include "game/state/not_built_yet.h"
 #include "game/state/services.h"
 
 namespace qr {
 
-// Only English is written so far; its table serves every language until the others arrive.
-TextTable& GameTexts() {
-    static TextTable table = [] {
-        TextTable loaded;
+LanguageTables& GameTexts() {
+    static LanguageTables tables = [] {
+        LanguageTables loaded;
         std::vector<TextTableError> errors;
-        loaded.Load((Paths::AssetsDir() / "l10n" / "en.txt").string(), errors);
+        loaded.Load(Paths::AssetsDir() / "l10n", errors);
         for (const TextTableError& error : errors)
             Log::Error("texts: ", error.ToString());
         loaded.FillPlaceholders(Modules::tuning.coinBonusInvite, "Quillrun");
         return loaded;
     }();
-    return table;
+    return tables;
 }
 
 GameServices& ProvideCommonServices(World& world) {

@@ -8,7 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/io/log.h"
-#include "game/platform/pointer_input.h"
+#include "game/state/back_key.h"
 
 namespace qr {
 namespace {
@@ -77,7 +77,7 @@ void ReportStandIn(std::string_view part) {
 }
 
 void StandInDialog::Update() {
-    if (world().System<PointerInput>().GetBackKeyDown()) Close();
+    if (TakeBackKeyFor(*gameObject())) Close();
 }
 
 void StandInDialog::Close() {

@@ -21,8 +21,7 @@ namespace qr {
 
 // The parts of the main scene that are stand-ins today, by the name their first use logs ("...: not built
 // yet"); `quillrun --help` prints them with the services that are placeholders. The list only shrinks.
-inline constexpr std::array<std::string_view, 3> kStandInParts{
-    "settings box",
+inline constexpr std::array<std::string_view, 2> kStandInParts{
     "rate box",
     "pages after a run",
 };
@@ -76,15 +75,6 @@ class StandInDialog : public Component {
   public:
     void Update() override;
     void Close();
-};
-
-class StandInSettingBox : public IMessageSetting {
-  public:
-    int openCount = 0;
-    void StartShowMessage() override {
-        ++openCount;
-        ReportStandIn("settings box");
-    }
 };
 
 class StandInRateBox : public IMessageRate {

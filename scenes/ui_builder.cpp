@@ -116,8 +116,8 @@ void StyleMenu(World& w, GameObject* menu, PageMainGame* page) {
     if (GameObject* tap = Child(menu, "ButtonTapToPlay")) {
         Fill(tap);
         if (auto* text = Child(tap, "TextTapToPlay")) {
-            Place(text, {0.5f, 0}, {0, 190}, {420, 60});
-            Look(text->GetComponent<ui::Text>(), 38, kGold);
+            Place(text, {0.5f, 0}, {0, 190}, {440, 60});
+            Look(text->GetComponent<ui::Text>(), 38, kGold)->minFontSize = 28;
             AddGradient(text, Color::Hex(0xFFF3B0), kAccent);
         }
     }
@@ -252,12 +252,14 @@ void StylePanels(World& w, GameObject* panels) {
     if (GameObject* guide = Child(panels, "PanelGameGuide")) {
         Fill(guide);
         if (GameObject* text = Child(guide, "TextGuide")) {
-            // Two lines fit: some prompts ("To use HOVERBIKE\nTap the button with the icon") are long.
-            Place(text, {0.5f, 0.5f}, {0, 150}, {430, 100});
+            // Two lines fit, three in the longer languages: some prompts ("To use HOVERBIKE\nTap the button
+            // with the icon") are long.
+            Place(text, {0.5f, 0.5f}, {0, 150}, {440, 124});
             ui::Text* label = text->GetComponent<ui::Text>();
-            Look(label, 28, Color::White());
+            Look(label, 28, Color::White())->minFontSize = 21;
             label->wrap = true;
-            Backdrop(w, guide, "BGGuide", "Pill", Color(0, 0, 0, 0.45f), {0.5f, 0.5f}, {0, 150}, {450, 104});
+            Backdrop(w, guide, "BGGuide", "RoundedRect", Color(0, 0, 0, 0.45f), {0.5f, 0.5f}, {0, 150},
+                     {460, 132});
         }
         if (GameObject* arrow = Child(guide, "ArrowGuide")) Place(arrow, {0.5f, 0.5f}, {0, 40}, {130, 130});
         if (GameObject* hint = Child(guide, "IconItemBuy")) Place(hint, {0, 0}, {104, 196}, {96, 96});
@@ -315,7 +317,9 @@ void StylePanels(World& w, GameObject* panels) {
             GameObject* t = Child(holder, textName);
             if (!t) continue;
             Place(t, {0.5f, 0.5f}, {0, at}, {440, static_cast<float>(size) + 20});
-            Look(t->GetComponent<ui::Text>(), size, Color::White(), ui::TextAlign::MiddleCenter, 'A', true);
+            // Long words ("ПОРАЖЕНИЕ", "VOCÊ VENCEU") shrink a little to stay on the screen.
+            Look(t->GetComponent<ui::Text>(), size, Color::White(), ui::TextAlign::MiddleCenter, 'A', true)
+                ->minFontSize = size * 3 / 4;
             if (first || std::string_view(name) == "PanelTextEffectBonus")
                 AddGradient(t, Color::White(), end);
             at -= static_cast<float>(size) + 16;
@@ -385,8 +389,11 @@ void StyleSaveMe(World& w, GameObject* box) {
 
 void StylePause(World& w, GameObject* box) {
     Place(box, {0.5f, 0.5f}, {0, 20}, {340, 440});
-    Caption(w, box, "TextPause", "PAUSED", {0, 170}, {300, 56}, 44, Color::White());
+    // The title and the resume button are pictures: the same in every language.
+    Icon(w, box, "IconPaused", "IconPause", {0.5f, 0.5f}, {0, 168}, 56);
     StyleDialogButton(Child(box, "ButtonResume"), {0, 80}, {250, 70}, kGreen, "Text", 32);
+    if (GameObject* resume = Child(box, "ButtonResume"))
+        Icon(w, resume, "Icon", "IconPlay", {0.5f, 0.5f}, {}, 44);
     StyleDialogButton(Child(box, "ButtonHome"), {0, 0}, {250, 60}, kAccent, "TextGoHome", 28);
     StyleDialogButton(Child(box, "ButtonSetting"), {0, -74}, {250, 60}, Color::Hex(0x3F8CFF), "TextSetting",
                       28);
@@ -398,8 +405,8 @@ void StyleCountdown(World& w, GameObject* box) {
     Place(box, {0.5f, 0.5f}, {0, 40}, {260, 260});
     Picture(box, "RoundedRect", Color(0, 0, 0, 0.55f));
     if (GameObject* caption = Child(box, "TextStartIn")) {
-        Place(caption, {0.5f, 0.5f}, {0, 90}, {240, 44});
-        Look(caption->GetComponent<ui::Text>(), 30);
+        Place(caption, {0.5f, 0.5f}, {0, 90}, {248, 44});
+        Look(caption->GetComponent<ui::Text>(), 30)->minFontSize = 22;
     }
     // A still number for pictures of the box; the running countdown is its own number copy.
     Caption(w, box, "TextCount", "3", {0, -20}, {200, 150}, 120, kGold)->gameObject()->SetActive(false);

@@ -162,8 +162,13 @@ GameObject* BuildNotEnoughKeyBox(World& w, GameObject* parent, Ref<PageMainGame>
     AttachDialogAnimator(*box, false);
     auto* buyKeys = box->AddComponent<MessageBuyKeys>();
     buyKeys->pageMainGame = page;
-    scene::Button(w, "ButtonApply", box, Call(buyKeys, &MessageBuyKeys::ButtonApply), "OK", {-90, -150, 0});
-    scene::Button(w, "ButtonCancel", box, Call(buyKeys, &MessageBuyKeys::ButtonCancel), "NO", {90, -150, 0});
+    // Try again and give up, as pictures: the same in every language.
+    ui::Button* apply =
+        scene::Button(w, "ButtonApply", box, Call(buyKeys, &MessageBuyKeys::ButtonApply), "", {-90, -150, 0});
+    scene::Image(w, "Icon", apply->gameObject(), "IconPlay");
+    ui::Button* cancel = scene::Button(w, "ButtonCancel", box, Call(buyKeys, &MessageBuyKeys::ButtonCancel),
+                                       "", {90, -150, 0});
+    scene::Image(w, "Icon", cancel->gameObject(), "IconClose");
     RebindClose(box, Call(buyKeys, &MessageBuyKeys::ButtonCancel));
     return box;
 }
@@ -198,8 +203,7 @@ GameObject* BuildPauseBox(World& w, GameObject* parent, Ref<PageMainGame> page, 
     pause->pageMainGame = page;
     pause->countTimeResume = countTimeBox;
     pause->effectCount = kEffectCountTime;
-    scene::Button(w, "ButtonResume", box, Call(pause, &MessagePauseGame::ButtonCloseClick), "RESUME",
-                  {0, 100, 0});
+    scene::Button(w, "ButtonResume", box, Call(pause, &MessagePauseGame::ButtonCloseClick), "", {0, 100, 0});
     ui::Button* home =
         scene::Button(w, "ButtonHome", box, Call(pause, &MessagePauseGame::ButtonHomeClick), "", {0, 0, 0});
     pause->textGoHome = scene::Text(w, "TextGoHome", home->gameObject(), "HOME", {}, 28);

@@ -21,8 +21,8 @@ struct Language {
 };
 
 constexpr Language kLanguages[] = {
-    {"EN", "en", "English"}, {"RU", "ru", "Русский"},   {"FR", "fr", "Français"},   {"DE", "de", "Deutsche"},
-    {"ES", "es", "Español"}, {"PT", "pt", "Português"}, {"SA", "ar", "عربى"},       {"JP", "ja", "日本語"},
+    {"EN", "en", "English"}, {"RU", "ru", "Русский"},   {"FR", "fr", "Français"},   {"DE", "de", "Deutsch"},
+    {"ES", "es", "Español"}, {"PT", "pt", "Português"}, {"SA", "ar", "العربية"},    {"JP", "ja", "日本語"},
     {"KR", "ko", "한국어"},  {"CN", "zh", "中文"},      {"VN", "vi", "Tiếng Việt"},
 };
 
@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
     note.maxWidth = kWidth - 32;
     note.align = qr::TextAlign::Center;
     const qr::TextLayout noteLayout = layouter.Layout(
-        "Share this game with your friends to unlock <color=green>Stela</color> for free. You get "
-        "<color=orange>5000</color> coins, <color=lime>Let's GO!</color> 日本語 한국어 中文 عربى",
+        "Share this game with your friends to unlock <color=green>Stella</color> for free. You get "
+        "<color=orange>5000</color> coins, <color=lime>Let's GO!</color> 日本語 한국어 中文 العربية",
         note);
     qr::testing::BlitText(noteLayout, atlas, canvas, 16, noteTop + 8);
 

@@ -1,7 +1,10 @@
 #include "apps/quillrun/command_line.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+
+#include "game/state/languages.h"
 
 namespace qr {
 namespace {
@@ -31,6 +34,8 @@ const char* CommandLineHelp() {
            "  --screenshot DIR    draw offscreen and save a PNG in DIR at every \"shot NAME\" of the script\n"
            "  --autoplay          with --headless: the bot plays runs for --seconds (default 60) and\n"
            "                      prints one JSON line per run\n"
+           "  --language CODE     start in that language and keep it as the player's choice: EN, RU, FR,\n"
+           "                      DE, ES, PT, SA (Arabic), JP, KR, CN (Chinese), VN\n"
            "  --help              show this text\n";
 }
 
@@ -94,6 +99,17 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             line.screenshotDir = *v;
+        } else if (flag == "--language") {
+            const std::string* v = value("--language");
+            if (!v) return std::nullopt;
+            std::string code;
+            for (char c : *v)
+                code += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (!Languages::Supported(Languages::IndexOfCode(code))) {
+                error = "--language needs one of EN RU FR DE ES PT SA JP KR CN VN, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            line.language = code;
         } else if (flag == "--autoplay") {
             line.autoplay = true;
         } else if (flag == "--seconds") {

@@ -20,6 +20,8 @@ struct CommandLine {
     double seconds = 0;         // --seconds S: stop after S seconds of game time (0: no limit)
     std::string screenshotDir;  // --screenshot DIR: draw offscreen and save the script's "shot" frames
     bool autoplay = false;      // --autoplay: the bot plays run after run (headless; see autoplay_run.h)
+    std::string
+        language;  // --language CODE: the short code of the language to start in ("" keeps the saved one)
 };
 
 // Parses argv; on a bad flag returns nullopt and sets `error` to a line for the user.

@@ -18,6 +18,7 @@
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
 #include "engine/ui/ui_system.h"
+#include "game/l10n/language_choice.h"
 #include "game/platform/pointer_input.h"
 #include "game/state/modules.h"
 #include "game/state/save_load_data.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     if (qr::OpenSavedData(*line, saved, stderr) == qr::SavedDataStart::refused) return 1;
     qr::KeyValueStore& store = saved.store;
     qr::SaveLoadData::store = &store;
+    // A language asked for on the command line is the player's choice from now on (saved before loading).
+    if (!line->language.empty()) qr::ChooseLanguage(qr::LanguageIndexOfCode(line->language));
 
     int code = 0;
     {

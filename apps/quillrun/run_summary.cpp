@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/world.h"
+#include "game/state/languages.h"
 #include "game/state/modules.h"
 #include "game/track/terrain_controller.h"
 
@@ -41,7 +42,8 @@ std::string RunSummaryJson(const World& world) {
     char nearest[64];
     std::snprintf(nearest, sizeof nearest, "%.3f", nearestZ);
     // Segment codes are authored names (letters and digits), so they need no escaping in JSON.
-    return std::string(line) + "\"track\":\"" + codes + "\",\"nearestZ\":" + nearest + "}";
+    return std::string(line) + "\"track\":\"" + codes + "\",\"nearestZ\":" + nearest + ",\"language\":\"" +
+           std::string(Languages::Code(Modules::settings.indexLanguage)) + "\"}";
 }
 
 }  // namespace qr

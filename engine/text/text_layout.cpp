@@ -23,6 +23,90 @@ void InitLineBreakingOnce() {
     std::call_once(once, [] { init_linebreak(); });
 }
 
+// Whether a BCP 47 tag names the language `primary` (two lower-case letters): "ko", "ko-KR", "zh-Hans".
+bool IsLanguage(std::string_view languageTag, std::string_view primary) {
+    return languageTag.size() >= 2 && (languageTag[0] | 0x20) == primary[0] &&
+           (languageTag[1] | 0x20) == primary[1] &&
+           (languageTag.size() == 2 || languageTag[2] == '-' || languageTag[2] == '_');
+}
+
+// Small kana, the prolonged sound mark and the iteration marks (line break class CJ).
+bool IsSmallKanaOrProlongedMark(char32_t c) {
+    switch (c) {
+        case 0x3041:
+        case 0x3043:
+        case 0x3045:
+        case 0x3047:
+        case 0x3049:
+        case 0x3063:
+        case 0x3083:
+        case 0x3085:
+        case 0x3087:
+        case 0x308E:
+        case 0x3095:
+        case 0x3096:
+        case 0x30A1:
+        case 0x30A3:
+        case 0x30A5:
+        case 0x30A7:
+        case 0x30A9:
+        case 0x30C3:
+        case 0x30E3:
+        case 0x30E5:
+        case 0x30E7:
+        case 0x30EE:
+        case 0x30F5:
+        case 0x30F6:
+        case 0x30FC:
+        case 0x3005:
+        case 0x309D:
+        case 0x309E:
+        case 0x30FD:
+        case 0x30FE:
+            return true;
+        default:
+            return (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF67 && c <= 0xFF70);
+    }
+}
+
+// Japanese and Chinese captions follow the strict rule: a line never starts with a small kana or the
+// prolonged sound mark ("キャラクタ" + "ー" would look broken), which the default rules allow.
+void KeepSmallKanaOnTheirLine(std::string_view text, std::vector<char>& breaks) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t start = i;
+        if (IsSmallKanaOrProlongedMark(DecodeUtf8(text, i)) && start > 0 &&
+            breaks[start - 1] == LINEBREAK_ALLOWBREAK)
+            breaks[start - 1] = LINEBREAK_NOBREAK;
+    }
+}
+
+bool IsHangul(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xAC00 && c <= 0xD7AF);
+}
+
+// Letters and digits of the scripts a Korean caption mixes in ("5000코인", "Facebook에서").
+bool IsWordCharacter(char32_t c) {
+    return IsHangul(c) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+}
+
+// Korean is set in words: lines break at the spaces between them, not between the syllables of a word
+// (the default rules allow a break between any two syllables). A word wider than the whole line is
+// still cut between characters by the line breaker.
+void KeepKoreanWordsTogether(std::string_view text, std::vector<char>& breaks) {
+    std::size_t i = 0;
+    char32_t previous = 0;
+    while (i < text.size()) {
+        const std::size_t start = i;
+        const char32_t c = DecodeUtf8(text, i);
+        if (start > 0 && breaks[start - 1] == LINEBREAK_ALLOWBREAK && IsWordCharacter(previous) &&
+            IsWordCharacter(c) && (IsHangul(previous) || IsHangul(c)))
+            breaks[start - 1] = LINEBREAK_NOBREAK;
+        previous = c;
+    }
+}
+
 }  // namespace
 
 TextLayout TextLayouter::Layout(std::string_view markup, const TextStyle& style) {
@@ -171,6 +255,9 @@ void TextLayouter::Layout(std::string_view markup, const TextStyle& input, TextL
         InitLineBreakingOnce();
         set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(rich_.text.data()), size,
                             style.language.empty() ? nullptr : style.language.c_str(), breaks_.data());
+        if (IsLanguage(style.language, "ko")) KeepKoreanWordsTogether(rich_.text, breaks_);
+        if (IsLanguage(style.language, "ja") || IsLanguage(style.language, "zh"))
+            KeepSmallKanaOnTheirLine(rich_.text, breaks_);
     }
 
     // Paragraphs end at line feeds; each is broken into lines on its own.

@@ -29,6 +29,11 @@ void ItemizeFonts(FontLibrary& library, std::string_view text, FontId baseFont, 
             font = previous;
         } else {
             font = library.FallbackFor(c, baseFont, language);
+            // A bold caption stays bold in the face that fills in ("SA" in an Arabic title).
+            if (font != baseFont && library.Info(baseFont).bold && !library.Info(font).bold) {
+                const FontId bold = library.BoldOf(font);
+                if (library.HasGlyph(bold, c)) font = bold;
+            }
         }
         const auto end = static_cast<std::uint32_t>(i);
         if (!out.empty() && out.back().font == font && out.back().end == begin) {

@@ -39,9 +39,15 @@ class Text : public Component {
 
     Color color = Color::White();
     int fontSize = 28;
+    // Best fit: when the text does not fit its rect at fontSize, it is drawn at the largest size down to
+    // this one at which it does (0: always at fontSize). A floor the layout chose, so it stays readable.
+    int minFontSize = 0;
     TextAlign alignment = TextAlign::MiddleCenter;
     // Font role: 'A' for titles and buttons, 'B' for notes.
     char fontRole = 'A';
+    // A language of its own ("ja", "ar"): its fonts and shaping instead of the canvas's (a list of
+    // languages shows each name in its own). Empty: the canvas's language.
+    std::string language;
     bool richText = true;
     // Break lines to fit the rect's width; otherwise every paragraph stays on one line.
     bool wrap = false;

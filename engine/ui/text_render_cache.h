@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -25,8 +26,11 @@ struct TextRenderCache {
     TextAlign alignment = TextAlign::MiddleCenter;
     bool richText = true;
     float wrapWidth = 0;
+    int minFontSize = 0;
+    Vec2 fitBox;  // pixels; only a best-fit text is laid out again when its rect changes
     Color color;
     std::uint32_t languageGeneration = 0;
+    std::string language;         // the text's own language when it was laid out
     const void* owner = nullptr;  // the canvas system that made it
 
     TextLayout layout;

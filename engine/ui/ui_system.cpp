@@ -420,6 +420,62 @@ void UiSystem::BuildImage(const Image& image, const Visit& at, Color tint) {
     EmitTriangleFan(at, points, uvs, n + 1, color, 0);
 }
 
+void UiSystem::StyleOf(const Text& text, int pixelSize, float wrapWidth, TextStyle& style) {
+    int fontA = fontA_, fontB = fontB_;
+    if (!text.language.empty()) {
+        fontA = fonts_->FindForLanguage(text.language, FontRole::A);
+        fontB = fonts_->FindForLanguage(text.language, FontRole::B);
+    }
+    int vertical = 0;
+    style.font = text.fontRole == 'B' && fontB != kNoFont ? fontB : (fontA != kNoFont ? fontA : fontB);
+    style.pixelSize = pixelSize;
+    style.color = text.color;
+    style.language = text.language.empty() ? language_ : text.language;
+    style.align = Horizontal(text.alignment, vertical);
+    style.maxWidth = wrapWidth;
+    style.richText = text.richText;
+}
+
+void UiSystem::LayOutFitted(const Text& text, Vec2 boxPixels, TextLayout& out) {
+    const int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale_)));
+    const int floorSize =
+        text.minFontSize > 0
+            ? std::clamp(static_cast<int>(std::lround(static_cast<float>(text.minFontSize) * scale_)), 1,
+                         size)
+            : size;
+    const float wrapWidth = text.wrap ? std::max(1.0f, std::floor(boxPixels.x)) : 0.0f;
+    TextStyle style;
+    for (int pixelSize = size;; --pixelSize) {
+        StyleOf(text, pixelSize, wrapWidth, style);
+        layouter_->Layout(text.text(), style, out);
+        if (pixelSize <= floorSize || LayoutFits(out, boxPixels)) return;
+    }
+}
+
+bool UiSystem::LayoutFits(const TextLayout& layout, Vec2 boxPixels) {
+    float widest = 0;
+    for (const TextLine& line : layout.lines)
+        widest = std::max(widest, line.width);
+    const float size = static_cast<float>(layout.pixelSize);
+    const bool tallEnough =
+        layout.lines.size() > 1 ? layout.height <= boxPixels.y + 0.2f * size : size <= boxPixels.y + 0.5f;
+    return widest <= boxPixels.x + 0.5f && tallEnough;
+}
+
+TextExtent UiSystem::MeasureText(const Text& text, Vec2 box) {
+    TextExtent extent;
+    if (text.text().empty() || !EnsureText()) return extent;
+    TextLayout layout;
+    LayOutFitted(text, box * scale_, layout);
+    for (const TextLine& line : layout.lines)
+        extent.width = std::max(extent.width, line.width / scale_);
+    extent.height = layout.height / scale_;
+    extent.lines = static_cast<int>(layout.lines.size());
+    extent.fontSize = static_cast<float>(layout.pixelSize) / scale_;
+    extent.fits = LayoutFits(layout, box * scale_);
+    return extent;
+}
+
 void UiSystem::BuildText(Text& text, const Visit& at) {
     if (text.text().empty() || text.color.a <= 0 || !EnsureText()) return;
     if (!text.renderCache) text.renderCache = std::make_shared<TextRenderCache>();
@@ -427,25 +483,19 @@ void UiSystem::BuildText(Text& text, const Visit& at) {
     const int pixelSize =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale_)));
     const float wrapWidth = text.wrap ? std::max(1.0f, std::floor(at.rect.width * scale_)) : 0.0f;
+    const Vec2 fitBox = text.minFontSize > 0 ? Vec2{at.rect.width * scale_, at.rect.height * scale_} : Vec2{};
     int vertical = 0;
     const qr::TextAlign align = Horizontal(text.alignment, vertical);
     if (cache.version != text.version() || cache.pixelSize != pixelSize || cache.fontRole != text.fontRole ||
         cache.alignment != text.alignment || cache.richText != text.richText ||
         cache.wrapWidth != wrapWidth || !(cache.color == text.color) ||
-        cache.languageGeneration != languageGeneration_ || cache.owner != this) {
-        TextStyle style;
-        style.font =
-            text.fontRole == 'B' && fontB_ != kNoFont ? fontB_ : (fontA_ != kNoFont ? fontA_ : fontB_);
-        style.pixelSize = pixelSize;
-        style.color = text.color;
-        style.language = language_;
-        style.align = align;
-        style.maxWidth = wrapWidth;
-        style.richText = text.richText;
-        layouter_->Layout(text.text(), style, cache.layout);
+        cache.languageGeneration != languageGeneration_ || cache.language != text.language ||
+        cache.minFontSize != text.minFontSize || cache.fitBox.x != fitBox.x || cache.fitBox.y != fitBox.y ||
+        cache.owner != this) {
+        LayOutFitted(text, {at.rect.width * scale_, at.rect.height * scale_}, cache.layout);
         cache.quads.clear();
         for (const PositionedGlyph& g : cache.layout.glyphs) {
-            const AtlasGlyph* a = glyphs_->Find(g.font, g.glyphId, pixelSize);
+            const AtlasGlyph* a = glyphs_->Find(g.font, g.glyphId, cache.layout.pixelSize);
             if (!a || a->page < 0 || a->width <= 0 || a->height <= 0) continue;
             const float x0 = g.x + static_cast<float>(a->left), y0 = g.y - static_cast<float>(a->top);
             cache.quads.push_back({x0, y0, x0 + static_cast<float>(a->width),
@@ -458,8 +508,11 @@ void UiSystem::BuildText(Text& text, const Visit& at) {
         cache.alignment = text.alignment;
         cache.richText = text.richText;
         cache.wrapWidth = wrapWidth;
+        cache.minFontSize = text.minFontSize;
+        cache.fitBox = fitBox;
         cache.color = text.color;
         cache.languageGeneration = languageGeneration_;
+        cache.language = text.language;
         cache.owner = this;
         ++stats_.textLayouts;
     }

@@ -27,6 +27,8 @@ class FontLibrary;
 class GlyphAtlas;
 class TextLayouter;
 class GameObject;
+struct TextStyle;
+struct TextLayout;
 }  // namespace qr
 
 namespace qr::ui {
@@ -42,6 +44,17 @@ struct UiStats {
     std::uint32_t vertices = 0;
     std::uint32_t batches = 0;      // draw calls of the overlay
     std::uint32_t textLayouts = 0;  // texts laid out again this frame
+};
+
+// How much room a text takes, in canvas units: its widest line, the height of its lines, how many.
+struct TextExtent {
+    float width = 0;
+    float height = 0;
+    int lines = 0;
+    float fontSize = 0;  // the size it is drawn at (below the text's own size when best fit shrank it)
+    // Whether it fits the box: no line wider than the box; one line no taller than its size, several
+    // lines within the box's height (their last descender may dip a fifth of the size below it).
+    bool fits = true;
 };
 
 // A 2D affine map: p' = (a x + c y + tx, b x + d y + ty).
@@ -68,6 +81,10 @@ class UiSystem : public WorldSystem, public RenderOverlay {
     void SetLanguage(std::string languageTag);
     const std::string& language() const { return language_; }
     SpriteAtlas& sprites() { return sprites_; }
+    // How `text` lays out in a box of `box` canvas units, by the drawing pass's own rules (fonts of its role
+    // and language, wrapping when it wraps, best fit when it has a floor) at the current scale: for checks
+    // that every caption fits its widget.
+    TextExtent MeasureText(const Text& text, Vec2 box);
 
     // With the null renderer nothing is drawn, so by default no geometry is built either (layout and the
     // pointer still work). Tests that count the draw calls of a screen turn this on.
@@ -132,6 +149,12 @@ class UiSystem : public WorldSystem, public RenderOverlay {
     void LayoutNode(GameObject& object, const Visit& parent, bool build, int depth);
     void BuildImage(const Image& image, const Visit& at, Color tint);
     void BuildText(Text& text, const Visit& at);
+    // The layout style of a text at a pixel size and wrap width (0: no wrapping).
+    void StyleOf(const Text& text, int pixelSize, float wrapWidth, TextStyle& style);
+    // Lays `text` out for a box in pixels: at its size, or for a best-fit text at the largest size down to
+    // its floor at which it fits.
+    void LayOutFitted(const Text& text, Vec2 boxPixels, TextLayout& out);
+    static bool LayoutFits(const TextLayout& layout, Vec2 boxPixels);
     void BuildCaret(const InputField& field, const Visit& at);
     void EmitQuad(const Visit& at, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, int texture);
     void EmitTriangleFan(const Visit& at, const Vec2* points, const Vec2* uvs, int count, Color color,

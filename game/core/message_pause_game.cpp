@@ -6,7 +6,7 @@
 #include "game/core/message_time_count.h"
 #include "game/core/page_main_game.h"
 #include "game/core/run_end.h"
-#include "game/platform/pointer_input.h"
+#include "game/state/back_key.h"
 #include "game/state/modules.h"
 #include "game/state/scene_components.h"
 
@@ -37,7 +37,7 @@ void MessagePauseGame::UpdateLanguages() {
 
 void MessagePauseGame::Update() {
     if (closing_ || time().frameCount() == openedFrame_) return;
-    if (world().System<PointerInput>().GetBackKeyDown()) ButtonCloseClick();
+    if (TakeBackKeyFor(*gameObject())) ButtonCloseClick();
 }
 
 void MessagePauseGame::ButtonCloseClick() {

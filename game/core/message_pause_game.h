@@ -15,7 +15,7 @@ namespace ui {
 class Text;
 }
 
-class MessagePauseGame : public IMessagePauseGame {
+class MessagePauseGame : public IMessagePauseGame, public ILanguageCaptions, public IRunHome {
   public:
     Ref<GameObject> countTimeResume;  // the resume countdown dialog (the main screen's mesCountTime)
     std::string effectCount;          // template of the countdown number
@@ -24,9 +24,9 @@ class MessagePauseGame : public IMessagePauseGame {
     Ref<PageMainGame> pageMainGame;
 
     void ShowMessageBox() override;
-    void UpdateLanguages();
+    void UpdateLanguages() override;
     void ButtonCloseClick();
-    void ButtonHomeClick();
+    void ButtonHomeClick() override;
 
     void Update() override;
 

@@ -15,6 +15,7 @@
 #include "game/core/pages_api.h"
 #include "game/core/run_end.h"
 #include "game/platform/pointer_input.h"
+#include "game/state/back_key.h"
 #include "game/state/camera_controller_api.h"
 #include "game/state/enemy_controller_api.h"
 #include "game/state/hero_controller_api.h"
@@ -22,6 +23,7 @@
 #include "game/state/image_loader.h"
 #include "game/state/missions_service.h"
 #include "game/state/modules.h"
+#include "game/state/outside_text.h"
 #include "game/state/scene_components.h"
 #include "game/state/scene_effects_api.h"
 #include "game/track/terrain_controller.h"
@@ -448,7 +450,7 @@ void PageMainGame::Update() {
         InputButtonUp();
         return;
     }
-    if (input().GetBackKeyDown()) {
+    if (input().GetBackKeyDown() && !BackKeyTaken(world())) {
         if (!CheckNoMessageShow()) return;  // the open dialog handles the key itself
         if (Modules::run.statusGame == StatusGame::play)
             ButtonPauseGameClick();
@@ -604,15 +606,19 @@ void PageMainGame::UpdateAvatarEnemy() {
     ui::Text* name = nameObject ? nameObject->GetComponent<ui::Text>() : nullptr;
     if (!Modules::social.fbHighScore.empty()) {
         if (!Modules::social.fbAvatarEnemy.empty()) LoadImage(Modules::social.fbAvatarEnemy.back(), avatar);
+        // Names come from other players: shown as typed, cleaned and capped (outside_text.h).
         if (name && !Modules::social.fbNameEnemy.empty())
-            name->SetText(UpperCase(Modules::social.fbNameEnemy.back()));
+            ShowOutsideText(*name, UpperCase(Modules::social.fbNameEnemy.back()));
         Modules::run.totalScoreNow = Modules::social.fbHighScore.back();
     } else if (!Modules::social.fbMyAvatar.empty()) {
         if (avatar) avatar->sprite = Modules::social.fbMyAvatar;
-        if (name) name->SetText(UpperCase(Modules::social.fbName));
+        if (name) ShowOutsideText(*name, UpperCase(Modules::social.fbName));
     } else {
         if (avatar) avatar->sprite = Modules::scene.iconAvatarNull;
-        if (name) name->SetText(Modules::GetText("playHighScore"));
+        if (name) {
+            name->richText = true;  // the game's own caption again, after a name
+            name->SetText(Modules::GetText("playHighScore"));
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "game/state/settings_api.h"
 
 namespace qr {
 
@@ -22,7 +23,7 @@ class Text;
 class Image;
 }  // namespace ui
 
-class PageMainGame : public Component {
+class PageMainGame : public Component, public ILanguageCaptions, public ISwipeThresholds {
   public:
     // ---- scene references (set by the scene builder) ----
     // Page containers (handed to Modules).
@@ -95,9 +96,11 @@ class PageMainGame : public Component {
     void UpdateKeys();
     void UpdateNeedKeys(int total);
     void ChangeAllLanguage();
+    // The language box re-captions the main screen through this.
+    void UpdateLanguages() override { ChangeAllLanguage(); }
     // Applies Modules::settings.valueSensitivity to the swipe thresholds: 50 keeps the scene's values, 100
     // takes 10 reference pixels off, 0 adds 10.
-    void UpdateValueSensitivity();
+    void UpdateValueSensitivity() override;
     // Menu buttons used by the back key and the rate prompt.
     void ButtonSettingClick();
     void ButtonPauseGameClick();

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "game/state/settings_api.h"  // the settings box (IMessageSetting), built by game/l10n
 
 namespace qr {
 
@@ -20,11 +21,6 @@ class Image;
 class IMessagePauseGame : public Component {
   public:
     virtual void ShowMessageBox() = 0;
-};
-
-class IMessageSetting : public Component {
-  public:
-    virtual void StartShowMessage() = 0;
 };
 
 class IMessageRate : public Component {

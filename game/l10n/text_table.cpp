@@ -64,12 +64,13 @@ bool TextTable::Load(const std::string& path, std::vector<TextTableError>& error
         errors.push_back({path, 0, "larger than " + std::to_string(kMaxFileBytes >> 10) + " KiB; not read"});
         return false;
     }
-    return Parse(text, path, errors);
+    return Parse(text, std::filesystem::path(path).filename().string(), errors);
 }
 
 bool TextTable::Parse(std::string_view text, const std::string& fileName,
                       std::vector<TextTableError>& errors) {
     const std::size_t errorsBefore = errors.size();
+    fileName_ = fileName;
     int lineNumber = 0;
     while (!text.empty()) {
         std::size_t end = text.find('\n');
@@ -89,7 +90,9 @@ bool TextTable::Parse(std::string_view text, const std::string& fileName,
             continue;
         }
         std::string key(line.substr(0, tab));
-        if (!entries_.emplace(key, std::move(value)).second)
+        if (entries_.emplace(key, Entry{std::move(value), lineNumber}).second)
+            order_.push_back(std::move(key));
+        else
             errors.push_back(
                 {fileName, lineNumber, "key \"" + Excerpt(key) + "\" appears twice; the first stays"});
     }
@@ -98,15 +101,30 @@ bool TextTable::Parse(std::string_view text, const std::string& fileName,
 
 void TextTable::FillPlaceholders(int coinBonusInvite, std::string_view title) {
     const std::string coins = std::to_string(coinBonusInvite);
-    for (auto& [key, text] : entries_) {
-        ReplaceAll(text, "{coinBonusInvite}", coins);
-        ReplaceAll(text, "{title}", title);
+    for (auto& [key, entry] : entries_) {
+        ReplaceAll(entry.text, "{coinBonusInvite}", coins);
+        ReplaceAll(entry.text, "{title}", title);
     }
+}
+
+void TextTable::Put(std::string_view key, std::string text) {
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        it->second.text = std::move(text);
+        return;
+    }
+    entries_.emplace(std::string(key), Entry{std::move(text), 0});
+    order_.emplace_back(key);
 }
 
 const std::string* TextTable::Find(std::string_view key) const {
     auto it = entries_.find(key);
-    return it == entries_.end() ? nullptr : &it->second;
+    return it == entries_.end() ? nullptr : &it->second.text;
+}
+
+int TextTable::LineOf(std::string_view key) const {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? 0 : it->second.line;
 }
 
 std::string TextTable::Get(std::string_view key) const {

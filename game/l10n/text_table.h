@@ -1,5 +1,6 @@
 // The text table of one language, read from assets/l10n/<code>.txt: lines of KEY, a tab, and the text in
-// double quotes. A scene provides it as the game's texts service; a key it lacks reads as itself.
+// double quotes. Rows of a list entry are keys with an index ("heroInfoHero[2]"). The table remembers the
+// line of every entry so a check can name where a fault is; a key it lacks reads as itself.
 #pragma once
 
 #include <cstddef>
@@ -14,9 +15,11 @@ namespace qr {
 
 struct TextTableError {
     std::string file;
-    int line = 0;
+    int line = 0;  // 0: the fault belongs to the file as a whole (a key it lacks)
     std::string message;
-    std::string ToString() const { return file + ":" + std::to_string(line) + ": " + message; }
+    std::string ToString() const {
+        return line > 0 ? file + ":" + std::to_string(line) + ": " + message : file + ": " + message;
+    }
 };
 
 class TextTable : public ITexts {
@@ -31,14 +34,27 @@ class TextTable : public ITexts {
     bool Parse(std::string_view text, const std::string& fileName, std::vector<TextTableError>& errors);
     // Fills {coinBonusInvite} and {title} in every entry.
     void FillPlaceholders(int coinBonusInvite, std::string_view title);
+    // Sets the text of `key` (kept at its line, or added at the end without one).
+    void Put(std::string_view key, std::string text);
 
     const std::string* Find(std::string_view key) const;
     // The text of `key`, or the key itself when the table lacks it.
     std::string Get(std::string_view key) const override;
     std::size_t size() const { return entries_.size(); }
+    // The file's name as given to Load or Parse (no folder), and the line each entry stands on (0: none).
+    const std::string& fileName() const { return fileName_; }
+    int LineOf(std::string_view key) const;
+    // The keys in the order the file has them.
+    const std::vector<std::string>& keys() const { return order_; }
 
   private:
-    std::map<std::string, std::string, std::less<>> entries_;
+    struct Entry {
+        std::string text;
+        int line = 0;
+    };
+    std::map<std::string, Entry, std::less<>> entries_;
+    std::vector<std::string> order_;
+    std::string fileName_;
 };
 
 }  // namespace qr

@@ -13,6 +13,10 @@ class IHostCalls {
 
     // The pause advert ("OnPanelCha"), shown when a run is paused or the results page opens.
     virtual void OnPanelCha() = 0;
+    // The host's quit dialog ("QuitM"), asked for by the settings box's quit button.
+    virtual void QuitM() = 0;
+    // The privacy-policy page ("YinSi"), opened by the settings box's privacy button.
+    virtual void YinSi() = 0;
 };
 
 }  // namespace qr

@@ -13,7 +13,7 @@ struct Languages {
                                                                         "SA", "JP", "KR", "CN", "VN"};
     static constexpr std::array<std::string_view, kCount> listLanguage{
         "English", "Русский", "Français", "Deutsch", "Español",   "Português",
-        "عربى",    "日本語",  "한국어",   "中文",    "Tiếng Việt"};
+        "العربية", "日本語",  "한국어",   "中文",    "Tiếng Việt"};
     // Whether each language may be chosen (all of them).
     static constexpr std::array<bool, kCount> listSupport{true, true, true, true, true, true,
                                                           true, true, true, true, true};

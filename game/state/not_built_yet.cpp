@@ -59,6 +59,8 @@ class HostCallsNotBuilt final : public IHostCalls, Placeholder {
   public:
     HostCallsNotBuilt() : Placeholder(kServiceName) {}
     void OnPanelCha() override { Report(); }
+    void QuitM() override { Report(); }
+    void YinSi() override { Report(); }
 };
 
 class RaceRoomNotBuilt final : public IRaceRoom, Placeholder {

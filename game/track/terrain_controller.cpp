@@ -9,6 +9,7 @@
 #include "game/state/hero_controller_api.h"
 #include "game/state/image_loader.h"
 #include "game/state/modules.h"
+#include "game/state/outside_text.h"
 #include "game/state/run_end_service.h"
 #include "game/track/create_pool_terrains.h"
 #include "game/track/score_text.h"
@@ -236,7 +237,7 @@ void TerrainController::UpdateHighScorePanel() {
     if (scores.size() >= 2 && names.size() >= 2 && avatars.size() >= 2) {
         if (avatar) avatar->sprite = Modules::scene.iconAvatarNull;
         LoadImage(avatars[avatars.size() - 2], avatar);
-        if (text) text->SetText(ToUpper(names[names.size() - 2]));
+        if (text) ShowOutsideText(*text, ToUpper(names[names.size() - 2]));  // another player's name
         Modules::run.totalScoreNow = static_cast<float>(scores[scores.size() - 2]);
     } else {
         panel->SetActive(false);
@@ -265,7 +266,10 @@ void TerrainController::CreateEffectAvatar(const std::string& picture, const std
     if (Transform* a = effect->transform()->Find("Avatar"))
         if (auto* image = a->gameObject()->GetComponent<ui::Image>()) image->sprite = picture;
     if (Transform* t = effect->transform()->Find("TextHighScore"))
-        if (auto* label = t->gameObject()->GetComponent<ui::Text>()) label->SetText(text);
+        if (auto* label = t->gameObject()->GetComponent<ui::Text>()) {
+            label->richText = false;  // the name shown before: another player's, as typed
+            label->SetText(text);
+        }
     world().Destroy(effect, 1.0f);
 }
 

@@ -93,8 +93,10 @@ struct FakeImageLoader : IImageLoader {
 };
 
 struct FakeHostCalls : IHostCalls {
-    int pauseAdverts = 0;
+    int pauseAdverts = 0, quitDialogs = 0, privacyPages = 0;
     void OnPanelCha() override { ++pauseAdverts; }
+    void QuitM() override { ++quitDialogs; }
+    void YinSi() override { ++privacyPages; }
 };
 
 struct FakeRaceRoom : IRaceRoom {

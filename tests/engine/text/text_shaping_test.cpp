@@ -100,6 +100,18 @@ TEST(TextShaping, MixedScriptsFallBackPerRun) {
     EXPECT_EQ(firstArabic->cluster, text.find("ا!"));
 }
 
+TEST(TextShaping, ABoldCaptionStaysBoldInTheFaceThatFillsIn) {
+    FontLibrary& fonts = SharedFonts();
+    const FontId arabicBold = fonts.Find("Noto Sans Arabic", true);
+    if (!fonts.Valid(arabicBold) || !fonts.Info(arabicBold).bold || fonts.HasGlyph(arabicBold, 'S'))
+        GTEST_SKIP() << "needs a bold Arabic face without Latin letters";
+    const std::string text = "اللغة SA";
+    for (const ShapedGlyph& glyph : ShapeText(fonts, text, arabicBold, 24, "ar")) {
+        SCOPED_TRACE(glyph.cluster);
+        EXPECT_TRUE(fonts.Info(glyph.font).bold) << fonts.Info(glyph.font).family;
+    }
+}
+
 TEST(TextShaping, VietnameseMarksAreComposedOrRaised) {
     FontLibrary& fonts = SharedFonts();
     const FontId font = fonts.FindForLanguage("vi", FontRole::B);

@@ -81,16 +81,17 @@ TEST(TextTable, WhatIsNoTableIsAnErrorOnLineZero) {
         std::string path;
         std::string error;
     } cases[] = {
-        {dir.Path().string(), dir.Path().string() + ":0: is a folder, not a text table"},
-        {(dir / "big.txt").string(), (dir / "big.txt").string() + ":0: larger than 1024 KiB; not read"},
-        {(dir / "none.txt").string(), (dir / "none.txt").string() + ":0: cannot be opened"},
+        {dir.Path().string(), dir.Path().string() + ": is a folder, not a text table"},
+        {(dir / "big.txt").string(), (dir / "big.txt").string() + ": larger than 1024 KiB; not read"},
+        {(dir / "none.txt").string(), (dir / "none.txt").string() + ": cannot be opened"},
     };
     for (const auto& c : cases) {
         TextTable table;
         std::vector<TextTableError> errors;
         EXPECT_FALSE(table.Load(c.path, errors)) << c.path;
         ASSERT_EQ(errors.size(), 1u) << c.path;
-        EXPECT_EQ(errors[0].ToString(), c.error);
+        EXPECT_EQ(errors[0].ToString(), c.error) << "a whole-file error names no line";
+        EXPECT_EQ(errors[0].line, 0);
         EXPECT_EQ(table.size(), 0u);
     }
 }

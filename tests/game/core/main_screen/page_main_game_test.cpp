@@ -311,9 +311,10 @@ TEST_F(MainScreenTest, BackKeyByState) {
     input().BackKey();
     Step();
     EXPECT_TRUE(settings->activeSelf());
-    // With a dialog open the main screen leaves the key to it (the box closes itself).
+    // With a dialog open the main screen leaves the key to it (the box closes itself, with its animation).
     input().BackKey();
     Step();
+    Seconds(0.3f);
     EXPECT_FALSE(settings->activeSelf());
     EXPECT_FALSE(pause->activeSelf());
     // The intro: nothing.
