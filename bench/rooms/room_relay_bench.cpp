@@ -47,14 +47,15 @@ std::vector<std::uint8_t> MakePicture() {
     image.width = 60;
     image.height = 80;
     image.channels = 3;
-    image.pixels.resize(60 * 80 * 3);
+    image.pixels.resize(std::size_t{60} * 80 * 3);
     std::uint32_t noise = 2463534242u;
     for (int y = 0; y < 80; ++y) {
         for (int x = 0; x < 60; ++x) {
             noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
             const bool road = y > 30 && std::abs(x - 30) < (y - 30) * 0.6;
             const bool block = (x / 12 + y / 16) % 3 == 0;
-            std::uint8_t* p = &image.pixels[static_cast<std::size_t>((y * 60 + x) * 3)];
+            std::uint8_t* p =
+                &image.pixels[(static_cast<std::size_t>(y) * 60 + static_cast<std::size_t>(x)) * 3];
             p[0] = static_cast<std::uint8_t>(road ? 90 : block ? 200 : 120 + y);
             p[1] = static_cast<std::uint8_t>(road ? 90 : block ? 60 : 160);
             p[2] = static_cast<std::uint8_t>(road ? 100 : block ? 40 : 220 - y);

@@ -124,7 +124,7 @@ struct EnetRoomHost::Impl final : RoomTransport {
 };
 
 Result<std::unique_ptr<EnetRoomHost>> EnetRoomHost::Bind(std::string_view host, std::uint16_t port,
-                                                         RoomHostSettings settings) {
+                                                         const RoomHostSettings& settings) {
     using R = Result<std::unique_ptr<EnetRoomHost>>;
     if (!EnsureEnet()) return R::Failure("ENet could not start");
     ENetAddress address{};

@@ -36,7 +36,7 @@ class EnetRoomHost {
   public:
     // Binds to HOST:PORT (a numeric IPv4 address or a name; port 0 picks a free one).
     static Result<std::unique_ptr<EnetRoomHost>> Bind(std::string_view host, std::uint16_t port,
-                                                      RoomHostSettings settings = {});
+                                                      const RoomHostSettings& settings = {});
     ~EnetRoomHost();
     EnetRoomHost(const EnetRoomHost&) = delete;
     EnetRoomHost& operator=(const EnetRoomHost&) = delete;

@@ -48,11 +48,11 @@ constexpr std::size_t values = 32;
 // One string argument.
 constexpr std::size_t stringBytes = 4096;
 // One message on the reliable channel (an RPC carrying an avatar picture fits easily).
-constexpr std::size_t reliableMessageBytes = 32 * 1024;
+constexpr std::size_t reliableMessageBytes = std::size_t{32} * 1024;
 // One live picture or one object-state update; bigger ones are dropped, the peer stays.
-constexpr std::size_t frameBytes = 16 * 1024;
+constexpr std::size_t frameBytes = std::size_t{16} * 1024;
 // Anything ENet would reassemble for us; a peer announcing more is cut off by ENet itself.
-constexpr std::size_t packetBytes = 64 * 1024;
+constexpr std::size_t packetBytes = std::size_t{64} * 1024;
 // Rooms in one room-list reply.
 constexpr std::size_t roomListEntries = 64;
 // Players one room can ever hold on the wire (the service's own cap is lower: two).
