@@ -176,8 +176,12 @@ void StyleMenu(World& w, GameObject* menu, PageMainGame* page) {
                                              {50, 70}, Color::Hex(0x8E5CFF), nullptr));
     page->textButOnline = caption(
         MenuButton(w, menu, "ButtonOnline", "IconOnline", "ONLINE", {0.5f, 0}, {150, 70}, kGreen, nullptr));
-    MenuButton(w, menu, "ButtonMissions", "IconMissions", "", {0, 0.5f}, {46, 60}, kPanelLight, nullptr);
-    MenuButton(w, menu, "ButtonChallenge", "IconChallenge", "", {0, 0.5f}, {46, -36}, kPanelLight, nullptr);
+    MenuButton(w, menu, "ButtonMissions", "IconMissions", "", {0, 0.5f}, {46, 60}, kPanelLight, [pageRef] {
+        if (pageRef) pageRef->ButtonMissionsClick();
+    });
+    MenuButton(w, menu, "ButtonChallenge", "IconChallenge", "", {0, 0.5f}, {46, -36}, kPanelLight, [pageRef] {
+        if (pageRef) pageRef->ButtonChallengeClick();
+    });
     MenuButton(w, menu, "ButtonRate", "IconStar", "", {1, 0.5f}, {-46, 60}, kPanelLight, [pageRef] {
         if (pageRef) pageRef->ButtonRateClick();
     });

@@ -20,6 +20,7 @@ struct CommandLine {
     double seconds = 0;         // --seconds S: stop after S seconds of game time (0: no limit)
     std::string screenshotDir;  // --screenshot DIR: draw offscreen and save the script's "shot" frames
     bool autoplay = false;      // --autoplay: the bot plays run after run (headless; see autoplay_run.h)
+    std::string scoreServer;  // --score-server URL: the score server's base address (empty: the built-in one)
 };
 
 // Parses argv; on a bad flag returns nullopt and sets `error` to a line for the user.

@@ -6,6 +6,7 @@
 #include "apps/quillrun/autoplay_run.h"
 #include "apps/quillrun/command_line.h"
 #include "apps/quillrun/headless_run.h"
+#include "apps/quillrun/score_server_setup.h"
 #include "apps/quillrun/screenshot_run.h"
 #include "apps/quillrun/sdl_text_events.h"
 #include "engine/app/window_driver.h"
@@ -53,6 +54,10 @@ int main(int argc, char** argv) {
         (void)store.OpenInMemory();
     }
     qr::SaveLoadData::store = &store;
+
+    // Before the world: the score addresses are settings the scenes find in place.
+    qr::ScoreServerSetup scores;
+    scores.Start(*line);
 
     int code = 0;
     {
