@@ -50,6 +50,24 @@ RaceCounters ScoreClient::InFlight() {
     return inFlight;
 }
 
+bool ScoreClient::Online() {
+    return !Modules::links.scoreServer.empty();
+}
+
+namespace {
+
+// The request, or null with no server configured (then nothing leaves the machine).
+WebRequestPtr Send(World& world, const std::string& address, const WebForm& form) {
+    if (!ScoreClient::Online()) return nullptr;
+    return world.System<WebRequests>().text().Post(address, form);
+}
+
+std::string ReplyOf(const WebRequestPtr& request) {
+    return request ? request->Text() : std::string();
+}
+
+}  // namespace
+
 std::string ScoreClient::CountryForPosts() {
     return OrNull(Modules::profile.codeCountry);
 }
@@ -102,7 +120,8 @@ ScorePost ScoreClient::StartPost(World& world) {
     const auto free = [](int now, int held) { return std::clamp(now - held, 0, kCountersPerPost); };
     post.carried_ = {free(race.winNow, inFlight.win), free(race.loseNow, inFlight.lose),
                      free(race.failNow, inFlight.fail)};
-    post.request_ = world.System<WebRequests>().text().Post(Modules::links.linkPost, PostForm(post.carried_));
+    post.request_ = Send(world, Modules::links.linkPost, PostForm(post.carried_));
+    if (!post.request_) return post;
     inFlight.win += post.carried_.win;
     inFlight.lose += post.carried_.lose;
     inFlight.fail += post.carried_.fail;
@@ -125,7 +144,8 @@ bool ScoreClient::FinishPost(ScorePost& post) {
 Routine ScoreClient::PostScore(World& world, bool& statusPost) {
     ScorePost post = StartPost(world);
     if (!post.request()) {
-        statusPost = true;
+        // No device identifier: nothing to send and the page goes on. No server: a failed post.
+        statusPost = Online();
         co_return;
     }
     co_await WaitForReply(post.request(), Modules::tuning.requestTime, Modules::tuning.maxTime);
@@ -133,18 +153,18 @@ Routine ScoreClient::PostScore(World& world, bool& statusPost) {
 }
 
 Routine ScoreClient::LoadList(World& world, ScoreList list, std::string& reply) {
-    const WebRequestPtr request = world.System<WebRequests>().text().Post(ListAddress(list), ListForm(list));
+    const WebRequestPtr request = Send(world, ListAddress(list), ListForm(list));
     co_await WaitForReply(request, Modules::tuning.requestTime, Modules::tuning.maxTime);
-    reply = request->Text();
+    reply = ReplyOf(request);
 }
 
 Routine ScoreClient::LoadRecord(World& world, RecordTable table, float requestTime, float maxTime,
                                 std::string& reply) {
     const std::string& address =
         table == RecordTable::missions ? Modules::links.linkGetMissions : Modules::links.linkGetChallenge;
-    const WebRequestPtr request = world.System<WebRequests>().text().Post(address, RecordForm(table));
+    const WebRequestPtr request = Send(world, address, RecordForm(table));
     co_await WaitForReply(request, requestTime, maxTime);
-    reply = request->Text();
+    reply = ReplyOf(request);
 }
 
 }  // namespace qr

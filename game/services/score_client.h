@@ -65,8 +65,12 @@ class ScoreClient {
     static WebForm RecordForm(RecordTable table);
     static const std::string& ListAddress(ScoreList list);
 
+    // Whether a score server is configured (Modules::links.scoreServer); without one nothing is sent and
+    // every exchange reads as no reply.
+    static bool Online();
+
     // Sends the best score, name, picture, country and the race counters not yet carried by a post.
-    // A device identifier of "Null" sends nothing (request null).
+    // A device identifier of "Null" sends nothing (request null); with no server the post fails at once.
     static ScorePost StartPost(World& world);
     // True for a reply of exactly "Done": then what the post carried is taken off the race counters (never
     // below 0) and they are saved. Anything else (another text, an error) is a failed post, whose counters

@@ -139,6 +139,19 @@ TEST_F(ScoreClientTest, NoDeviceIdentifierSendsNothingButLetsThePageGoOn) {
     EXPECT_EQ(server.RequestCount(), 0u);
 }
 
+// A game with no score server configured sends nothing anywhere: every exchange reads as no reply.
+TEST_F(ScoreClientTest, WithNoServerNothingIsSent) {
+    ASSERT_TRUE(Modules::links.scoreServer.empty());
+    bool statusPost = true;
+    std::string reply = "unset";
+    runner->StartCoroutine(ScoreClient::PostScore(world, statusPost));
+    runner->StartCoroutine(ScoreClient::LoadList(world, ScoreList::country, reply));
+    world.Step(0.1f);
+    EXPECT_FALSE(statusPost);
+    EXPECT_EQ(reply, "");
+    EXPECT_EQ(world.System<WebRequests>().text().InFlight(), 0u);
+}
+
 TEST_F(ScoreClientTest, ListsAndRecordsAskWithTheirOwnForms) {
     LoopbackHttpServer server([](const HttpRequestSeen& r) { return CannedReply{200, r.target}; });
     UseServer(server.Url("/"));
