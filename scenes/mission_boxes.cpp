@@ -126,6 +126,10 @@ void BuildPanels(World& w, PageMainGame& page) {
     if (GameObject* panel = page.panelChallenge.Get()) {
         GameObject* content = scene::Object(w, "Content", panel);
         scene::Fill(content);
+        // A light strip under the letters: the letter colours (yellow taken, dark blue to take) need it.
+        ui::Image* strip = scene::Image(w, "LettersBackground", content, "RoundedRect");
+        scene::Fill(strip->gameObject(), 6, 6, 6, 6);
+        strip->color = Color::Hex(0xF7F5F0, 0.92f);
         ui::Text* first = scene::Text(w, "Text", content, "");
         scene::Place(first->gameObject(), {0.5f, 0.5f}, {0, 0}, {34, 44});
         first->fontSize = 32;

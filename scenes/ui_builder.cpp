@@ -267,7 +267,7 @@ void StylePanels(World& w, GameObject* panels) {
     }
     for (const char* name : {"PanelMissions", "PanelChallenge"}) {
         if (GameObject* p = Child(panels, name)) {
-            Place(p, {0.5f, 1}, {0, name[5] == 'M' ? -190.0f : -250.0f}, {400, 52});
+            Place(p, {0.5f, 1}, {0, name[5] == 'M' ? -204.0f : -262.0f}, {400, 52});
             Picture(p, "RoundedRect", kPanel);
         }
     }

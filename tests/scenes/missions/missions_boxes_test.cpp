@@ -267,6 +267,7 @@ TEST_F(MissionsBoxTest, AMissionIsProgressedByItsTokensAndPaid) {
     for (Transform* child : content->transform()->children()) {
         if (!child->gameObject()->activeSelf()) continue;
         const ui::Text* text = child->gameObject()->GetComponent<ui::Text>();
+        if (!text) continue;  // the strip under the letters
         ++letters;
         yellow += text->color == MissionsService::kLetterCollected;
         blue += text->color == MissionsService::kLetterToCollect;
