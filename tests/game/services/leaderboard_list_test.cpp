@@ -3,6 +3,7 @@
 // against a scripted server for what a list does with its pictures and with replies it cannot show.
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -14,7 +15,9 @@
 #include "engine/ui/text.h"
 #include "game/services/avatar_pictures.h"
 #include "game/services/leaderboard_list.h"
+#include "game/services/web_requests.h"
 #include "server/scores/embedded_score_server.h"
+#include "server/scores/score_server.h"
 #include "tests/game/services/services_fixture.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_dir.h"
@@ -148,6 +151,38 @@ TEST_F(LeaderboardListTest, ThePostThenTheListsFromTheRealServer) {
     ASSERT_TRUE(StepUntil([&] { return country->RowCount() == 4; }));
     EXPECT_NE(country->block(), oldBlock);
     EXPECT_EQ(ownIndex->text(), "4");
+}
+
+// A shared server over https: the game's client trusts it through its certificate like any web client.
+TEST_F(LeaderboardListTest, AnHttpsServer) {
+    qr::testing::TempDir dir;
+    const std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+        (dir / "key.pem").string() + " -out " + (dir / "cert.pem").string() + " >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "openssl is not installed";
+    server::ServerSettings settings;
+    settings.listen.host = "127.0.0.1";
+    settings.listen.port = 0;
+    settings.listen.threads = 2;
+    settings.database = (dir / "scores.db").string();
+    settings.tlsCertificateFile = (dir / "cert.pem").string();
+    settings.tlsKeyFile = (dir / "key.pem").string();
+    auto started = server::ScoreServer::Start(std::move(settings));
+    ASSERT_TRUE(started) << started.Error();
+    const std::string base = started.Value()->BaseUrl();
+    ASSERT_EQ(base.rfind("https://", 0), 0u);
+    UseServer(base);
+    WebClientSettings trusting = WebRequests::TextSettings();
+    trusting.caFile = (dir / "cert.pem").string();
+    world.System<WebRequests>().text().SetSettings(trusting);
+    Modules::profile.codeCountry = "US";
+    Modules::profile.totalScore = 640;
+    poller->CallStart();
+    ASSERT_TRUE(StepUntil([&] { return country->RowCount() == 1; }));
+    EXPECT_EQ(TextOf(country->Row(0), "Name"), "Ann");
+    EXPECT_EQ(TextOf(country->Row(0), "Score"), "640");
+    started.Value()->Stop();
 }
 
 TEST_F(LeaderboardListTest, AFailedPostKeepsTheListsLoadingAndThePollerAsking) {
