@@ -41,6 +41,7 @@
 #include "scenes/characters/prop_looks.h"
 #include "scenes/game_scenes.h"
 #include "scenes/game_sounds.h"
+#include "scenes/leaderboard_lists.h"
 #include "scenes/mission_boxes.h"
 #include "scenes/scene_services.h"
 #include "scenes/stand_ins.h"
@@ -140,6 +141,7 @@ void RegisterMainGameTemplates(World& world) {
     world.RegisterPrefab("PanelShowBuyItems", BuildBuyButton);
     dialogs::RegisterDialogTemplates(world);
     missions_scene::RegisterMissionTemplates(world);
+    leaderboard_scene::RegisterLeaderboardTemplates(world);
     world.RegisterPrefab("PanelShowEatItemsLeft", [](GameObject& root) {
         BuildItemPanel(root);
         scene::StyleItemPanel(root, true);
