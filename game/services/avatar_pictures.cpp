@@ -79,7 +79,7 @@ std::optional<Origin> OriginOf(std::string_view url) {
 
 // A sprite painter over a decoded picture: sprite space is -1..1 along the longer side, y up, and
 // pixel rows are stored top first.
-ui::SpritePainter PaintPicture(std::shared_ptr<const Image> picture) {
+ui::SpritePainter PaintPicture(const std::shared_ptr<const Image>& picture) {
     return [picture](Vec2 p, float pixel) {
         const int x = static_cast<int>(std::floor(p.x / pixel + static_cast<float>(picture->width) * 0.5f));
         const int y = static_cast<int>(std::floor(static_cast<float>(picture->height) * 0.5f - p.y / pixel));
@@ -182,7 +182,7 @@ std::string AvatarPictures::Keep(const std::string& url, const Image& picture) {
     }
     auto shared = std::make_shared<const Image>(picture);
     world_.System<ui::UiSystem>().sprites().Register(sprite, picture.width, picture.height,
-                                                     PaintPicture(std::move(shared)));
+                                                     PaintPicture(shared));
     return sprite;
 }
 
