@@ -134,6 +134,11 @@ bool AvatarPictures::Start(std::string_view url, Waiter waiter) {
             fetching.waiters.push_back(std::move(waiter));
             return true;
         }
+    for (Arrived& arrived : arrived_)
+        if (arrived.url == url) {
+            arrived.waiters.push_back(std::move(waiter));
+            return true;
+        }
     Fetching fetching;
     fetching.url = std::string(url);
     fetching.request = world_.System<WebRequests>().pictures().Get(fetching.url);
@@ -151,15 +156,32 @@ void AvatarPictures::BeginFrame() {
         }
         if (fetching.request->Failure() == WebFailure::none) {
             Result<Image> picture = DecodeAvatar(fetching.request->Bytes());
-            if (picture) {
-                const std::string sprite = Keep(fetching.url, picture.Value());
-                for (const Waiter& waiter : fetching.waiters)
-                    Deliver(waiter, sprite);
-            } else {
+            if (picture)
+                arrived_.push_back({fetching.url, std::move(picture.Value()), std::move(fetching.waiters)});
+            else
                 Log::Warning("picture ", fetching.url, " not shown: ", picture.Error());
-            }
         }
         pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (arrived_.empty() || InRun()) return;
+    for (const Arrived& arrived : arrived_) {
+        const std::string sprite = Keep(arrived.url, arrived.picture);
+        for (const Waiter& waiter : arrived.waiters)
+            Deliver(waiter, sprite);
+    }
+    arrived_.clear();
+}
+
+bool AvatarPictures::InRun() {
+    switch (Modules::run.statusGame) {
+        case StatusGame::start:
+        case StatusGame::play:
+        case StatusGame::pause:
+        case StatusGame::flyScene:
+        case StatusGame::bonusEffect:
+            return true;
+        default:
+            return false;
     }
 }
 

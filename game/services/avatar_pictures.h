@@ -10,6 +10,8 @@
 //
 // Sprites are kept per address (kCached of them, the oldest replaced first), so a list opened again, or a
 // rival met again, shows its pictures at once. Requests finish in BeginFrame, after WebRequests polls.
+// A new sprite makes the canvas paint its whole atlas again (tens of milliseconds), so pictures that
+// arrive while a run is being played wait, decoded, until the run is over.
 #pragma once
 
 #include <cstdint>
@@ -50,8 +52,8 @@ class AvatarPictures : public WorldSystem, public IImageLoader {
     // Decodes a fetched picture within the size limit and cuts its bottom-left kSide x kSide region.
     static Result<Image> DecodeAvatar(std::span<const std::uint8_t> bytes);
 
-    // Fetches still running (tests).
-    std::size_t Pending() const { return pending_.size(); }
+    // Fetches still running or waiting for the end of the run (tests).
+    std::size_t Pending() const { return pending_.size() + arrived_.size(); }
 
     void BeginFrame() override;
 
@@ -69,14 +71,22 @@ class AvatarPictures : public WorldSystem, public IImageLoader {
         std::string url;
         std::string sprite;
     };
+    struct Arrived {
+        std::string url;
+        Image picture;
+        std::vector<Waiter> waiters;
+    };
 
     bool Start(std::string_view url, Waiter waiter);
+    // A run being played (or paused, or starting): no atlas painting now.
+    static bool InRun();
     const Kept* Find(std::string_view url) const;
     std::string Keep(const std::string& url, const Image& picture);
     static void Deliver(const Waiter& waiter, const std::string& sprite);
 
     World& world_;
     std::vector<Fetching> pending_;
+    std::vector<Arrived> arrived_;  // decoded during a run, shown after it
     std::vector<Kept> kept_;
     std::size_t nextSlot_ = 0;
 };

@@ -130,6 +130,28 @@ TEST_F(AvatarFetchTest, APictureArrivesInTheWidgetAndIsKeptForTheNextAsk) {
     EXPECT_EQ(server.RequestCount(), requests);
 }
 
+// A new sprite costs the canvas a full repaint of its atlas, so a picture that arrives during a run is
+// shown when the run is over.
+TEST_F(AvatarFetchTest, APictureThatArrivesDuringARunWaitsForItsEnd) {
+    const std::string png = Png(32, 32);
+    LoopbackHttpServer server([&](const HttpRequestSeen&) { return CannedReply{200, png}; });
+    UseServer(server.Url("/"));
+    AvatarPictures& pictures = world.System<AvatarPictures>();
+    auto* image = world.CreateObject("Avatar")->AddComponent<ui::Image>();
+    image->sprite = "IconAvatarNull";
+    Modules::run.statusGame = StatusGame::play;
+    pictures.LoadImage(server.Url("/rival.png"), Ref<ui::Image>(image));
+    ASSERT_TRUE(StepUntil([&] { return world.System<WebRequests>().pictures().InFlight() == 0; }));
+    for (int i = 0; i < 5; ++i)
+        world.Step(0.1f);
+    EXPECT_EQ(image->sprite, "IconAvatarNull");
+    EXPECT_EQ(pictures.Pending(), 1u);
+    Modules::run.statusGame = StatusGame::over;
+    world.Step(0.1f);
+    EXPECT_EQ(std::string(image->sprite).rfind("Avatar/", 0), 0u);
+    EXPECT_EQ(pictures.Pending(), 0u);
+}
+
 TEST_F(AvatarFetchTest, RefusedAddressesSendNothing) {
     LoopbackHttpServer server([](const HttpRequestSeen&) { return CannedReply{200, "x"}; });
     LoopbackHttpServer other([](const HttpRequestSeen&) { return CannedReply{200, "x"}; });
