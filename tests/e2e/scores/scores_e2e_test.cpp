@@ -138,10 +138,13 @@ TEST_F(ScoresEndToEnd, TheMissionOfTheDayIsTakenProgressedByTokensAndPaidAndTheR
     StartGame();
 
     // Taken without a press: the first record of a launch.
-    ASSERT_TRUE(PlayUntil([] { return !Modules::profile.dataMissionsUse.empty(); }, 10));
+    ASSERT_TRUE(PlayUntil(
+        [] {
+            return !Modules::profile.dataMissionsUse.empty() && !Modules::profile.dataChallengeUse.empty();
+        },
+        10));
     const std::string mission = Modules::profile.dataMissionsUse;
     ASSERT_EQ(mission.substr(0, 4), "M05;") << mission;
-    ASSERT_FALSE(Modules::profile.dataChallengeUse.empty());
 
     // Progressed by the tokens the bot picks up, and paid at the fourth.
     int coinsBefore = 0;
