@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/platform/pointer_input.h"
 #include "game/state/modules.h"
 #include "game/state/scene_components.h"
 
@@ -59,6 +60,12 @@ void DailyRecordBox::UpdateLanguage() {
     Caption(textNote, keys.note, 'B');
     Caption(textNoContent, keys.noContent, 'A');
     SetLabel(label_);
+}
+
+void DailyRecordBox::Update() {
+    const GameObject* box = messageBox.Get();
+    if (box && box->activeInHierarchy() && world().System<PointerInput>().GetBackKeyDown())
+        ButtonCloseClick();
 }
 
 void DailyRecordBox::ButtonCloseClick() {

@@ -64,6 +64,8 @@ class DailyRecordBox : public Component {
     ButtonLabel buttonLabel() const { return label_; }
 
     void OnDisable() override { fetching_ = false; }  // its fetch ended with it
+    // The device's back key closes the box while it is open (as its close button does).
+    void Update() override;
 
   protected:
     // The slot a box works on.

@@ -19,6 +19,7 @@
 #include "game/economy/missions_controller.h"
 #include "game/economy/missions_service.h"
 #include "game/platform/device_info_fake.h"
+#include "game/platform/pointer_input.h"
 #include "game/runner/pickup_progress.h"
 #include "game/state/modules.h"
 #include "game/state/save_load_data.h"
@@ -141,6 +142,10 @@ TEST_F(MissionsBoxTest, TheFirstRecordOfALaunchIsTakenWithoutAPress) {
     EXPECT_EQ(missions->textApplyCancel->text(), "Cancel");
     page->ButtonChallengeClick();
     EXPECT_EQ(challenge->textValueText->text(), "VAN");
+
+    // The back key closes an open box (its closing animation hides it).
+    world->System<PointerInput>().BackKey();
+    ASSERT_TRUE(StepUntil([&] { return !page->challengeBox->activeSelf(); }, 5));
 }
 
 // One bad record used to be saved and then crash every launch; now it is no record at all.
