@@ -27,11 +27,15 @@
 #include "game/runner/curved_controller.h"
 #include "game/runner/enemy_controller.h"
 #include "game/runner/rotate_sky_box.h"
+#include "game/services/avatar_pictures.h"
+#include "game/services/get_country_player.h"
+#include "game/services/load_list_enemy.h"
 #include "game/state/modules.h"
 #include "game/state/scene_components.h"
 #include "game/state/services.h"
 #include "game/track/terrain_controller.h"
 #include "game/track/track_content.h"
+#include "scenes/art/mission_art.h"
 #include "scenes/art/scene_look.h"
 #include "scenes/art/sprite_art.h"
 #include "scenes/art/track_art.h"
@@ -39,6 +43,8 @@
 #include "scenes/characters/prop_looks.h"
 #include "scenes/game_scenes.h"
 #include "scenes/game_sounds.h"
+#include "scenes/leaderboard_lists.h"
+#include "scenes/mission_boxes.h"
 #include "scenes/scene_services.h"
 #include "scenes/stand_ins.h"
 #include "scenes/touch_area.h"
@@ -139,6 +145,8 @@ void RegisterMainGameTemplates(World& world) {
     world.RegisterPrefab("PanelShowBuyItems", BuildBuyButton);
     dialogs::RegisterDialogTemplates(world);
     dialogs::RegisterLanguageLineTemplate(world);
+    missions_scene::RegisterMissionTemplates(world);
+    leaderboard_scene::RegisterLeaderboardTemplates(world);
     world.RegisterPrefab("PanelShowEatItemsLeft", [](GameObject& root) {
         BuildItemPanel(root);
         scene::StyleItemPanel(root, true);
@@ -166,6 +174,8 @@ void RegisterMainGameScene(World& world) {
         if (Modules::scene.iconHeadStart.empty()) Modules::scene.iconHeadStart = "IconHeadStart";
         if (Modules::scene.iconScoreBooster.empty()) Modules::scene.iconScoreBooster = "IconScoreBooster";
         if (Modules::scene.iconAvatarNull.empty()) Modules::scene.iconAvatarNull = "IconAvatarNull";
+        missions_scene::FillMissionCatalogue(Modules::scene);
+        services.Provide<IImageLoader>(w.System<AvatarPictures>());
 
         // World roots: the camera rig, the run's container and the other pages' containers.
         GameObject* parentCam = scene::Object(w, "ParentCam", nullptr);
@@ -189,6 +199,9 @@ void RegisterMainGameScene(World& world) {
         auto* runEnd = mainCamera->AddComponent<RunEnd>();
         runEnd->page = pageRef;
         services.Provide<IRunEnd>(*runEnd);
+        // The score server's side of the main screen: the player's country first, then the rivals to beat.
+        mainCamera->AddComponent<GetCountryPlayer>();
+        services.Provide<IRivals>(*mainCamera->AddComponent<LoadListEnemy>());
         transitions->transitions["TriPlay"] = {kTransitionPlaySeconds, [pageRef] {
                                                    if (pageRef) pageRef->StartMainGame();
                                                }};
@@ -332,8 +345,7 @@ void RegisterMainGameScene(World& world) {
         page->listLanguageBox = settingBoxes.languageBox;
         page->getSkisBox = dialog("GetSkisBox");
         page->getKeysBox = dialog("GetKeysBox");
-        page->missionsBox = dialog("MissionsBox");
-        page->challengeBox = dialog("ChallengeBox");
+        missions_scene::BuildMissionsAndChallenges(w, *page, *mainCamera, *dialogs);
         GameObject* rateBox = dialog("RateBox");
         rateBox->AddComponent<StandInRateBox>();
         page->rateBox = rateBox;
@@ -375,6 +387,7 @@ const TrackContent* LoadedTrackContent() {
 
 void RegisterGameScenes(World& world) {
     art::RegisterGameSprites(world.System<ui::UiSystem>().sprites());
+    art::RegisterMissionSprites(world.System<ui::UiSystem>().sprites());
     auto content = std::make_unique<TrackContent>();
     std::vector<ContentError> errors;
     const std::filesystem::path dir = Paths::AssetsDir() / "track";

@@ -177,8 +177,12 @@ void StyleMenu(World& w, GameObject* menu, PageMainGame* page) {
                                              {50, 70}, Color::Hex(0x8E5CFF), nullptr));
     page->textButOnline = caption(
         MenuButton(w, menu, "ButtonOnline", "IconOnline", "ONLINE", {0.5f, 0}, {150, 70}, kGreen, nullptr));
-    MenuButton(w, menu, "ButtonMissions", "IconMissions", "", {0, 0.5f}, {46, 60}, kPanelLight, nullptr);
-    MenuButton(w, menu, "ButtonChallenge", "IconChallenge", "", {0, 0.5f}, {46, -36}, kPanelLight, nullptr);
+    MenuButton(w, menu, "ButtonMissions", "IconMissions", "", {0, 0.5f}, {46, 60}, kPanelLight, [pageRef] {
+        if (pageRef) pageRef->ButtonMissionsClick();
+    });
+    MenuButton(w, menu, "ButtonChallenge", "IconChallenge", "", {0, 0.5f}, {46, -36}, kPanelLight, [pageRef] {
+        if (pageRef) pageRef->ButtonChallengeClick();
+    });
     MenuButton(w, menu, "ButtonRate", "IconStar", "", {1, 0.5f}, {-46, 60}, kPanelLight, [pageRef] {
         if (pageRef) pageRef->ButtonRateClick();
     });
@@ -266,7 +270,7 @@ void StylePanels(World& w, GameObject* panels) {
     }
     for (const char* name : {"PanelMissions", "PanelChallenge"}) {
         if (GameObject* p = Child(panels, name)) {
-            Place(p, {0.5f, 1}, {0, name[5] == 'M' ? -190.0f : -250.0f}, {400, 52});
+            Place(p, {0.5f, 1}, {0, name[5] == 'M' ? -204.0f : -262.0f}, {400, 52});
             Picture(p, "RoundedRect", kPanel);
         }
     }

@@ -33,9 +33,11 @@ const char* CommandLineHelp() {
            "  --seconds S         stop after S seconds of game time\n"
            "  --screenshot DIR    draw offscreen and save a PNG in DIR at every \"shot NAME\" of the script\n"
            "  --autoplay          with --headless: the bot plays runs for --seconds (default 60) and\n"
-           "                      prints one JSON line per run\n"
+           "                      prints one JSON line per run (offline unless --score-server is given)\n"
            "  --language CODE     start in that language and keep it as the player's choice: EN, RU, FR,\n"
            "                      DE, ES, PT, SA (Arabic), JP, KR, CN (Chinese), VN\n"
+           "  --score-server URL  the score server's base address (http:// or https://); without it the\n"
+           "                      game runs its own on 127.0.0.1 with its file in the data folder\n"
            "  --help              show this text\n";
 }
 
@@ -110,6 +112,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             line.language = code;
+        } else if (flag == "--score-server") {
+            const std::string* v = value("--score-server");
+            if (!v) return std::nullopt;
+            if (!(v->rfind("http://", 0) == 0 || v->rfind("https://", 0) == 0) || v->size() <= 8) {
+                error = "--score-server needs an http:// or https:// address, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            line.scoreServer = *v;
         } else if (flag == "--autoplay") {
             line.autoplay = true;
         } else if (flag == "--seconds") {

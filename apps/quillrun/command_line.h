@@ -22,6 +22,7 @@ struct CommandLine {
     bool autoplay = false;      // --autoplay: the bot plays run after run (headless; see autoplay_run.h)
     std::string
         language;  // --language CODE: the short code of the language to start in ("" keeps the saved one)
+    std::string scoreServer;  // --score-server URL: the score server's base address (empty: the built-in one)
 };
 
 // Parses argv; on a bad flag returns nullopt and sets `error` to a line for the user.

@@ -7,6 +7,7 @@
 #include "apps/quillrun/command_line.h"
 #include "apps/quillrun/headless_run.h"
 #include "apps/quillrun/saved_data.h"
+#include "apps/quillrun/score_server_setup.h"
 #include "apps/quillrun/screenshot_run.h"
 #include "apps/quillrun/sdl_text_events.h"
 #include "engine/app/window_driver.h"
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
     qr::SaveLoadData::store = &store;
     // A language asked for on the command line is the player's choice from now on (saved before loading).
     if (!line->language.empty()) qr::ChooseLanguage(qr::LanguageIndexOfCode(line->language));
+
+    // Before the world: the score addresses are settings the scenes find in place.
+    qr::ScoreServerSetup scores;
+    scores.Start(*line);
 
     int code = 0;
     {

@@ -93,12 +93,15 @@ class Routine {
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
     bool await_suspend(Handle awaiting) {
         awaiting.promise().child = handle_;
-        handle_.promise().parent = awaiting;
-        handle_.resume();  // run the child to its first wait
+        // Run the child to its first wait. It learns its parent only after that: a child that finishes
+        // at once must not resume the awaiting routine from its final suspend, which is still inside
+        // this call (the awaiting routine simply carries on below).
+        handle_.resume();
         if (handle_.done()) {
             awaiting.promise().child = {};
             return false;  // finished at once: carry on without suspending
         }
+        handle_.promise().parent = awaiting;
         return true;
     }
     // A failure inside the awaited routine carries on into the awaiting one.

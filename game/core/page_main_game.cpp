@@ -232,6 +232,8 @@ std::vector<std::string> PageMainGame::MissingWiring() const {
     QR_NEED(mesCountTime);
     QR_NEED(mesSetting);
     QR_NEED(rateBox);
+    QR_NEED(missionsBox);
+    QR_NEED(challengeBox);
     QR_NEED(!enemyLeft.empty());
     QR_NEED(!policeCar.empty());
     QR_NEED(parentCam);
@@ -748,6 +750,14 @@ void PageMainGame::ButtonSettingClick() {
         if (auto* setting = box->GetComponent<IMessageSetting>()) setting->StartShowMessage();
         FireTrigger(box, "TriOpen");
     }
+}
+
+void PageMainGame::ButtonMissionsClick() {
+    Modules::Service<IMissions>().StartShowMissions(true);
+}
+
+void PageMainGame::ButtonChallengeClick() {
+    Modules::Service<IMissions>().StartShowChallenge(true);
 }
 
 void PageMainGame::ButtonPauseGameClick() {

@@ -103,6 +103,9 @@ class PageMainGame : public Component, public ILanguageCaptions, public ISwipeTh
     void UpdateValueSensitivity() override;
     // Menu buttons used by the back key and the rate prompt.
     void ButtonSettingClick();
+    // The mission and challenge buttons: open their boxes (through the missions service).
+    void ButtonMissionsClick();
+    void ButtonChallengeClick();
     void ButtonPauseGameClick();
     void ButtonRateClick();
     // Whether no dialog is open.

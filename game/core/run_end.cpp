@@ -285,6 +285,7 @@ void RunEnd::BonusMissionsChallenge(int indexBonus, const std::string& title, in
             SetTextA(titleObject->GetComponent<ui::Text>(), title);
     }
 
+    // Stocks stay within 0..their cap whatever they held before (a tampered save, an older cap).
     int paid = valueBonus;
     switch (indexBonus) {
         case 0: {
@@ -299,18 +300,19 @@ void RunEnd::BonusMissionsChallenge(int indexBonus, const std::string& title, in
             Modules::Save(profile.totalKey);
             break;
         case 2:
-            profile.totalSkis = std::min(AddSaturating(profile.totalSkis, valueBonus), tuning.maxHoverboard);
+            profile.totalSkis =
+                std::clamp(AddSaturating(profile.totalSkis, valueBonus), 0, tuning.maxHoverboard);
             Modules::Save(profile.totalSkis);
             break;
         case 3:
             profile.totalHeadStart =
-                std::min(AddSaturating(profile.totalHeadStart, valueBonus), tuning.maxHeadstart);
+                std::clamp(AddSaturating(profile.totalHeadStart, valueBonus), 0, tuning.maxHeadstart);
             Modules::Save(profile.totalHeadStart);
             if (PageMainGame* main = page.Get()) main->ReCreateButtonItemBuys();
             break;
         case 4:
             profile.totalScoreBooster =
-                std::min(AddSaturating(profile.totalScoreBooster, valueBonus), tuning.maxScorebooster);
+                std::clamp(AddSaturating(profile.totalScoreBooster, valueBonus), 0, tuning.maxScorebooster);
             Modules::Save(profile.totalScoreBooster);
             if (PageMainGame* main = page.Get()) main->ReCreateButtonItemBuys();
             break;

@@ -102,4 +102,17 @@ DeviceLanguage LanguageFromLocaleName(const std::string& locale) {
     return DeviceLanguage::unknown;
 }
 
+std::string TerritoryFromLocaleName(const std::string& locale) {
+    std::size_t i = 0;
+    while (i < locale.size() && std::isalpha(static_cast<unsigned char>(locale[i])))
+        ++i;
+    if (i == 0 || i >= locale.size() || (locale[i] != '_' && locale[i] != '-')) return {};
+    std::string territory;
+    for (++i; i < locale.size() && std::isalpha(static_cast<unsigned char>(locale[i])); ++i)
+        territory += static_cast<char>(std::toupper(static_cast<unsigned char>(locale[i])));
+    // Only "ll_CC": a region number ("es_419") or a script ("sr_Latn") is not a country.
+    const bool ends = i == locale.size() || locale[i] == '.' || locale[i] == '@';
+    return territory.size() == 2 && ends ? territory : std::string();
+}
+
 }  // namespace qr

@@ -77,6 +77,8 @@ class DeviceInfo {
     virtual std::string DeviceUniqueIdentifier() = 0;
     virtual DeviceLanguage SystemLanguage() = 0;
     virtual LocalDateTime LocalNow() = 0;
+    // The two-letter territory the system locale names ("FR" for fr_FR.UTF-8); "" when it names none.
+    virtual std::string SystemTerritory() { return {}; }
 
     // The device the game talks to: the one installed with Use(), else the desktop implementation.
     static DeviceInfo& Current();
@@ -86,5 +88,8 @@ class DeviceInfo {
 
 // Maps a POSIX locale name such as "fr_FR.UTF-8" or "zh_TW" to a system language.
 DeviceLanguage LanguageFromLocaleName(const std::string& locale);
+// The territory of a POSIX locale name in upper case ("fr_FR.UTF-8" -> "FR", "pt-br" -> "BR"); "" when the
+// name has none of two letters ("fr", "C.UTF-8", "es_419").
+std::string TerritoryFromLocaleName(const std::string& locale);
 
 }  // namespace qr

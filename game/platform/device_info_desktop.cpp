@@ -122,6 +122,14 @@ class DesktopDeviceInfo : public DeviceInfo {
         return DeviceLanguage::english;
     }
 
+    std::string SystemTerritory() override {
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            const char* value = std::getenv(name);
+            if (value && *value) return TerritoryFromLocaleName(value);
+        }
+        return {};
+    }
+
     LocalDateTime LocalNow() override {
         std::time_t now = std::time(nullptr);
         std::tm local{};

@@ -12,10 +12,12 @@ class FakeDeviceInfo : public DeviceInfo {
     std::string id = "a1b2c3d4e5f60718";
     DeviceLanguage language = DeviceLanguage::english;
     LocalDateTime now{2025, 11, 9, 10, 30, 0};
+    std::string territory;
 
     std::string DeviceUniqueIdentifier() override { return id; }
     DeviceLanguage SystemLanguage() override { return language; }
     LocalDateTime LocalNow() override { return now; }
+    std::string SystemTerritory() override { return territory; }
 };
 
 // Installs a fake for the lifetime of the object and restores the desktop device afterwards.

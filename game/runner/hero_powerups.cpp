@@ -21,6 +21,7 @@
 #include "game/runner/pickup_progress.h"
 #include "game/runner/skis_items.h"
 #include "game/state/follow_camera.h"
+#include "game/state/missions_service.h"
 #include "game/state/run_stats.h"
 #include "game/track/high_items_controller.h"
 #include "game/track/item_information.h"
@@ -471,10 +472,17 @@ void HeroController::UseSkis() {
 
 void HeroController::RemoveGuide() {
     if (GameObject* guide = Modules::scene.panelGameGuide.Get()) guide->SetActive(false);
+    // The panels show this run's progress, as when a run starts without the tutorial.
     if (!Modules::profile.dataMissionsUse.empty())
-        if (GameObject* missions = Modules::scene.panelMissions.Get()) missions->SetActive(true);
+        if (GameObject* missions = Modules::scene.panelMissions.Get()) {
+            Modules::Service<IMissions>().UpdateValueMissions();
+            missions->SetActive(true);
+        }
     if (!Modules::profile.dataChallengeUse.empty()) {
-        if (GameObject* challenge = Modules::scene.panelChallenge.Get()) challenge->SetActive(true);
+        if (GameObject* challenge = Modules::scene.panelChallenge.Get()) {
+            Modules::Service<IMissions>().UpdateValueChallenge();
+            challenge->SetActive(true);
+        }
         CancelInvoke(&HeroController::HidePanelChallenge);
         Invoke(&HeroController::HidePanelChallenge, kChallengePanelSeconds);
     }

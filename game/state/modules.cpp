@@ -385,6 +385,7 @@ void Modules::SetServerAddresses(std::string_view scoreServerBase, std::string_v
     };
     const std::string score = base(scoreServerBase);
     const std::string promotion = base(promotionServerBase);
+    links.scoreServer = score;
     links.linkPost = score + "PostScoreQR.php";
     links.linkGet = score + "GetScoreQR.php";
     links.linkGetCountry = score + "GetScoreCountryQR.php";

@@ -71,32 +71,27 @@ void CheckVersion() {
         SaveLoadData::DeleteVar(key);
 }
 
-// "SaveOldDay" holds the day of the last launch as "day;month;year"; a different day fetches a new mission
-// and challenge and refills the invite coins.
+// "SaveOldDay" holds the day the last new day began as "day;month;year". A later day fetches a new
+// mission and challenge and refills the invite coins; an earlier one (the clock set back) is no new day, so
+// the repeat guard on a completed mission holds and the saved day stays where it was.
 void CheckDayChange() {
-    int parts[3] = {1, 1, 2000};
-    const std::string saved = SaveLoadData::LoadData("SaveOldDay", true);
-    std::string_view text = saved;
-    for (int i = 0; i < 3 && !text.empty(); ++i) {
-        const std::size_t end = text.find(';');
-        long long value = 0;
-        if (ParseWholeNumber(text.substr(0, end), 0, 9999, value)) parts[i] = static_cast<int>(value);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    }
+    PlayerProfile& p = Modules::profile;
+    LoadRow("SaveOldDay");
     const LocalDateTime today = DeviceInfo::Current().LocalNow();
     RunState& run = Modules::run;
-    if (today.year == parts[2] && today.day == parts[0] && today.month == parts[1]) {
+    const auto dayKey = [](int year, int month, int day) { return (year * 100 + month) * 100 + day; };
+    if (dayKey(today.year, today.month, today.day) <= dayKey(p.oldYear, p.oldMonth, p.oldDay)) {
         run.newMissions = run.newChallenge = false;
         return;
     }
     run.newMissions = run.newChallenge = true;
     SaveLoadData::Transaction together;
-    SaveLoadData::SaveData(
-        "SaveOldDay",
-        std::to_string(today.day) + ";" + std::to_string(today.month) + ";" + std::to_string(today.year),
-        true);
-    Modules::profile.coinMaxInvite = 5000;
-    Modules::Save(Modules::profile.coinMaxInvite);
+    p.oldDay = today.day;
+    p.oldMonth = today.month;
+    p.oldYear = today.year;
+    Modules::Save(p.oldDay);
+    p.coinMaxInvite = 5000;
+    Modules::Save(p.coinMaxInvite);
 }
 
 std::string WithoutSpaces(std::string text) {

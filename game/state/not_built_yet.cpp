@@ -6,10 +6,7 @@
 #include "engine/io/log.h"
 #include "game/state/balloon_ride.h"
 #include "game/state/host_calls.h"
-#include "game/state/image_loader.h"
-#include "game/state/missions_service.h"
 #include "game/state/race_room.h"
-#include "game/state/rivals_service.h"
 #include "game/state/services.h"
 
 namespace qr {
@@ -29,30 +26,6 @@ class Placeholder {
   private:
     std::string_view feature_;
     bool reported_ = false;
-};
-
-class MissionsNotBuilt final : public IMissions, Placeholder {
-  public:
-    MissionsNotBuilt() : Placeholder(kServiceName) {}
-    void ResetMissions() override { Report(); }
-    void ResetChallenge() override { Report(); }
-    void UpdateValueMissions() override { Report(); }
-    void UpdateValueChallenge() override { Report(); }
-    void StartShowMissions(bool) override { Report(); }
-    void StartShowChallenge(bool) override { Report(); }
-    void UpdateLanguage() override { Report(); }
-};
-
-class RivalsNotBuilt final : public IRivals, Placeholder {
-  public:
-    RivalsNotBuilt() : Placeholder(kServiceName) {}
-    void CallStart() override { Report(); }
-};
-
-class ImageLoaderNotBuilt final : public IImageLoader, Placeholder {
-  public:
-    ImageLoaderNotBuilt() : Placeholder(kServiceName) {}
-    void LoadImage(std::string_view, Ref<ui::Image>) override { Report(); }
 };
 
 class HostCallsNotBuilt final : public IHostCalls, Placeholder {
@@ -89,9 +62,6 @@ void ProvideIfMissing(GameServices& services) {
 }  // namespace
 
 void ProvideNotBuiltYetServices(GameServices& services) {
-    ProvideIfMissing<IMissions, MissionsNotBuilt>(services);
-    ProvideIfMissing<IRivals, RivalsNotBuilt>(services);
-    ProvideIfMissing<IImageLoader, ImageLoaderNotBuilt>(services);
     ProvideIfMissing<IHostCalls, HostCallsNotBuilt>(services);
     ProvideIfMissing<IRaceRoom, RaceRoomNotBuilt>(services);
     ProvideIfMissing<IBalloonRide, BalloonRideNotBuilt>(services);

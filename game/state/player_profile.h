@@ -44,6 +44,10 @@ struct PlayerProfile {
     std::string dataChallengeUse;
     std::string dataMissionsOld;
     std::string dataChallengeOld;
+    // The local day the last new day of missions and challenges began ("SaveOldDay").
+    int oldDay = 1, oldMonth = 1, oldYear = 2000;
+    // The country score posts carry and the country list asks for ("CodeCountry"); "" until one is chosen.
+    std::string codeCountry;
     int totalUseGame = 0;  // launches, at most 1000
 };
 

@@ -1,5 +1,6 @@
 // RaceState: the online race's players and its result counters, which go to the score server with the next
-// score post.
+// score post. The counters are saved ("SaveRaceNow"): a "Done" reply takes away what that post carried, so
+// quitting before a post succeeds loses nothing.
 #pragma once
 
 #include <string>

@@ -12,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/io/log.h"
 #include "game/state/languages.h"
+#include "game/state/mission_records.h"
 #include "game/state/modules.h"
 #include "game/state/save_load_data.h"
 
@@ -31,6 +32,7 @@ constexpr long long kHeroHeightMax = 200'000;     // 200 units
 
 constexpr PlayerProfile* P = &Modules::profile;
 constexpr Settings* S = &Modules::settings;
+constexpr RaceState* R = &Modules::race;
 
 template <auto* Owner, auto Member>
 auto& FieldOf() {
@@ -161,6 +163,38 @@ bool TrackCodes(std::string_view text) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == ';' || c == '_' || c == '-';
     });
 }
+// The active records are used as indexes and counts, so a saved one passes the same checks as a reply.
+bool MissionRecordOrNone(std::string_view text) {
+    return text.empty() || ParseMissionRecord(text).has_value();
+}
+bool ChallengeRecordOrNone(std::string_view text) {
+    return text.empty() || ParseChallengeRecord(text).has_value();
+}
+// A country code as the score server keeps it (1 to 8 ASCII letters; "Null" for none), or "" (not chosen).
+bool CountryCodeOrNone(std::string_view text) {
+    return text.size() <= 8 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+           });
+}
+
+// Three whole numbers joined by ";", each within [low, high] of its place.
+bool ParseThree(std::string_view text, const long long (&low)[3], const long long (&high)[3], int (&out)[3]) {
+    long long values[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t end = text.find(';');
+        if ((end == std::string_view::npos) != (i == 2)) return false;
+        if (!ParseWholeNumber(text.substr(0, end), low[i], high[i], values[i])) return false;
+        if (end != std::string_view::npos) text.remove_prefix(end + 1);
+    }
+    for (int i = 0; i < 3; ++i)
+        out[i] = static_cast<int>(values[i]);
+    return true;
+}
+
+std::string JoinThree(int a, int b, int c) {
+    return std::to_string(a) + ";" + std::to_string(b) + ";" + std::to_string(c);
+}
+
 // Race player and room names as typed (the loader drops their spaces): short, no control characters.
 bool OnlineName(std::string_view text) {
     return text.size() <= 64 && std::none_of(text.begin(), text.end(), [](char c) {
@@ -174,22 +208,47 @@ SavedValue BonusWinFirst() {
             LoadStage::online,
             "0;0;0",
             {&P->bonusFirst, &P->bonusWin, &P->totalWin},
-            [] {
-                return std::to_string(P->bonusFirst) + ";" + std::to_string(P->bonusWin) + ";" +
-                       std::to_string(P->totalWin);
-            },
+            [] { return JoinThree(P->bonusFirst, P->bonusWin, P->totalWin); },
             [](std::string_view text) {
-                long long values[3] = {};
-                const long long high[3] = {1, kIntMax, kIntMax};
-                for (int i = 0; i < 3; ++i) {
-                    const std::size_t end = text.find(';');
-                    if ((end == std::string_view::npos) != (i == 2)) return false;
-                    if (!ParseWholeNumber(text.substr(0, end), 0, high[i], values[i])) return false;
-                    if (end != std::string_view::npos) text.remove_prefix(end + 1);
-                }
-                P->bonusFirst = static_cast<int>(values[0]);
-                P->bonusWin = static_cast<int>(values[1]);
-                P->totalWin = static_cast<int>(values[2]);
+                int values[3] = {};
+                if (!ParseThree(text, {0, 0, 0}, {1, kIntMax, kIntMax}, values)) return false;
+                P->bonusFirst = values[0];
+                P->bonusWin = values[1];
+                P->totalWin = values[2];
+                return true;
+            }};
+}
+
+// "SaveOldDay": the local day the last new day began, as "day;month;year" without leading zeros.
+SavedValue OldDay() {
+    return {"SaveOldDay",
+            LoadStage::day,
+            "1;1;2000",
+            {&P->oldDay, &P->oldMonth, &P->oldYear},
+            [] { return JoinThree(P->oldDay, P->oldMonth, P->oldYear); },
+            [](std::string_view text) {
+                int values[3] = {};
+                if (!ParseThree(text, {1, 1, 1}, {31, 12, 9999}, values)) return false;
+                P->oldDay = values[0];
+                P->oldMonth = values[1];
+                P->oldYear = values[2];
+                return true;
+            }};
+}
+
+// "SaveRaceNow": the races won, lost and abandoned that no successful score post has carried yet.
+SavedValue RaceCounters() {
+    return {"SaveRaceNow",
+            LoadStage::online,
+            "0;0;0",
+            {&R->winNow, &R->loseNow, &R->failNow},
+            [] { return JoinThree(R->winNow, R->loseNow, R->failNow); },
+            [](std::string_view text) {
+                int values[3] = {};
+                if (!ParseThree(text, {0, 0, 0}, {kIntMax, kIntMax, kIntMax}, values)) return false;
+                R->winNow = values[0];
+                R->loseNow = values[1];
+                R->failNow = values[2];
                 return true;
             }};
 }
@@ -255,14 +314,18 @@ std::vector<SavedValue> BuildTable() {
 
         Text<P, &PP::gameGuide, YesOrNoUpper>("SaveGameGuide", LoadStage::guide, "YES"),
 
-        Text<P, &PP::dataMissionsUse, AnyText>("SaveDataMissions", LoadStage::missions, ""),
-        Text<P, &PP::dataChallengeUse, AnyText>("SaveDataChallenge", LoadStage::missions, ""),
+        OldDay(),
+
+        Text<P, &PP::dataMissionsUse, MissionRecordOrNone>("SaveDataMissions", LoadStage::missions, ""),
+        Text<P, &PP::dataChallengeUse, ChallengeRecordOrNone>("SaveDataChallenge", LoadStage::missions, ""),
         Text<P, &PP::dataMissionsOld, AnyText>("SaveDataMissionsOld", LoadStage::missions, ""),
         Text<P, &PP::dataChallengeOld, AnyText>("SaveDataChallengeOld", LoadStage::missions, ""),
 
         Text<P, &PP::namePlayOnline, OnlineName>("NetworkNamePlay", LoadStage::online, ""),
         Text<P, &PP::nameRoomOnline, OnlineName>("NetworkNameRoom", LoadStage::online, ""),
         BonusWinFirst(),
+        RaceCounters(),
+        Text<P, &PP::codeCountry, CountryCodeOrNone>("CodeCountry", LoadStage::online, ""),
     };
 }
 

@@ -21,6 +21,7 @@ enum class LoadStage {
     settings,  // the settings box and the daily counters
     track,     // the saved track position (after the version check)
     guide,     // the tutorial flag
+    day,       // read by the day change itself
     missions,  // mission and challenge records (after the day change)
     online,    // race names and win milestones
     never,     // written but not read back at start-up

@@ -7,6 +7,9 @@
 namespace qr {
 
 struct ServerLinks {
+    // The score server's base address ("http://host:port/", ending with "/"); "" until it is configured.
+    // Avatars are fetched only from this origin.
+    std::string scoreServer;
     std::string linkPost = "PostScoreQR.php";
     std::string linkGet = "GetScoreQR.php";
     std::string linkGetCountry = "GetScoreCountryQR.php";

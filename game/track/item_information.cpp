@@ -53,14 +53,21 @@ void ItemInformation::CallStart() {
     startNow = true;
 }
 
-// Tokens show the model of the mission or challenge in use, so it is made when the token starts.
+// Tokens show the model of the mission or challenge in use, so it is made when the token starts; a token
+// that already shows that model keeps it, so segments reset during a run make nothing new.
 void ItemInformation::ReplaceModel(const std::string& prefab) {
     if (prefab.empty()) return;
+    if (GameObject* shown = meshShow.Get(); shown && meshShowModel == prefab) {
+        shown->transform()->SetLocalPosition(Vec3::Zero());
+        return;
+    }
     if (GameObject* old = meshShow.Get()) world().Destroy(old);
+    meshShowModel.clear();
     GameObject* model = world().Instantiate(prefab, transform());
     if (!model) return;
     model->transform()->SetLocalPosition(Vec3::Zero());
     meshShow = model;
+    meshShowModel = prefab;
 }
 
 void ItemInformation::ResetItem() {

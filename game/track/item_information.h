@@ -18,6 +18,7 @@ class ItemInformation : public Component {
     Ref<GameObject> objectOther;
     Ref<GameObject> pointFllow;
     Ref<GameObject> meshShow;
+    std::string meshShowModel;  // the template meshShow was made from ("" for the pickup's own model)
     float speedRotate = 50;
     bool heightItem = false;
     std::string valueText;

@@ -39,6 +39,25 @@ struct Runner : Component {
         co_await Inner();
         log.push_back("outer:end");
     }
+    Routine Done() {
+        log.push_back("done");
+        co_return;
+    }
+    Routine AwaitsDone() {
+        co_await Done();
+        log.push_back("after-done");
+        co_await Done();
+        co_await NextFrame{};
+        log.push_back("next-frame");
+    }
+    Routine Middle() {
+        co_await Done();
+        log.push_back("middle");
+    }
+    Routine AwaitsMiddle() {
+        co_await Middle();
+        log.push_back("outer");
+    }
     Routine StopsItself() {
         co_await NextFrame{};
         SetEnabled(false);
@@ -89,6 +108,20 @@ TEST_F(RoutineTest, WaitUntilAndNestedRoutines) {
     runner->flag = true;
     Run(1);
     EXPECT_TRUE(Logged("until:end"));
+}
+
+// A routine that finishes without ever waiting hands control straight back to the one awaiting it.
+TEST_F(RoutineTest, AnAwaitedRoutineThatNeverWaitsCarriesOnTheAwaitingOne) {
+    runner->StartCoroutine(runner->AwaitsDone());
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"done", "after-done", "done"}));
+    Run(2);
+    EXPECT_EQ(runner->log.back(), "next-frame");
+    EXPECT_EQ(world.routines().ActiveCount(), 0u);
+
+    runner->log.clear();
+    runner->StartCoroutine(runner->AwaitsMiddle());
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"done", "middle", "outer"}));
+    EXPECT_EQ(world.routines().ActiveCount(), 0u);
 }
 
 TEST_F(RoutineTest, RoutineOfADisabledComponentNeverResumes) {

@@ -118,12 +118,17 @@ TEST_F(ModulesStoreTest, EveryKeyRoundTripsAcrossARelaunch) {
     Modules::profile.bonusFirst = 1;
     Modules::profile.bonusWin = 2;
     Modules::profile.totalWin = 12;
+    Modules::profile.codeCountry = "FR";
+    Modules::race.winNow = 3;
+    Modules::race.loseNow = 1;
+    Modules::race.failNow = 2;
     for (const SavedValue& row : SavedValuesTable())
         StoreSavedValue(row);
     Modules::SaveSettingValue();
     EXPECT_EQ(store.GetString("SavePointRunTerrain"), "-12345");
     EXPECT_EQ(store.GetString("SaveSetLanguage"), "VN");
     EXPECT_EQ(store.GetString("SaveBonusWinFirst"), "1;2;12");
+    EXPECT_EQ(store.GetString("SaveRaceNow"), "3;1;2");
 
     store.Close();  // a real restart: the file is read again
     OpenStore();
@@ -170,6 +175,10 @@ TEST_F(ModulesStoreTest, EveryKeyRoundTripsAcrossARelaunch) {
     EXPECT_EQ(Modules::profile.bonusFirst, 1);
     EXPECT_EQ(Modules::profile.bonusWin, 2);
     EXPECT_EQ(Modules::profile.totalWin, 12);
+    EXPECT_EQ(Modules::profile.codeCountry, "FR");
+    EXPECT_EQ(Modules::race.winNow, 3) << "race counters no post has carried survive a restart";
+    EXPECT_EQ(Modules::race.loseNow, 1);
+    EXPECT_EQ(Modules::race.failNow, 2);
 }
 
 TEST_F(ModulesStoreTest, AHandEditedValueReadsAsMissingAndTheRestStays) {
@@ -278,6 +287,26 @@ TEST_F(ModulesStoreTest, ANewDayRefillsInvitesAndAsksForNewMissions) {
     EXPECT_TRUE(Modules::run.newMissions);
 }
 
+// Setting the clock back is no new day: the completed mission is not offered (and paid) again, and the
+// saved day stays, so moving the clock forward to it again is no new day either.
+TEST_F(ModulesStoreTest, AnEarlierDayIsNoNewDay) {
+    fake.device.now = {2025, 3, 1, 8, 0, 0};
+    Relaunch();
+    EXPECT_TRUE(Modules::run.newMissions);
+    for (const LocalDateTime earlier : {LocalDateTime{2025, 2, 28, 8, 0, 0},
+                                        LocalDateTime{2024, 12, 31, 8, 0, 0}, LocalDateTime{2025, 3, 1, 7}}) {
+        fake.device.now = earlier;
+        Relaunch();
+        EXPECT_FALSE(Modules::run.newMissions || Modules::run.newChallenge)
+            << earlier.year << "-" << earlier.month;
+        EXPECT_EQ(store.GetString("SaveOldDay"), "1;3;2025");
+    }
+    fake.device.now = {2026, 1, 1, 8, 0, 0};  // a later year with an earlier month and day
+    Relaunch();
+    EXPECT_TRUE(Modules::run.newMissions);
+    EXPECT_EQ(store.GetString("SaveOldDay"), "1;1;2026");
+}
+
 TEST_F(ModulesStoreTest, LanguageDetectionAdoptsTheDeviceLanguageWithoutWipingSettings) {
     // Played in English first: settings changed and saved, detection still pending.
     Relaunch();
@@ -317,7 +346,8 @@ TEST_F(ModulesStoreTest, NamesWithSpacesAndRecordsWithALineFeedSurviveARestart) 
     Relaunch();
     Modules::profile.namePlayOnline = "Ann Lee";
     Modules::profile.nameRoomOnline = "My Room";
-    Modules::profile.dataMissionsUse = "m;x;2;10;0;500\n";
+    // A line feed in a field the game does not read (the server's own part of the record).
+    Modules::profile.dataMissionsUse = "m\nx;y\r\n;2;10;0;500";
     Modules::profile.dataChallengeOld = "ÉTÉ;1;1,3;x;y\r\n";
     Modules::Save(Modules::profile.namePlayOnline);
     Modules::Save(Modules::profile.nameRoomOnline);
@@ -328,7 +358,7 @@ TEST_F(ModulesStoreTest, NamesWithSpacesAndRecordsWithALineFeedSurviveARestart) 
     Relaunch();
     EXPECT_EQ(Modules::profile.namePlayOnline, "AnnLee");
     EXPECT_EQ(Modules::profile.nameRoomOnline, "MyRoom");
-    EXPECT_EQ(Modules::profile.dataMissionsUse, "m;x;2;10;0;500\n");
+    EXPECT_EQ(Modules::profile.dataMissionsUse, "m\nx;y\r\n;2;10;0;500");
     EXPECT_EQ(Modules::profile.dataChallengeOld, "ÉTÉ;1;1,3;x;y\r\n");
 }
 

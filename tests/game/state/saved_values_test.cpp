@@ -96,6 +96,14 @@ TEST_F(SavedValuesTest, OutOfRangeValuesReadAsTheirDefault) {
         {"SaveBonusWinFirst", "2;0;0", [] { return Modules::profile.bonusFirst == 0; }},
         {"SaveBonusWinFirst", "1;-4;0", [] { return Modules::profile.bonusWin == 0; }},
         {"SaveCheckInviteFB", "90000", [] { return Modules::profile.coinMaxInvite == 5000; }},
+        // Records are used as indexes: a saved one that a reply would fail reads as none.
+        {"SaveDataMissions", "m;x;99;10;0;500", [] { return Modules::profile.dataMissionsUse.empty(); }},
+        {"SaveDataMissions", "m;x;2;0;0;500", [] { return Modules::profile.dataMissionsUse.empty(); }},
+        {"SaveDataChallenge", "RUN;5;1,3;x;y", [] { return Modules::profile.dataChallengeUse.empty(); }},
+        {"SaveDataChallenge", "R?N;1;1,3;x;y", [] { return Modules::profile.dataChallengeUse.empty(); }},
+        {"SaveRaceNow", "1;-2;0", [] { return Modules::race.loseNow == 0; }},
+        {"SaveRaceNow", "1;2", [] { return Modules::race.winNow == 0; }},
+        {"CodeCountry", "F;R", [] { return Modules::profile.codeCountry.empty(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.saved);

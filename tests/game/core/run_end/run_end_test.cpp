@@ -341,6 +341,9 @@ TEST_F(RunEndTest, BannersAndRewards) {
         {1, 3, &Modules::profile.totalKey, 1, 4, "x3"},
         {4, 5, &Modules::profile.totalScoreBooster, 4, 7, "x5"},
         {3, 20, &Modules::profile.totalHeadStart, 0, 10, "x20"},
+        // A stock already out of its range (a tampered save) comes back within it.
+        {2, 1, &Modules::profile.totalSkis, -50, 0, "x1"},
+        {3, 1, &Modules::profile.totalHeadStart, 40, 10, "x1"},
     };
     GameObject* reward = Box(page->panelBonus);
     for (const Case& c : cases) {

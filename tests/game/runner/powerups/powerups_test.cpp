@@ -425,6 +425,21 @@ TEST_F(PowerUpsTest, MissionAndChallengeTokensAdvanceTheirRecords) {
     EXPECT_TRUE(Modules::profile.dataChallengeUse.empty()) << "complete";
 }
 
+// The end of the tutorial shows the panels of the records in use with this run's progress in them.
+TEST_F(PowerUpsTest, TheEndOfTheTutorialShowsTheRecordsPanelsFilledIn) {
+    Modules::scene.panelMissions = world->CreateObject("PanelMissions");
+    Modules::scene.panelChallenge = world->CreateObject("PanelChallenge");
+    Modules::scene.panelMissions->SetActive(false);
+    Modules::scene.panelChallenge->SetActive(false);
+    Modules::profile.dataMissionsUse = "Take;items;0;2;1;5";
+    Modules::profile.dataChallengeUse = "AB;0;3,3;x;y";
+    hero->RemoveGuide();
+    EXPECT_TRUE(Modules::scene.panelMissions->activeSelf());
+    EXPECT_TRUE(Modules::scene.panelChallenge->activeSelf());
+    EXPECT_EQ(services->missions.missionUpdates, 1);
+    EXPECT_EQ(services->missions.challengeUpdates, 1);
+}
+
 TEST_F(PowerUpsTest, NoAllocationPerStepWhileTimersAndTheMagnetRun) {
     Take(TypeItems::magnet);
     Take(TypeItems::sneaker);

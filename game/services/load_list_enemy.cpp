@@ -1,0 +1,61 @@
+#include "game/services/load_list_enemy.h"
+
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/io/log.h"
+#include "game/services/score_client.h"
+#include "game/services/score_rows.h"
+#include "game/state/modules.h"
+#include "game/state/services.h"
+
+namespace qr {
+
+void LoadListEnemy::CallStart() {
+    StopAllCoroutines();
+    statusPost = false;
+    Modules::social.fbAvatarEnemy.clear();
+    Modules::social.fbNameEnemy.clear();
+    Modules::social.fbHighScore.clear();
+    if (Modules::settings.countryEnemy == 1) {
+        StartCoroutine(LoadRivals());
+    } else {
+        static bool reported = false;
+        if (!reported) Log::Warning("rivals among friends: the social service is not built yet");
+        reported = true;
+    }
+}
+
+void LoadListEnemy::OnDestroy() {
+    GameServices::Of(world()).Withdraw<IRivals>(*this);
+}
+
+Routine LoadListEnemy::LoadRivals() {
+    co_await ScoreClient::PostScore(world(), statusPost);
+    // The poller waits for the post as the results page's does: a failed post leaves it waiting (until the
+    // next run starts over) and the run without rivals, since the list would not hold this best score yet.
+    while (!statusPost)
+        co_await WaitSeconds{1};
+    reply_.clear();
+    co_await ScoreClient::LoadList(world(), ScoreList::country, reply_);
+    SetRivals(reply_);
+}
+
+void LoadListEnemy::SetRivals(std::string_view reply) {
+    SocialProfile& social = Modules::social;
+    social.fbAvatarEnemy.clear();
+    social.fbNameEnemy.clear();
+    social.fbHighScore.clear();
+    std::vector<ScoreRow> rows;
+    ParseScoreRows(reply, rows);
+    for (const ScoreRow& row : rows) {
+        long long score = 0;
+        if (!ParseScoreValue(row.score, score)) break;
+        if (static_cast<double>(score) < static_cast<double>(Modules::profile.totalScore)) continue;
+        social.fbNameEnemy.push_back(row.name);
+        social.fbHighScore.push_back(static_cast<float>(score));
+        social.fbAvatarEnemy.push_back(row.avatar);
+    }
+}
+
+}  // namespace qr
