@@ -21,10 +21,12 @@ namespace {
 std::atomic<std::uint64_t> allocations{0};
 // A plain integer: static TLS of the executable, so reading it never allocates (no __tls_get_addr).
 thread_local std::uint64_t threadAllocations = 0;
+thread_local void (*threadHook)() = nullptr;
 
 inline void Count() {
     allocations.fetch_add(1, std::memory_order_relaxed);
     ++threadAllocations;
+    if (threadHook) threadHook();
 }
 
 }  // namespace
@@ -38,6 +40,9 @@ std::uint64_t ThreadAllocationCount() {
 }
 bool CountsCAllocations() {
     return !QR_SANITIZED_ALLOCATOR;
+}
+void SetAllocationHook(void (*hook)()) {
+    threadHook = hook;
 }
 }  // namespace qr::testing
 

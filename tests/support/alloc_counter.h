@@ -16,6 +16,9 @@ std::uint64_t AllocationCount();
 std::uint64_t ThreadAllocationCount();
 // True when malloc and its kin are counted; false where only operator new is (sanitizer builds).
 bool CountsCAllocations();
+// Called on every counted allocation of the thread that set it (null: none), to find where one comes from
+// in a debugger. It must not allocate.
+void SetAllocationHook(void (*hook)());
 
 // Counts the allocations made while it is alive: all threads, and the thread that made the scope.
 class AllocationScope {
