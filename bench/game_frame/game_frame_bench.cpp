@@ -4,14 +4,15 @@
 // plays at the top speed and is made to crash: it goes blind a few seconds into each run and after each
 // revival, takes the save-me offers it can afford, declines the third, and starts again from the page
 // after the run. So every kind of frame is timed and counted apart: play, crash, save-me, revival, game
-// over, and the menu the game returns to.
+// over, the menu the game returns to, and the start of the next run.
 //
 // Reported per kind: mean and 99th percentile as a share of the 16.7 ms frame budget (goal: mean under
 // 1 %, p99 under 2 %), and heap allocations per frame after warm-up counted at malloc (goal: 0), on the
 // game's thread and on all threads (the mixer has its own).
 //
 // To see where an allocation comes from: QR_TRAP_ALLOCATIONS=1 gdb -ex run -ex bt --args bench_game_frame
-// stops at the first allocation of the game's thread after warm-up.
+// stops at the first allocation of the game's thread after warm-up (=play, =save-me...: in frames after
+// one of that kind).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +21,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "apps/quillrun/autoplay_run.h"
@@ -45,9 +48,10 @@ constexpr float kThinkSeconds = 2.5f;  // from the crash until the bot answers t
 constexpr int kWarmCycles = 2;         // whole runs (three crashes, two revivals, game over) before timing
 constexpr int kMeasuredFrames = 60 * 60 * 5;
 
-enum class FrameKind { play, crash, saveMe, revival, gameOver, menu, count };
+// runStart: the frame in which the intro hands over to play (the in-run buttons are made then).
+enum class FrameKind { play, crash, saveMe, revival, gameOver, menu, runStart, count };
 constexpr std::array<const char*, static_cast<std::size_t>(FrameKind::count)> kKindNames{
-    "play", "crash", "save-me", "revival", "game over", "menu"};
+    "play", "crash", "save-me", "revival", "game over", "menu", "run start"};
 
 bool Shown(const Ref<GameObject>& object) {
     const GameObject* o = object.Get();
@@ -101,7 +105,11 @@ class CrashingPlayer {
         if (GameView::Revivals() > revivalsBefore && GameView::InPlay())
             revivedAt_ = world_.time().timeAsDouble();
 
-        return Classify();
+        const FrameKind kind = Classify();
+        const FrameKind shown =
+            last_ == FrameKind::menu && kind == FrameKind::play ? FrameKind::runStart : kind;
+        last_ = kind;
+        return shown;
     }
 
     int runsEnded() const { return runsEnded_; }
@@ -130,6 +138,7 @@ class CrashingPlayer {
     double sightedSince_ = -1;
     double revivedAt_ = -1;
     bool ending_ = false;  // a crash has been seen and the main screen not yet reached
+    FrameKind last_ = FrameKind::menu;
     int runsEnded_ = 0;
 };
 
@@ -172,8 +181,15 @@ void BM_GameFrame(benchmark::State& state) {
     setenv("ALSOFT_DRIVERS", "null", 1);
     AudioSystem::SetBackendChoice(AudioBackendChoice::openAl);
     ScopedFakeDevice device;
+    // The player's saved data in a file, as the game keeps it (SQLite in WAL mode).
+    char folder[] = "/tmp/qr-game-frame-XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder for the saved data");
+        return;
+    }
+    const std::filesystem::path storeFile = std::filesystem::path(folder) / "save.db";
     KeyValueStore store;
-    (void)store.OpenInMemory();
+    if (!store.Open(storeFile.string()).Ok()) (void)store.OpenInMemory();
     SaveLoadData::store = &store;
     Figures f;
     {
@@ -194,16 +210,26 @@ void BM_GameFrame(benchmark::State& state) {
             state.SkipWithError("the bot did not finish its warm-up runs");
             return;
         }
-        if (std::getenv("QR_TRAP_ALLOCATIONS")) testing::SetAllocationHook(&TrapAllocation);
+        // QR_TRAP_ALLOCATIONS=1 traps in every frame; a kind's name ("play", "save-me") in frames that
+        // follow a frame of that kind.
+        const char* trap = std::getenv("QR_TRAP_ALLOCATIONS");
+        FrameKind lastKind = FrameKind::menu;
         const int runsBefore = player.runsEnded();
         for (KindFigures& k : f.kinds)
             k.ms.reserve(kMeasuredFrames);
         f.all.ms.reserve(kMeasuredFrames);
         for (auto _ : state) {
+            if (trap)
+                testing::SetAllocationHook(std::string_view(trap) == "1" ||
+                                                   std::string_view(trap) ==
+                                                       kKindNames[static_cast<std::size_t>(lastKind)]
+                                               ? &TrapAllocation
+                                               : nullptr);
             const std::uint64_t threadBefore = testing::ThreadAllocationCount();
             const std::uint64_t allBefore = testing::AllocationCount();
             const auto t0 = std::chrono::steady_clock::now();
             const FrameKind kind = player.Step();
+            lastKind = kind;
             const auto t1 = std::chrono::steady_clock::now();
             const std::uint64_t threadAllocations = testing::ThreadAllocationCount() - threadBefore;
             const std::uint64_t allAllocations = testing::AllocationCount() - allBefore;
@@ -224,6 +250,8 @@ void BM_GameFrame(benchmark::State& state) {
         Modules::world = nullptr;
     }
     SaveLoadData::store = nullptr;
+    store.Close();
+    std::filesystem::remove_all(folder);
     Modules::RestoreInitialValues();
     AudioSystem::SetBackendChoice(AudioBackendChoice::automatic);
     f.cAllocationsCounted = testing::CountsCAllocations();
