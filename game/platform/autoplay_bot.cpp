@@ -50,11 +50,19 @@ float Blend(float estimate, float sample) {
     return estimate * 0.5f + sample * 0.5f;
 }
 
-std::string PathOf(const GameObject& object) {
-    std::string path = object.name();
-    for (Transform* t = object.transform()->parent(); t; t = t->parent())
-        path = t->gameObject()->name() + "/" + path;
-    return path;
+// Writes "root/.../object" into `path`, reusing its storage (filled from the end, leaf first).
+void WritePathOf(const GameObject& object, std::string& path) {
+    std::size_t length = 0;
+    for (const Transform* t = object.transform(); t; t = t->parent())
+        length += t->gameObject()->name().size() + (t->parent() ? 1 : 0);
+    path.resize(length);
+    std::size_t end = length;
+    for (const Transform* t = object.transform(); t; t = t->parent()) {
+        const std::string& name = t->gameObject()->name();
+        end -= name.size();
+        name.copy(path.data() + end, name.size());
+        if (t->parent()) path[--end] = '/';
+    }
 }
 
 GameObject* ActiveChild(const GameObject* parent, std::string_view name) {
@@ -67,7 +75,8 @@ GameObject* ActiveChild(const GameObject* parent, std::string_view name) {
 // The first usable button under `root` whose name is one of `names`, in the order of `names`.
 GameObject* FindButton(const GameObject* root, std::initializer_list<std::string_view> names) {
     if (!root || !root->activeInHierarchy()) return nullptr;
-    std::vector<ui::Button*> buttons;
+    static std::vector<ui::Button*> buttons;  // kept from call to call: answering a dialog allocates nothing
+    buttons.clear();
     root->GetComponentsInChildren(buttons);
     for (std::string_view name : names)
         for (ui::Button* b : buttons)
@@ -121,7 +130,7 @@ void AutoplayBot::Press(GameObject* button) {
     // Kept scripts are copied into the player, so the player's storage stays large enough for every
     // gesture and a swipe in the run allocates nothing.
     if (pressScript_.events.empty()) pressScript_.events.emplace_back().type = ScriptEvent::Type::Press;
-    pressScript_.events[0].name = PathOf(*button);
+    WritePathOf(*button, pressScript_.events[0].name);
     Player().Play(pressScript_);
     lastGestureAt_ = world_.time().timeAsDouble();
     ++counts_.presses;
