@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include "engine/ui/ui_families.h"
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -15,6 +16,8 @@ enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
 class Image : public Component {
   public:
+    static constexpr std::uint32_t kFamilies = kFamilyImage;
+
     // The sprite by name; the renderer resolves it (procedural sprites are registered by name) and
     // remembers where it found it.
     SpriteName sprite;
