@@ -16,7 +16,7 @@ namespace qr {
 class World;
 
 class GameObject : public Object {
-public:
+  public:
     GameObject(World* world, std::string name);
     ~GameObject() override;
 
@@ -43,6 +43,7 @@ public:
         T* component = owned.get();
         component->gameObject_ = this;
         component->hooks_ = HooksOf<T>();
+        component->families_ = T::kFamilies;
         components_.push_back(std::move(owned));
         ComponentAdded(component);
         return component;
@@ -88,7 +89,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     bool isDestroyed() const { return destroyed_; }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     void ComponentAdded(Component* component);
@@ -101,10 +102,10 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
-    bool constructing_ = false;      // built by a template that has not finished yet
+    bool constructing_ = false;  // built by a template that has not finished yet
     bool destroyed_ = false;
     bool keepOnSceneLoad_ = false;
-    std::size_t worldIndex_ = 0;     // position in the world's object list
+    std::size_t worldIndex_ = 0;  // position in the world's object list
 };
 
 template <class T>

@@ -29,6 +29,7 @@ class NullBackend : public RenderBackend {
 
     NullBackend();
     const char* name() const override { return "null"; }
+    bool DrawsPixels() const override { return false; }
     void BeginFrame(int surfaceWidth, int surfaceHeight, Color bars) override;
     void BeginPass(const RenderPass& pass) override;
     void UploadInstances(std::span<const InstanceData> instances) override;

@@ -52,6 +52,8 @@ class RenderBackend {
   public:
     virtual ~RenderBackend() = default;
     virtual const char* name() const = 0;
+    // False for a backend that only counts (the null one): what only feeds pixels can be skipped.
+    virtual bool DrawsPixels() const { return true; }
     // A new frame on a surface of this size: the whole surface is cleared to `bars` (the letterbox).
     virtual void BeginFrame(int surfaceWidth, int surfaceHeight, Color bars) = 0;
     virtual void BeginPass(const RenderPass& pass) = 0;
