@@ -14,7 +14,7 @@ class GameObject;
 enum class Space { Self, World };
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : gameObject_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -82,10 +82,12 @@ public:
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
     const std::vector<Transform*>& children() const { return children_; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void MarkDirty();
+    // The local values changed: the local matrix is made again too.
+    void MarkLocalChanged();
     void DetachFromParent();
 
     GameObject* gameObject_;
@@ -94,8 +96,10 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
+    mutable Mat4 local_;  // TRS of the local values, made again only when they change
     mutable Mat4 localToWorld_;
     mutable Quat worldRotation_;
+    mutable bool localDirty_ = true;
     mutable bool dirty_ = true;
 };
 
