@@ -23,7 +23,6 @@ constexpr float kLowTop = 1.6f;           // a barrier no higher than this is ju
 constexpr float kHighBottom = 1.7f;       // a bar at least this high is rolled under
 constexpr float kPickupHorizon = 45;      // how far ahead pickups draw the bot into a lane
 constexpr double kPickupScanEvery = 0.25;
-constexpr float kPlanStep = AutoplayBot::kPlanStep;
 
 // Ray heights above the ground: a low barrier, a high bar, and what stands above a train.
 constexpr std::array<float, 3> kRayHeights{0.5f, 3.0f, 5.5f};
@@ -101,6 +100,7 @@ AutoplayBot::AutoplayBot(World& world)
     std::string error;
     if (auto script = ParseScript("back", error)) backScript_ = std::move(*script);
     hits_.reserve(64);
+    ahead_.reserve(1024);
     overlaps_.reserve(1024);
 }
 
@@ -322,6 +322,12 @@ void AutoplayBot::LookAhead(Vec3 hero, float ground) {
     const double now = world_.time().timeAsDouble();
     const float dt = lookedAt_ >= 0 ? static_cast<float>(now - lookedAt_) : 0.0f;
     previous_ = lanes_;
+    // The lane rays (three lanes, three heights) look over one stretch of z: its solids are gathered once
+    // a frame and every ray is cast against them alone.
+    if (physics_) {
+        const float from = heroBackZ_ - 0.5f;
+        physics_->SolidsInZ(from, from + settings.lookAhead, solidMask_, ahead_);
+    }
     for (int lane = 0; lane < kLanes; ++lane)
         ScanLane(lane, hero, ground);
     // How fast the track comes: the slowest thing seen twice (trains may drive toward the hero as well).
@@ -376,7 +382,7 @@ void AutoplayBot::ScanLane(int lane, Vec3 hero, float ground) {
     const float x = LaneX(lane);
     for (float height : kRayHeights) {
         const Vec3 origin{x, ground + height, heroBackZ_ - 0.5f};
-        physics_->RaycastAll(origin, Vec3{0, 0, 1}, hits_, settings.lookAhead, solidMask_);
+        physics_->RaycastAll(origin, Vec3{0, 0, 1}, ahead_, hits_, settings.lookAhead, solidMask_);
         for (const RaycastHit& hit : hits_) {
             Insert(view, hit.collider, ground);
         }
@@ -468,11 +474,19 @@ AutoplayBot::Plan AutoplayBot::PlanLanes(int current) {
     auto better = [](const PlanValue& a, const PlanValue& b) {
         return a.steps > b.steps || (a.steps == b.steps && a.moves < b.moves);
     };
+    // Whether a lane is free over steps [from, to]: counts of busy steps before each step, so each
+    // question is one subtraction rather than a walk over the steps.
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        auto& before = anyBefore_[lane];
+        before[0] = 0;
+        for (std::size_t k = 0; k <= static_cast<std::size_t>(K); ++k)
+            before[k + 1] = static_cast<std::uint8_t>(before[k] + any_[lane][k]);
+    }
     auto clear = [&](int lane, int from, int to) {
-        const auto& any = any_[static_cast<std::size_t>(lane)];
-        for (int k = from; k <= std::min(K, to); ++k)
-            if (any[static_cast<std::size_t>(k)]) return false;
-        return true;
+        const int last = std::min(K, to);
+        if (from > last) return true;
+        const auto& before = anyBefore_[static_cast<std::size_t>(lane)];
+        return before[static_cast<std::size_t>(last) + 1] == before[static_cast<std::size_t>(from)];
     };
     Plan plan;
     for (int k = K; k >= 0; --k) {
