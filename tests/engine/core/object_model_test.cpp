@@ -54,7 +54,8 @@ TEST(ObjectModel, AwakeRunsInsideInstantiateAfterTheWholeTemplateIsBuilt) {
     GameObject* hero = world.Instantiate("Hero", Vec3{1, 2, 3}, Quat::Identity());
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(siblingsSeenInAwake, 1);
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable"}));
     EXPECT_EQ(hero->transform()->position(), (Vec3{1, 2, 3}));
     EXPECT_EQ(hero->name(), "Hero");
     EXPECT_EQ(world.Instantiate("Missing"), nullptr);
@@ -157,10 +158,12 @@ TEST(ObjectModel, DelayedDestroyWaitsForGameTime) {
     GameObject* object = world.CreateObject("popup");
     Ref<GameObject> ref = object;
     world.Destroy(object, 0.5f);
-    for (int i = 0; i < 24; ++i) world.Step(0.02f);
+    for (int i = 0; i < 24; ++i)
+        world.Step(0.02f);
     EXPECT_TRUE(ref);
     world.time().SetTimeScale(0);
-    for (int i = 0; i < 10; ++i) world.Step(0.02f);
+    for (int i = 0; i < 10; ++i)
+        world.Step(0.02f);
     EXPECT_TRUE(ref) << "paused game time holds the delay";
     world.time().SetTimeScale(1);
     world.Step(0.02f);
@@ -182,6 +185,25 @@ TEST(ObjectModel, ScenesReplaceRootsExceptKeptOnes) {
     EXPECT_EQ(world.Find("Pool"), pool);
     EXPECT_EQ(world.activeScene(), "MainGame");
     EXPECT_FALSE(world.LoadSceneNow("Nowhere"));
+}
+
+// Families: what a type names, what a derived type inherits or adds, nothing for a plain component.
+struct Plain : Component {};
+struct Widget : Component {
+    static constexpr std::uint32_t kFamilies = 1u << 3;
+};
+struct FancyWidget : Widget {};
+struct Clickable : Widget {
+    static constexpr std::uint32_t kFamilies = Widget::kFamilies | (1u << 5);
+};
+
+TEST(ObjectModel, ComponentsCarryTheFamiliesTheirTypesName) {
+    World world;
+    GameObject* object = world.CreateObject("Widgets");
+    EXPECT_EQ(object->AddComponent<Plain>()->families(), 0u);
+    EXPECT_EQ(object->AddComponent<Widget>()->families(), 1u << 3);
+    EXPECT_EQ(object->AddComponent<FancyWidget>()->families(), 1u << 3);
+    EXPECT_EQ(object->AddComponent<Clickable>()->families(), (1u << 3) | (1u << 5));
 }
 
 TEST(ObjectModel, LayersByNameAndMasks) {

@@ -13,7 +13,9 @@ void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
 
 struct TransformTest : ::testing::Test {
     World world;
-    Transform* Make(const char* name, Transform* parent = nullptr) { return world.CreateObject(name, parent)->transform(); }
+    Transform* Make(const char* name, Transform* parent = nullptr) {
+        return world.CreateObject(name, parent)->transform();
+    }
 };
 
 TEST_F(TransformTest, WorldPlacementFollowsParentsAndConvertsPointsBothWays) {
@@ -32,6 +34,40 @@ TEST_F(TransformTest, WorldPlacementFollowsParentsAndConvertsPointsBothWays) {
     ExpectNear(coin->position(), {0, 0, 48});
     coin->SetPosition({5, 1, 50});
     ExpectNear(coin->localPosition(), {0, 0.5f, 2.5f});
+}
+
+// The local matrix is kept between frames: whatever changes, above or below, the world placement is the
+// product of the local placements as they are now.
+TEST_F(TransformTest, KeptLocalMatricesFollowEveryChange) {
+    Transform* track = Make("Track");
+    Transform* segment = Make("Segment", track);
+    Transform* coin = Make("Coin", segment);
+    segment->SetLocalPosition({0, 0, 40});
+    coin->SetLocalPosition({5, 1, 2});
+    const auto expected = [&] {
+        const Mat4 world =
+            Mat4::TRS(track->localPosition(), track->localRotation(), track->localScale()) *
+            Mat4::TRS(segment->localPosition(), segment->localRotation(), segment->localScale()) *
+            Mat4::TRS(coin->localPosition(), coin->localRotation(), coin->localScale());
+        return world.MultiplyPoint({0, 0, 0});
+    };
+    for (int frame = 0; frame < 30; ++frame) {
+        segment->SetLocalPosition({0, 0, 40 - 0.5f * static_cast<float>(frame)});  // the track comes closer
+        if (frame % 3 == 0) coin->Rotate({0, 45, 0});                              // the coin turns
+        if (frame == 10) coin->SetLocalScale({2, 2, 2});
+        if (frame == 20) track->SetLocalEulerAngles({0, 90, 0});
+        if (frame == 25) coin->SetParent(track, true);
+        SCOPED_TRACE(frame);
+        const Vec3 want =
+            coin->parent() == track
+                ? (Mat4::TRS(track->localPosition(), track->localRotation(), track->localScale()) *
+                   Mat4::TRS(coin->localPosition(), coin->localRotation(), coin->localScale()))
+                      .MultiplyPoint({0, 0, 0})
+                : expected();
+        ExpectNear(coin->position(), want);
+        ExpectNear(coin->TransformPoint({1, 0, 0}) - coin->position(),
+                   coin->rotation() * Vec3{coin->lossyScale().x, 0, 0});
+    }
 }
 
 TEST_F(TransformTest, ReparentKeepsWorldOrLocalPlacement) {
@@ -83,11 +119,8 @@ TEST_F(TransformTest, EulerAnglesReadBackInZeroTo360) {
         Vec3 in, out;
     };
     const Case cases[] = {
-        {{0, -90, 0}, {0, 270, 0}},
-        {{30, 45, 60}, {30, 45, 60}},
-        {{-10, 0, 0}, {350, 0, 0}},
-        {{0, 720, 0}, {0, 0, 0}},
-        {{0, 0, -180}, {0, 0, 180}},
+        {{0, -90, 0}, {0, 270, 0}}, {{30, 45, 60}, {30, 45, 60}}, {{-10, 0, 0}, {350, 0, 0}},
+        {{0, 720, 0}, {0, 0, 0}},   {{0, 0, -180}, {0, 0, 180}},
     };
     Transform* t = Make("t");
     for (const Case& c : cases) {
