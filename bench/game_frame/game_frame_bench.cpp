@@ -197,6 +197,9 @@ void BM_GameFrame(benchmark::State& state) {
         Modules::world = &world;
         AutoplaySession session(world, 1);
         session.Start();  // as a player past the tutorial, so the track carries its obstacles
+        // Everything a drawn frame does but the GL calls: the cameras cull, sort and batch, the canvas
+        // builds its meshes.
+        world.System<RenderSystem>().countWithoutGpu = true;
         world.System<ui::UiSystem>().drawWithoutGpu = true;
         f.audio = world.System<AudioSystem>().backendName();
         CrashingPlayer player(world, session);

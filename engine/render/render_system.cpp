@@ -124,8 +124,9 @@ void RenderSystem::RenderFrame() {
     for (std::size_t i = 1; i < sortedCameras_.size(); ++i)
         for (std::size_t j = i; j > 0 && before(sortedCameras_[j], sortedCameras_[j - 1]); --j)
             std::swap(sortedCameras_[j], sortedCameras_[j - 1]);
-    for (const Camera* c : sortedCameras_)
-        RenderCamera(*c);
+    if (backend_->DrawsPixels() || countWithoutGpu)
+        for (const Camera* c : sortedCameras_)
+            RenderCamera(*c);
     for (std::size_t i = 0; i < overlays_.size(); ++i)
         overlays_[i]->DrawOverlay(*this);
     backend_->EndFrame();

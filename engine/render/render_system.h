@@ -66,6 +66,10 @@ class RenderSystem : public WorldSystem {
 
     // Rendering can be switched off for headless runs that want no drawing cost at all.
     bool enabled = true;
+    // With the null renderer nothing is drawn, so by default the cameras gather nothing either: no
+    // culling, sorting or batching that only pixels would show (the overlays, the UI, still lay out).
+    // Tests and benchmarks that count what a frame would draw turn this on.
+    bool countWithoutGpu = false;
 
     // The counts of the last frame drawn.
     const RenderStats& stats() const { return stats_; }

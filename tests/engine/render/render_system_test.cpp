@@ -22,6 +22,7 @@ class RenderSystemTest : public ::testing::Test {
         auto backend = std::make_unique<NullBackend>();
         null = backend.get();
         render.SetBackend(std::move(backend));
+        render.countWithoutGpu = true;  // these tests count what the cameras would draw
         GameObject* eye = world.CreateObject("Camera");
         eye->transform()->SetLocalPosition({0, 2, -10});
         camera = eye->AddComponent<Camera>();
@@ -184,10 +185,34 @@ TEST_F(RenderSystemTest, ContentKeepsThePortraitLayoutWithBars) {
     }
 }
 
+// Nothing sees what the null renderer draws: by default its cameras gather nothing, the overlays still run.
+TEST_F(RenderSystemTest, TheNullRendererGathersNothingUnlessAskedToCount) {
+    struct Overlay : RenderOverlay {
+        int frames = 0;
+        void DrawOverlay(RenderSystem&) override { ++frames; }
+    } overlay;
+    render.Add(&overlay);
+    for (int i = 0; i < 5; ++i)
+        Add(box, red, {static_cast<float>(i), 0, 5});
+    render.countWithoutGpu = false;
+    render.RenderFrame();
+    EXPECT_EQ(render.stats().drawCalls, 0u);
+    EXPECT_EQ(render.stats().cameras, 0u);
+    EXPECT_EQ(null->totals().batches, 0u);
+    EXPECT_EQ(overlay.frames, 1);
+    render.countWithoutGpu = true;
+    render.RenderFrame();
+    EXPECT_EQ(render.stats().drawCalls, 1u);
+    EXPECT_EQ(render.stats().instances, 5u);
+    EXPECT_EQ(overlay.frames, 2);
+    render.Remove(&overlay);
+}
+
 TEST(RenderDemoTest, BusySceneStaysWellUnderSixtyDrawCallsAndAWarmFrameAllocatesNothing) {
     World world(7);
     demo::DemoScene scene = demo::BuildDemoScene(world);
     RenderSystem& render = world.System<RenderSystem>();
+    render.countWithoutGpu = true;
     for (int i = 0; i < 3; ++i)
         world.Step(1.0f / 60);
     EXPECT_GT(scene.renderers, 100);
