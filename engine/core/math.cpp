@@ -11,8 +11,22 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+namespace {
+
+// AngleAxis about one of the unit axes, the same to the bit: the axis needs no normalising, and a zero
+// angle (coins turn about one axis only) needs no sine or cosine, sin(±0) being ±0 and cos(±0) 1.
+Quat AboutUnitAxis(float degrees, Vec3 n) {
+    const float half = degrees * kDeg2Rad * 0.5f;
+    if (degrees == 0) return {n.x * half, n.y * half, n.z * half, 1.0f};
+    const float s = std::sin(half);
+    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+}  // namespace
+
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
-    return AngleAxis(yDeg, Vec3::Up()) * AngleAxis(xDeg, Vec3::Right()) * AngleAxis(zDeg, Vec3::Forward());
+    return AboutUnitAxis(yDeg, Vec3::Up()) * AboutUnitAxis(xDeg, Vec3::Right()) *
+           AboutUnitAxis(zDeg, Vec3::Forward());
 }
 
 Quat Quat::Normalized() const {
@@ -91,7 +105,8 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
         d = -d;
     }
     if (d > 0.9995f) {
-        return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+        return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                    a.w + (b.w - a.w) * t}
             .Normalized();
     }
     float theta = std::acos(d);
@@ -133,14 +148,28 @@ Mat4 Mat4::TRS(Vec3 t, Quat r, Vec3 s) {
     Vec3 cx = r * Vec3{s.x, 0, 0};
     Vec3 cy = r * Vec3{0, s.y, 0};
     Vec3 cz = r * Vec3{0, 0, s.z};
-    out.m[0][0] = cx.x; out.m[0][1] = cx.y; out.m[0][2] = cx.z; out.m[0][3] = 0;
-    out.m[1][0] = cy.x; out.m[1][1] = cy.y; out.m[1][2] = cy.z; out.m[1][3] = 0;
-    out.m[2][0] = cz.x; out.m[2][1] = cz.y; out.m[2][2] = cz.z; out.m[2][3] = 0;
-    out.m[3][0] = t.x;  out.m[3][1] = t.y;  out.m[3][2] = t.z;  out.m[3][3] = 1;
+    out.m[0][0] = cx.x;
+    out.m[0][1] = cx.y;
+    out.m[0][2] = cx.z;
+    out.m[0][3] = 0;
+    out.m[1][0] = cy.x;
+    out.m[1][1] = cy.y;
+    out.m[1][2] = cy.z;
+    out.m[1][3] = 0;
+    out.m[2][0] = cz.x;
+    out.m[2][1] = cz.y;
+    out.m[2][2] = cz.z;
+    out.m[2][3] = 0;
+    out.m[3][0] = t.x;
+    out.m[3][1] = t.y;
+    out.m[3][2] = t.z;
+    out.m[3][3] = 1;
     return out;
 }
 
-Mat4 Mat4::Translate(Vec3 t) { return TRS(t, Quat::Identity(), Vec3::One()); }
+Mat4 Mat4::Translate(Vec3 t) {
+    return TRS(t, Quat::Identity(), Vec3::One());
+}
 
 Mat4 Mat4::Perspective(float fovYDeg, float aspect, float nearZ, float farZ) {
     // Left-handed view space (+z into the screen) to OpenGL clip space.
@@ -175,7 +204,8 @@ Mat4 Mat4::operator*(const Mat4& o) const {
     Mat4 out;
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r)
-            out.m[c][r] = m[0][r] * o.m[c][0] + m[1][r] * o.m[c][1] + m[2][r] * o.m[c][2] + m[3][r] * o.m[c][3];
+            out.m[c][r] =
+                m[0][r] * o.m[c][0] + m[1][r] * o.m[c][1] + m[2][r] * o.m[c][2] + m[3][r] * o.m[c][3];
     return out;
 }
 
@@ -210,9 +240,15 @@ Mat4 Mat4::AffineInverse() const {
     float r00 = A * inv, r01 = -(b * i - c * h) * inv, r02 = (b * f - c * e) * inv;
     float r10 = B * inv, r11 = (a * i - c * g) * inv, r12 = -(a * f - c * d) * inv;
     float r20 = C * inv, r21 = -(a * h - b * g) * inv, r22 = (a * e - b * d) * inv;
-    out.m[0][0] = r00; out.m[1][0] = r01; out.m[2][0] = r02;
-    out.m[0][1] = r10; out.m[1][1] = r11; out.m[2][1] = r12;
-    out.m[0][2] = r20; out.m[1][2] = r21; out.m[2][2] = r22;
+    out.m[0][0] = r00;
+    out.m[1][0] = r01;
+    out.m[2][0] = r02;
+    out.m[0][1] = r10;
+    out.m[1][1] = r11;
+    out.m[2][1] = r12;
+    out.m[0][2] = r20;
+    out.m[1][2] = r21;
+    out.m[2][2] = r22;
     Vec3 t = Translation();
     out.m[3][0] = -(r00 * t.x + r01 * t.y + r02 * t.z);
     out.m[3][1] = -(r10 * t.x + r11 * t.y + r12 * t.z);
@@ -238,7 +274,9 @@ float DeltaAngle(float current, float target) {
     return delta;
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float MoveTowardsAngle(float current, float target, float maxDelta) {
     float delta = DeltaAngle(current, target);
@@ -289,11 +327,16 @@ std::int64_t RoundToInt64(double v) {
 
 int RoundToInt(double v) {
     std::int64_t r = RoundToInt64(v);
-    return static_cast<int>(std::clamp<std::int64_t>(r, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(r, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
-int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+int FloorToInt(float v) {
+    return static_cast<int>(std::floor(v));
+}
+int CeilToInt(float v) {
+    return static_cast<int>(std::ceil(v));
+}
 
 }  // namespace Mathf
 }  // namespace qr

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/core/world.h"
 
 namespace qr {
@@ -140,6 +142,21 @@ TEST_F(TransformTest, LookAtTurnsForwardToTheTarget) {
     camera->LookAt({0, 0, 0});
     ExpectNear(camera->forward(), Vec3{0, -1, 1}.Normalized());
     ExpectNear(camera->eulerAngles(), {45, 0, 0}, 1e-2f);
+}
+
+// Euler angles turn about the unit axes exactly as AngleAxis does, to the bit (a run's hash depends on it),
+// zero and negative zero included.
+TEST(MathHelpers, EulerIsAngleAxisAboutTheThreeAxesToTheBit) {
+    const float angles[] = {0.0f, -0.0f, 90.0f, -45.5f, 359.9f, 1e-3f, 720.25f};
+    for (float x : angles)
+        for (float y : angles)
+            for (float z : angles) {
+                const Quat euler = Quat::Euler(x, y, z);
+                const Quat expected = Quat::AngleAxis(y, Vec3::Up()) * Quat::AngleAxis(x, Vec3::Right()) *
+                                      Quat::AngleAxis(z, Vec3::Forward());
+                SCOPED_TRACE(::testing::Message() << x << " " << y << " " << z);
+                EXPECT_EQ(std::memcmp(&euler, &expected, sizeof euler), 0);
+            }
 }
 
 TEST(MathHelpers, MoveTowardsAndLerpNeverOvershoot) {
