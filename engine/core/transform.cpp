@@ -10,7 +10,9 @@ void Transform::MarkDirty() {
     // A clean child implies a clean parent, so below a dirty transform everything is dirty already.
     if (dirty_) return;
     dirty_ = true;
-    for (Transform* child : children_) child->MarkDirty();
+    ++worldVersion_;
+    for (Transform* child : children_)
+        child->MarkDirty();
 }
 
 void Transform::MarkLocalChanged() {
@@ -47,7 +49,8 @@ Quat Transform::rotation() const {
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
-    for (Transform* p = parent_; p; p = p->parent_) s = Vec3::Scale(s, p->localScale_);
+    for (Transform* p = parent_; p; p = p->parent_)
+        s = Vec3::Scale(s, p->localScale_);
     return s;
 }
 
@@ -82,7 +85,8 @@ void Transform::SetRotation(Quat q) {
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
     if (parent_) {
-        SetLocalPositionAndRotation(parent_->InverseTransformPoint(p), parent_->rotation().Inverse() * q.Normalized());
+        SetLocalPositionAndRotation(parent_->InverseTransformPoint(p),
+                                    parent_->rotation().Inverse() * q.Normalized());
     } else {
         SetLocalPositionAndRotation(p, q);
     }
@@ -109,7 +113,8 @@ void Transform::LookAt(Vec3 target, Vec3 worldUp) {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 
