@@ -488,8 +488,20 @@ AutoplayBot::Plan AutoplayBot::PlanLanes(int current) {
         const auto& before = anyBefore_[static_cast<std::size_t>(lane)];
         return before[static_cast<std::size_t>(last) + 1] == before[static_cast<std::size_t>(from)];
     };
+    // Past the last step anything marks, every lane lives to the end by staying put (a move would only add
+    // one), so the search starts there.
+    int lastMarked = -1;
+    for (int k = K; k >= 0 && lastMarked < 0; --k)
+        for (std::size_t lane = 0; lane < kLanes; ++lane)
+            if (any_[lane][static_cast<std::size_t>(k)] || hard_[lane][static_cast<std::size_t>(k)] ||
+                busy_[lane][static_cast<std::size_t>(k)])
+                lastMarked = k;
+    const int firstSearched = std::max(lastMarked, 0);
+    for (int k = K; k > firstSearched; --k)
+        for (std::size_t lane = 0; lane < kLanes; ++lane)
+            values_[lane][static_cast<std::size_t>(k)] = PlanValue{K, 0, 0};
     Plan plan;
-    for (int k = K; k >= 0; --k) {
+    for (int k = firstSearched; k >= 0; --k) {
         for (int lane = 0; lane < kLanes; ++lane) {
             PlanValue& v = values_[static_cast<std::size_t>(lane)][static_cast<std::size_t>(k)];
             if (hard_[static_cast<std::size_t>(lane)][static_cast<std::size_t>(k)]) {
@@ -500,10 +512,11 @@ AutoplayBot::Plan AutoplayBot::PlanLanes(int current) {
                        : values_[static_cast<std::size_t>(lane)][static_cast<std::size_t>(k + 1)];
             v.move = 0;
             if (busy_[static_cast<std::size_t>(lane)][static_cast<std::size_t>(k)]) continue;
-            for (int side : {-1, 1}) {
+            if (!clear(lane, k, k + leave)) continue;  // the body cannot get out of this lane in time
+            // Left first, then right: on a tie the earlier side stays the choice.
+            const auto consider = [&](int side) {
                 const int to = lane + side;
-                if (to < 0 || to >= kLanes) continue;
-                if (!clear(lane, k, k + leave) || !clear(to, k, k + hold + ready)) continue;
+                if (!clear(to, k, k + hold + ready)) return;
                 PlanValue next =
                     k + hold >= K ? PlanValue{K, 0, 0}
                                   : values_[static_cast<std::size_t>(to)][static_cast<std::size_t>(k + hold)];
@@ -512,7 +525,9 @@ AutoplayBot::Plan AutoplayBot::PlanLanes(int current) {
                 if (k == 0 && lane == current)
                     plan.moveSurvives[side > 0 ? 1 : 0] = next.steps >= K && next.moves <= 1;
                 if (better(next, v)) v = next;
-            }
+            };
+            if (lane > 0) consider(-1);
+            if (lane + 1 < kLanes) consider(1);
         }
     }
     const PlanValue& root = values_[static_cast<std::size_t>(current)][0];
