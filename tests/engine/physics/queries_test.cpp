@@ -166,5 +166,29 @@ TEST(Queries, RaysAgainstGatheredSolidsHitWhatRaycastAllHits) {
             }
 }
 
+// A collider's world box is remembered, and made again whenever anything it depends on changes: the
+// track above it moving, its own turn, its centre and size.
+TEST(Queries, AColliderBoxFollowsEveryChangeItDependsOn) {
+    PhysicsScene s;
+    BoxCollider* box = s.MakeBox("crate", {0, 1, 10}, {2, 2, 2});
+    auto expect = [&](Vec3 min, Vec3 max) {
+        const Bounds b = box->bounds();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(b.min[axis], min[axis], 1e-4f) << axis;
+            EXPECT_NEAR(b.max[axis], max[axis], 1e-4f) << axis;
+        }
+    };
+    expect({-1, 0, 9}, {1, 2, 11});
+    expect({-1, 0, 9}, {1, 2, 11});  // asked again: the same box
+    s.track->transform()->SetLocalPosition({0, 0, -4});
+    expect({-1, 0, 5}, {1, 2, 7});
+    box->size = {2, 1, 4};  // under the object's scale of 2
+    expect({-2, 0, 2}, {2, 2, 10});
+    box->center = {0, 0.5f, 0};
+    expect({-2, 1, 2}, {2, 3, 10});
+    box->transform()->SetLocalEulerAngles({0, 90, 0});
+    expect({-4, 1, 4}, {4, 3, 8});
+}
+
 }  // namespace
 }  // namespace qr::testing
