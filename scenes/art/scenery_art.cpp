@@ -54,10 +54,9 @@ void Windows(ArtPen& pen, ArtRandom& rng, const ScenePalette& p, Vec3 faceCenter
         float pane = faceWidth / static_cast<float>(panes);
         for (int i = 0; i < panes; ++i) {
             float t = -0.5f * faceWidth + (static_cast<float>(i) + 0.5f) * pane;
-            Vec3 c = faceCenter + faceAxis * t + normal * 0.06f + Vec3(0, y + 0.7f, 0);
-            Vec3 size = Vec3(std::fabs(faceAxis.x) * (pane - 0.6f) + std::fabs(normal.x) * 0.12f, 1.4f,
-                             std::fabs(faceAxis.z) * (pane - 0.6f) + std::fabs(normal.z) * 0.12f);
-            pen.Box(rng.Chance(0.22f) ? p.windowLit : p.window, c, size);
+            // Only the pane's face toward the street shows: a panel 0.12 proud of the wall.
+            const Vec3 c = faceCenter + faceAxis * t + normal * 0.12f + Vec3(0, y + 0.7f, 0);
+            pen.Panel(rng.Chance(0.22f) ? p.windowLit : p.window, c, faceAxis, pane - 0.6f, 1.4f, normal);
         }
     }
 }
