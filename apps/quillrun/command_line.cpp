@@ -31,6 +31,8 @@ const char* CommandLineHelp() {
            "  --screenshot DIR    draw offscreen and save a PNG in DIR at every \"shot NAME\" of the script\n"
            "  --autoplay          with --headless: the bot plays runs for --seconds (default 60) and\n"
            "                      prints one JSON line per run\n"
+           "  --exit-at-menu      in a window: quit at the first drawn frame of the main menu and print\n"
+           "                      how long start-up took (JSON)\n"
            "  --help              show this text\n";
 }
 
@@ -92,6 +94,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             line.screenshotDir = *v;
         } else if (flag == "--autoplay") {
             line.autoplay = true;
+        } else if (flag == "--exit-at-menu") {
+            line.exitAtMenu = true;
         } else if (flag == "--seconds") {
             const std::string* v = value("--seconds");
             if (!v) return std::nullopt;
@@ -103,6 +107,13 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             error = "unknown flag \"" + flag + "\" (see --help)";
             return std::nullopt;
         }
+    }
+    // The start-up a player waits through is a window's: the headless and picture runs keep their own time.
+    if (line.exitAtMenu && (line.headless || !line.screenshotDir.empty())) {
+        error =
+            "--exit-at-menu measures the window's start-up; it cannot be combined with --headless or "
+            "--screenshot";
+        return std::nullopt;
     }
     // The bot is the only player of an autoplay run and has no window to play in.
     if (line.autoplay && !line.headless) {

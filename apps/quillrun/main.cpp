@@ -6,21 +6,15 @@
 #include "apps/quillrun/autoplay_run.h"
 #include "apps/quillrun/command_line.h"
 #include "apps/quillrun/headless_run.h"
-#include "apps/quillrun/sdl_text_events.h"
 #include "apps/quillrun/screenshot_run.h"
+#include "apps/quillrun/window_run.h"
 #include "engine/audio/audio_system.h"
-#include "engine/input/input_system.h"
-#include "engine/input/sdl_input.h"
-#include "engine/ui/ui_system.h"
-#include "engine/app/window_driver.h"
 #include "engine/core/world.h"
 #include "engine/io/kv_store.h"
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
 #include "game/core/modules.h"
 #include "game/economy/save_load_data.h"
-#include "game/platform/pointer_input.h"
-#include "scenes/game_scenes.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -58,27 +52,7 @@ int main(int argc, char** argv) {
             code = line->autoplay ? qr::RunAutoplay(world, *line, stdout, stderr)
                                   : qr::RunHeadless(world, *line, stdout, stderr);
         } else {
-            qr::WindowDriver driver(world);
-            qr::WindowSettings settings;
-            settings.width = line->width;
-            settings.height = line->height;
-            settings.maxFrames = line->frames;
-            if (!driver.Open(settings)) {
-                qr::Log::Error("no window could be opened; try --headless");
-                code = 1;
-            } else {
-                // The engine's input system goes first so the game's pointer reads this frame's events.
-                auto& input = world.System<qr::InputSystem>();
-                driver.onEvent = [&](const void* event) {
-                    if (auto* ui = world.FindSystem<qr::ui::UiSystem>(); ui && qr::FeedSdlTextEvent(*ui, event)) return;
-                    qr::FeedSdlEvent(input, event, driver.drawableWidth(), driver.drawableHeight());
-                };
-                world.System<qr::PointerInput>().SetScreenSize(driver.drawableWidth(),
-                                                               driver.drawableHeight());
-                qr::RegisterGameScenes(world);
-                world.LoadSceneNow("Loading");
-                driver.Run();
-            }
+            code = qr::RunWindow(world, *line, stdout, stderr);
         }
         qr::Modules::world = nullptr;
     }

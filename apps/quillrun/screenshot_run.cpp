@@ -74,8 +74,8 @@ int RunScreenshots(World& world, const CommandLine& line, std::FILE* out, std::F
             ++failures;
             return;
         }
-        saved.push_back({file.string(), render.stats().drawCalls, render.stats().triangles,
-                         world.time().timeAsDouble()});
+        saved.push_back(
+            {file.string(), render.stats().drawCalls, render.stats().triangles, world.time().timeAsDouble()});
     };
 
     const std::uint64_t frameLimit = line.frames > 0 ? line.frames : (player ? 0 : kDefaultFrames);

@@ -15,13 +15,24 @@ bool FeedSdlTextEvent(ui::UiSystem& ui, const void* sdlEvent) {
     }
     if (e.type == SDL_KEYDOWN) {
         switch (e.key.keysym.sym) {
-            case SDLK_BACKSPACE: ui.KeyBackspace(); return true;
-            case SDLK_DELETE: ui.KeyDelete(); return true;
-            case SDLK_LEFT: ui.KeyLeft(); return true;
-            case SDLK_RIGHT: ui.KeyRight(); return true;
+            case SDLK_BACKSPACE:
+                ui.KeyBackspace();
+                return true;
+            case SDLK_DELETE:
+                ui.KeyDelete();
+                return true;
+            case SDLK_LEFT:
+                ui.KeyLeft();
+                return true;
+            case SDLK_RIGHT:
+                ui.KeyRight();
+                return true;
             case SDLK_RETURN:
-            case SDLK_KP_ENTER: ui.KeySubmit(); return true;
-            default: return e.key.keysym.sym != SDLK_ESCAPE;  // letters typed are not game keys either
+            case SDLK_KP_ENTER:
+                ui.KeySubmit();
+                return true;
+            default:
+                return e.key.keysym.sym != SDLK_ESCAPE;  // letters typed are not game keys either
         }
     }
     return e.type == SDL_KEYUP && e.key.keysym.sym != SDLK_ESCAPE;
