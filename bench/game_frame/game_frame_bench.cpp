@@ -155,6 +155,7 @@ struct Figures {
     const char* audio = "";
     bool cAllocationsCounted = false;
     std::uint32_t uiQuads = 0, uiBatches = 0, drawCalls = 0;
+    std::uint64_t textsShaped = 0, textsCached = 0, textsComposed = 0;
 };
 
 void Summarise(KindFigures& k) {
@@ -218,6 +219,7 @@ void BM_GameFrame(benchmark::State& state) {
         const char* trap = std::getenv("QR_TRAP_ALLOCATIONS");
         FrameKind lastKind = FrameKind::menu;
         const int runsBefore = player.runsEnded();
+        const ui::UiSystem::TextCounts textsBefore = world.System<ui::UiSystem>().textCounts();
         for (KindFigures& k : f.kinds)
             k.ms.reserve(kMeasuredFrames);
         f.all.ms.reserve(kMeasuredFrames);
@@ -246,6 +248,10 @@ void BM_GameFrame(benchmark::State& state) {
         }
         testing::SetAllocationHook(nullptr);
         f.runsEnded = player.runsEnded() - runsBefore;
+        const ui::UiSystem::TextCounts texts = world.System<ui::UiSystem>().textCounts();
+        f.textsShaped = texts.shaped - textsBefore.shaped;
+        f.textsCached = texts.cached - textsBefore.cached;
+        f.textsComposed = texts.composed - textsBefore.composed;
         const ui::UiStats& ui = world.System<ui::UiSystem>().stats();
         f.uiQuads = ui.quads;
         f.uiBatches = ui.batches;
@@ -306,8 +312,11 @@ void PrintTable(const Figures& f) {
     row("all", f.all);
     std::printf(
         "\nGoals: mean under 1 %% and p99 under 2 %% of the 16.7 ms budget; 0 allocations per frame.\n"
-        "The last frame drew %u calls; the canvas built %u quads in %u batches.\n",
-        f.drawCalls, f.uiQuads, f.uiBatches);
+        "The last frame drew %u calls; the canvas built %u quads in %u batches.\n"
+        "Texts laid out while timed: %llu shaped, %llu copied from recent captions, %llu counters "
+        "composed.\n",
+        f.drawCalls, f.uiQuads, f.uiBatches, static_cast<unsigned long long>(f.textsShaped),
+        static_cast<unsigned long long>(f.textsCached), static_cast<unsigned long long>(f.textsComposed));
 }
 
 }  // namespace

@@ -107,6 +107,12 @@ bool UiSystem::EnsureText() {
     return fontA_ != kNoFont || fontB_ != kNoFont;
 }
 
+UiSystem::TextCounts UiSystem::textCounts() const {
+    if (!layouter_) return {};
+    const TextLayouter::Counts& c = layouter_->counts();
+    return {c.shaped, c.cached, c.composed};
+}
+
 // ---- layout ----
 
 void UiSystem::Layout() {
