@@ -1,10 +1,11 @@
 // The drawn frame of a busy run: the whole game drawn offscreen by the GLES renderer (llvmpipe where there
 // is no GPU) at 480 x 800, from a saved store past the tutorial, while the bot plays (trains, coins,
-// power-ups and the HUD on screen). Each timed frame waits for the GPU to finish (glFinish), and the time
-// is set against a frame of an empty scene (one camera, the sky) drawn by the same renderer in the same
-// process. Reported: draw calls (goal: under 40), triangles, overdraw (fragments per pixel, counted by a
-// debug pass that adds one per fragment; goal: at most 2.5), the busy/empty ratio (goal: within 2.5x)
-// and the peak memory of the process. Skipped when no offscreen GL context can be made.
+// power-ups and the HUD on screen). Each timed frame waits for the GPU to finish (glFinish); a second
+// stretch runs as the game does, frames queued up to the renderer's two in flight. Both are set against
+// an empty scene (one camera, the sky) drawn by the same renderer in the same process. Reported: draw calls
+// (goal: under 40), triangles, overdraw (fragments per pixel, counted by a debug pass that adds one per
+// fragment; goal: at most 2.5), the busy/empty ratio (goal: within 2.5x) and the peak memory of the process.
+// Skipped when no offscreen GL context can be made.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -56,6 +57,7 @@ double PeakMegabytes() {
 
 struct FrameFigures {
     double meanMs = 0, p99Ms = 0;
+    double pipelinedMs = 0;  // per frame over a stretch left to queue up to the frames in flight
     double drawCalls = 0, triangles = 0, overdraw = 0;
     std::uint32_t maxDrawCalls = 0, maxTriangles = 0;
     double maxOverdraw = 0;
@@ -102,6 +104,19 @@ FrameFigures TimeFrames(World& world, WindowDriver& driver, int frames, KeepGoin
     f.drawCalls /= f.frames;
     f.triangles /= f.frames;
     if (f.counted > 0) f.overdraw /= f.counted;
+    // The same number of frames as the game runs them: the CPU may work on a frame while the rasteriser
+    // finishes the one before (the renderer keeps at most two in flight); finished once at the end.
+    driver.onFrameDrawn = nullptr;
+    const auto pipelinedStart = std::chrono::steady_clock::now();
+    int pipelined = 0;
+    for (; pipelined < frames && keepGoing(); ++pipelined)
+        driver.Frame(kFrame);
+    glFinish();
+    if (pipelined > 0)
+        f.pipelinedMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pipelinedStart)
+                .count() /
+            pipelined;
     return f;
 }
 
@@ -164,6 +179,8 @@ void BM_BusyRunFrame(benchmark::State& state) {
         state.counters["frameMs"] = busy.meanMs;
         state.counters["emptyFrameMs"] = empty.meanMs;
         state.counters["ratioToEmpty"] = empty.meanMs > 0 ? busy.meanMs / empty.meanMs : 0;
+        state.counters["pipelinedRatioToEmpty"] =
+            empty.pipelinedMs > 0 ? busy.pipelinedMs / empty.pipelinedMs : 0;
         Modules::world = nullptr;
     }
     SaveLoadData::store = nullptr;
@@ -175,23 +192,25 @@ BENCHMARK(BM_BusyRunFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void PrintTable(const Report& r) {
     const FrameFigures &e = r.empty, &b = r.busy;
-    std::printf("\nDrawn frame at 480x800 (GLES renderer offscreen), each frame finished on the GPU:\n\n");
+    std::printf("\nDrawn frame at 480x800 (GLES renderer offscreen):\n\n");
     std::printf(
-        "| frame              | frames | mean ms | p99 ms | draw calls (mean / max) | triangles (mean / max) "
-        "| overdraw (mean / max) |\n");
+        "| frame            | frames | ms, each finished | p99 ms | ms, pipelined | draw calls mean / max "
+        "| triangles mean / max | overdraw mean / max |\n");
     std::printf(
-        "|--------------------|-------:|--------:|-------:|------------------------:|-----------------------:"
-        "|----------------------:|\n");
+        "|------------------|-------:|------------------:|-------:|--------------:|----------------------:"
+        "|---------------------:|--------------------:|\n");
     auto row = [](const char* name, const FrameFigures& f) {
-        std::printf("| %-18s | %6d | %7.3f | %6.3f | %11.1f / %-9u | %10.0f / %-9u | %9.2f / %-9.2f |\n",
-                    name, f.frames, f.meanMs, f.p99Ms, f.drawCalls, f.maxDrawCalls, f.triangles,
-                    f.maxTriangles, f.overdraw, f.maxOverdraw);
+        std::printf(
+            "| %-16s | %6d | %17.3f | %6.3f | %13.3f | %10.1f / %-9u | %9.0f / %-9u | %8.2f / %-8.2f |\n",
+            name, f.frames, f.meanMs, f.p99Ms, f.pipelinedMs, f.drawCalls, f.maxDrawCalls, f.triangles,
+            f.maxTriangles, f.overdraw, f.maxOverdraw);
     };
     row("empty (sky only)", e);
     row("busy run", b);
-    std::printf(
-        "\nbusy / empty: %.2fx (goal: within 2.5x); draw calls goal under 40; overdraw goal at most 2.5.\n",
-        e.meanMs > 0 ? b.meanMs / e.meanMs : 0.0);
+    std::printf("\nbusy / empty: %.2fx with each frame finished, %.2fx pipelined (goal: within 2.5x).\n",
+                e.meanMs > 0 ? b.meanMs / e.meanMs : 0.0,
+                e.pipelinedMs > 0 ? b.pipelinedMs / e.pipelinedMs : 0.0);
+    std::printf("Goals: draw calls under 40, overdraw at most 2.5 fragments per pixel.\n");
     std::printf("Still in play at the end: %s. Peak memory of the process: %.0f MB.\n",
                 r.inPlay ? "yes" : "no", r.peakMb);
 }
