@@ -188,7 +188,10 @@ bool ParseObject(const Line& line, std::size_t first, TrackObjectSpec& o, const 
     }
     const std::string allowed = AllowedKeys(o.kind);
     bool ok = true;
-    for (const auto& [key, value] : line.keys) {
+    for (const auto& entry : line.keys) {
+        // Named, not bound: the lambdas below capture them (clang 14 cannot capture structured bindings).
+        const auto& key = entry.first;
+        const auto& value = entry.second;
         if (allowed.find(" " + std::string(key) + " ") == std::string::npos) {
             report(line.number, std::string(kind) + ": unknown key '" + std::string(key) + "'");
             ok = false;
