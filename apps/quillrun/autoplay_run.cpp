@@ -1,6 +1,7 @@
 #include "apps/quillrun/autoplay_run.h"
 
 #include <algorithm>
+#include <cstdarg>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -29,10 +30,13 @@ bool InPlay(StatusGame s) {
 // Appends printf-style text to a fixed buffer; the line is cut rather than overrun.
 class LineWriter {
   public:
-    template <class... Args>
-    void Add(const char* format, Args... args) {
+    // A printf function to the compiler, so every format is checked against its arguments.
+    __attribute__((format(printf, 2, 3))) void Add(const char* format, ...) {
         if (used_ >= sizeof buffer_) return;
-        const int n = std::snprintf(buffer_ + used_, sizeof buffer_ - used_, format, args...);
+        std::va_list args;
+        va_start(args, format);
+        const int n = std::vsnprintf(buffer_ + used_, sizeof buffer_ - used_, format, args);
+        va_end(args);
         if (n > 0) used_ = std::min(sizeof buffer_ - 1, used_ + static_cast<std::size_t>(n));
     }
     std::string str() const { return std::string(buffer_, used_); }
