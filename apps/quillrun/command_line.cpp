@@ -38,6 +38,8 @@ const char* CommandLineHelp() {
            "                      DE, ES, PT, SA (Arabic), JP, KR, CN (Chinese), VN\n"
            "  --score-server URL  the score server's base address (http:// or https://); without it the\n"
            "                      game runs its own on 127.0.0.1 with its file in the data folder\n"
+           "  --exit-at-menu      in a window: quit at the first drawn frame of the main menu and print\n"
+           "                      how long start-up took (JSON)\n"
            "  --help              show this text\n";
 }
 
@@ -122,6 +124,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             line.scoreServer = *v;
         } else if (flag == "--autoplay") {
             line.autoplay = true;
+        } else if (flag == "--exit-at-menu") {
+            line.exitAtMenu = true;
         } else if (flag == "--seconds") {
             const std::string* v = value("--seconds");
             if (!v) return std::nullopt;
@@ -133,6 +137,13 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             error = "unknown flag \"" + flag + "\" (see --help)";
             return std::nullopt;
         }
+    }
+    // The start-up a player waits through is a window's: the headless and picture runs keep their own time.
+    if (line.exitAtMenu && (line.headless || !line.screenshotDir.empty())) {
+        error =
+            "--exit-at-menu measures the window's start-up; it cannot be combined with --headless or "
+            "--screenshot";
+        return std::nullopt;
     }
     // The bot is the only player of an autoplay run and has no window to play in.
     if (line.autoplay && !line.headless) {

@@ -16,12 +16,12 @@ struct CommandLine {
     std::string dataDir;  // empty: the default data folder
     int width = 480;
     int height = 800;
-    std::string script;         // --script FILE: timed input played into the game (headless runs)
+    std::string script;         // --script FILE: timed input played into the game
     double seconds = 0;         // --seconds S: stop after S seconds of game time (0: no limit)
     std::string screenshotDir;  // --screenshot DIR: draw offscreen and save the script's "shot" frames
     bool autoplay = false;      // --autoplay: the bot plays run after run (headless; see autoplay_run.h)
-    std::string
-        language;  // --language CODE: the short code of the language to start in ("" keeps the saved one)
+    bool exitAtMenu = false;    // --exit-at-menu: quit at the first drawn frame of the main menu (window)
+    std::string language;       // --language CODE: the language to start in ("" keeps the saved one)
     std::string scoreServer;  // --score-server URL: the score server's base address (empty: the built-in one)
 };
 

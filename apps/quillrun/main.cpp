@@ -10,6 +10,7 @@
 #include "apps/quillrun/score_server_setup.h"
 #include "apps/quillrun/screenshot_run.h"
 #include "apps/quillrun/sdl_text_events.h"
+#include "apps/quillrun/window_run.h"
 #include "engine/app/window_driver.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
@@ -72,30 +73,7 @@ int main(int argc, char** argv) {
             code = line->autoplay ? qr::RunAutoplay(world, *line, stdout, stderr)
                                   : qr::RunHeadless(world, *line, stdout, stderr);
         } else {
-            qr::WindowDriver driver(world);
-            qr::WindowSettings settings;
-            settings.title = qr::Paths::DisplayName();
-            settings.width = line->width;
-            settings.height = line->height;
-            settings.maxFrames = line->frames;
-            if (!driver.Open(settings)) {
-                qr::Log::Error("no window could be opened; try --headless");
-                code = 1;
-            } else {
-                // The engine's input system goes first so the game's pointer reads this frame's events.
-                auto& input = world.System<qr::InputSystem>();
-                driver.onEvent = [&](const void* event) {
-                    if (auto* ui = world.FindSystem<qr::ui::UiSystem>();
-                        ui && qr::FeedSdlTextEvent(*ui, event))
-                        return;
-                    qr::FeedSdlEvent(input, event, driver.drawableWidth(), driver.drawableHeight());
-                };
-                world.System<qr::PointerInput>().SetScreenSize(driver.drawableWidth(),
-                                                               driver.drawableHeight());
-                qr::RegisterGameScenes(world);
-                world.LoadSceneNow("Loading");
-                driver.Run();
-            }
+            code = qr::RunWindow(world, *line, stdout, stderr);
         }
         qr::Modules::world = nullptr;
     }

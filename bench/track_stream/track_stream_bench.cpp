@@ -1,7 +1,13 @@
-// Per-frame cost of streaming the track at the top speed with the whole pool built, against the same
-// with only the four visible segments in the pool (goal: ratio ≤ 1.1), and heap allocations per frame
-// during play (goal: 0).
+// Per-frame cost of streaming the track at the top speed with the whole pool built, against the same track
+// with only the segments it can show in the pool (goal: ratio ≤ 1.1: hidden segments cost nothing), and
+// heap allocations per frame during play, counted at malloc (goal: 0).
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -15,17 +21,38 @@
 namespace qr {
 namespace {
 
-// Only the first four segments of the first scene: the pool holds exactly what is on the track.
-TrackContent VisibleOnly(const TrackContent& full) {
-    TrackContent small;
+constexpr std::size_t kShownCodes = 4;
+
+struct Result {
+    double seconds = 0;
+    std::uint64_t frames = 0, allocations = 0;
+    std::size_t objects = 0, segments = 0;
+};
+Result results[2];  // whole pool, shown segments only
+
+// Both cases stream the same track: the first scene cut to its first four codes, alternatives kept, so
+// the same segments are shown. They differ only in the pool: every segment of the game built (and all
+// but those hidden), or only the segments that track can show (the codes and their alternatives).
+TrackContent SameTrack(const TrackContent& full, bool wholePool) {
+    TrackContent content;
     SceneSpec scene = full.scenes[0];
-    scene.codes.resize(4);
-    for (const std::string& code : scene.codes)
-        small.segments.push_back(*full.FindSegment(code));
-    for (SegmentSpec& s : small.segments)
-        s.alternatives.clear(), s.percentRan = 0;
-    small.scenes.push_back(scene);
-    return small;
+    if (scene.codes.size() > kShownCodes) scene.codes.resize(kShownCodes);
+    if (wholePool) {
+        // The other scenes stay, so the pool builds every segment of the game; the track streams the first.
+        content = full;
+        content.scenes[0] = scene;
+        return content;
+    }
+    content.scenes.push_back(scene);
+    std::vector<std::string> wanted(scene.codes.begin(), scene.codes.end());
+    for (std::size_t i = 0; i < wanted.size(); ++i)  // grows as alternatives are found
+        if (const SegmentSpec* segment = full.FindSegment(wanted[i]))
+            for (const std::string& alternative : segment->alternatives)
+                if (std::find(wanted.begin(), wanted.end(), alternative) == wanted.end())
+                    wanted.push_back(alternative);
+    for (const std::string& code : wanted)
+        if (const SegmentSpec* segment = full.FindSegment(code)) content.segments.push_back(*segment);
+    return content;
 }
 
 void RunStreaming(benchmark::State& state, bool fullPool) {
@@ -35,7 +62,7 @@ void RunStreaming(benchmark::State& state, bool fullPool) {
         state.SkipWithError(errors.empty() ? "content" : errors[0].ToString().c_str());
         return;
     }
-    if (!fullPool) content = VisibleOnly(content);
+    content = SameTrack(content, fullPool);
     World world(3);
     Modules::RestoreInitialValues();
     Modules::world = &world;
@@ -56,14 +83,22 @@ void RunStreaming(benchmark::State& state, bool fullPool) {
         world.Step(1.0f / 60.0f);  // warm: every segment placed at least once
 
     std::uint64_t frames = 0;
+    const auto started = std::chrono::steady_clock::now();
     testing::AllocationScope allocations;
     for (auto _ : state) {
         world.Step(1.0f / 60.0f);
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.Count()) / static_cast<double>(frames ? frames : 1);
+        static_cast<double>(allocations.ThreadCount()) / static_cast<double>(frames ? frames : 1);
     state.counters["pool_objects"] = static_cast<double>(world.ObjectCount());
+    state.counters["pool_segments"] = static_cast<double>(content.segments.size());
+    Result& r = results[fullPool ? 0 : 1];
+    r.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    r.frames += frames;
+    r.allocations += allocations.ThreadCount();
+    r.objects = world.ObjectCount();
+    r.segments = content.segments.size();
     Modules::RestoreInitialValues();
     Modules::world = nullptr;
 }
@@ -72,7 +107,7 @@ void BM_StreamFullPool(benchmark::State& state) {
     RunStreaming(state, true);
 }
 
-void BM_StreamVisibleOnly(benchmark::State& state) {
+void BM_StreamShownOnly(benchmark::State& state) {
     RunStreaming(state, false);
 }
 
@@ -81,7 +116,7 @@ BENCHMARK(BM_StreamFullPool)
     ->MinTime(2.0)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_StreamVisibleOnly)
+BENCHMARK(BM_StreamShownOnly)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0)
     ->Repetitions(3)
@@ -90,4 +125,30 @@ BENCHMARK(BM_StreamVisibleOnly)
 }  // namespace
 }  // namespace qr
 
-BENCHMARK_MAIN();
+using qr::kShownCodes;
+using qr::Result;
+using qr::results;
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const Result &whole = results[0], &shown = results[1];
+    if (whole.frames == 0 || shown.frames == 0) return 0;
+    const double wholeUs = 1e6 * whole.seconds / static_cast<double>(whole.frames);
+    const double shownUs = 1e6 * shown.seconds / static_cast<double>(shown.frames);
+    std::printf(
+        "\nStreaming the same track (first scene, first %zu codes, alternatives kept) at the top speed:\n\n",
+        kShownCodes);
+    std::printf("| pool                      | segments | objects | us per frame | allocs per frame |\n");
+    std::printf("|---------------------------|---------:|--------:|-------------:|-----------------:|\n");
+    std::printf("| every segment of the game | %8zu | %7zu | %12.3f | %16.4f |\n", whole.segments,
+                whole.objects, wholeUs,
+                static_cast<double>(whole.allocations) / static_cast<double>(whole.frames));
+    std::printf("| only the ones it shows    | %8zu | %7zu | %12.3f | %16.4f |\n", shown.segments,
+                shown.objects, shownUs,
+                static_cast<double>(shown.allocations) / static_cast<double>(shown.frames));
+    std::printf("\nwhole / shown: %.3f (goal: at most 1.1)\n", wholeUs / shownUs);
+    return 0;
+}

@@ -9,7 +9,9 @@
 namespace qr {
 
 AnimationState::AnimationState(std::string name, ClipPtr clip)
-    : wrapMode(clip->wrapMode()), name_(std::move(name)), clip_(std::move(clip)) {}
+    : wrapMode(clip->wrapMode()), name_(std::move(name)), clip_(std::move(clip)) {
+    binding_.Reserve(*clip_);
+}
 
 AnimationState* Animation::AddClip(ClipPtr newClip) {
     if (!newClip) {
@@ -30,6 +32,7 @@ AnimationState* Animation::AddClip(ClipPtr newClip, std::string name) {
         owned->clip_ = std::move(newClip);
         owned->wrapMode = owned->clip_->wrapMode();
         owned->binding_.Clear();
+        owned->binding_.Reserve(*owned->clip_);
         owned->time = 0;
         return owned.get();
     }

@@ -18,7 +18,12 @@ constexpr double kEpsilon = 1e-7;
 void Animator::SetController(ControllerPtr controller) {
     controller_ = std::move(controller);
     bindings_.clear();
-    if (controller_) bindings_.resize(static_cast<std::size_t>(controller_->stateCount()));
+    if (controller_) {
+        bindings_.resize(static_cast<std::size_t>(controller_->stateCount()));
+        for (int i = 0; i < controller_->stateCount(); ++i)
+            if (const auto& clip = controller_->state(i).clip())
+                bindings_[static_cast<std::size_t>(i)].Reserve(*clip);
+    }
     Reset();
 }
 

@@ -34,6 +34,9 @@ class ClipBinding {
     // Resolves every track of `clip` under `root`. Tracks whose path or float target is missing are
     // skipped (a character without that part simply does not move it).
     void Bind(const AnimationClip& clip, GameObject& root, const std::vector<FloatSetterEntry>& setters);
+    // Makes room for binding `clip` now (when the clip is added, as the object is built), so the first
+    // play of the clip, mid-run, allocates nothing.
+    void Reserve(const AnimationClip& clip) { tracks_.reserve(clip.tracks().size()); }
     void Clear();
     bool isBound() const { return bound_; }
 

@@ -93,9 +93,19 @@ AudioVoiceId AudioSystem::PlayOneShot(const AudioClipHandle& clip, float volume,
     return Start(clip, nullptr, false, Clamp01(volume), ClampPitch(pitch), 0);
 }
 
-int AudioSystem::TakeChannel() {
-    for (int i = 0; i < kChannelCount; ++i)
-        if (channels_[i].serial == 0) return i;
+int AudioSystem::TakeChannel(const AudioClip* clip) {
+    // A free channel that played this clip last, else one never used, else any free one: the output then
+    // mostly finds the clip's buffer already attached (attaching one allocates in OpenAL).
+    int unused = -1, anyFree = -1;
+    for (int i = 0; i < kChannelCount; ++i) {
+        const Channel& channel = channels_[i];
+        if (channel.serial != 0) continue;
+        if (channel.lastClip == clip) return i;
+        if (unused < 0 && channel.lastClip == nullptr) unused = i;
+        if (anyFree < 0) anyFree = i;
+    }
+    if (unused >= 0) return unused;
+    if (anyFree >= 0) return anyFree;
     int oldest = -1;
     for (int i = 0; i < kChannelCount; ++i) {
         const Channel& channel = channels_[i];
@@ -113,7 +123,7 @@ int AudioSystem::TakeChannel() {
 AudioVoiceId AudioSystem::Start(const AudioClipHandle& clip, AudioSource* owner, bool sourceMain,
                                 float volumeScale, float pitch, double offset) {
     if (!clip) return {};
-    const int index = TakeChannel();
+    const int index = TakeChannel(clip.get());
     if (index < 0) {
         ++droppedCount_;
         Log::Debug("Audio: every channel loops; \"", clip->name(), "\" is not played");
@@ -121,6 +131,7 @@ AudioVoiceId AudioSystem::Start(const AudioClipHandle& clip, AudioSource* owner,
     }
     Channel& channel = channels_[index];
     channel.clip = clip;
+    channel.lastClip = clip.get();
     channel.owner = owner ? owner->Id() : ObjectId{};
     channel.sourceMain = sourceMain;
     channel.paused = false;

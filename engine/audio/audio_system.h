@@ -8,8 +8,9 @@
 //
 // Channels: every playing source and every one-shot takes one of kChannelCount channels. When all are
 // busy a new sound takes the channel of the oldest-started sound that does not loop; if every channel
-// loops, the new sound is dropped. (The game's own voice rule, "first voice not playing, else the first",
-// works on its list of sources: see FirstFreeVoice in audio_source.h.)
+// loops, the new sound is dropped. Among free channels one that played the same clip last is taken first,
+// so the output rarely has to attach a buffer anew. (The game's own voice rule, "first voice not playing,
+// else the first", works on its list of sources: see FirstFreeVoice in audio_source.h.)
 #pragma once
 
 #include <cstdint>
@@ -88,11 +89,13 @@ class AudioSystem final : public WorldSystem {
         float pitch = 1;           // system one-shots; sources read their own field
         ChannelParams applied;     // last sent to the backend
         std::uint64_t serial = 0;  // 0 = free; also the start order
+        // The clip this channel played last (identity only: buffers_ keeps every clip alive).
+        const AudioClip* lastClip = nullptr;
     };
 
     AudioVoiceId Start(const AudioClipHandle& clip, AudioSource* owner, bool sourceMain, float volumeScale,
                        float pitch, double offset);
-    int TakeChannel();
+    int TakeChannel(const AudioClip* clip);
     void Release(int channel, bool stopOutput);
     const Channel* Find(AudioVoiceId voice) const;
     ChannelParams ParamsOf(const Channel& channel, const AudioSource* owner) const;

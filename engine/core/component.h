@@ -45,6 +45,15 @@ class Component : public Object {
 
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
+    // Families: a module that walks many components every frame (the canvas walks every widget) numbers
+    // the kinds it must tell apart with bits, and each such type names the ones it belongs to in its own
+    // kFamilies, its base's bits included (a derived type inherits its base's). AddComponent stores them
+    // on the component, so the walk tests a bit and static_casts: a component with a family's bit is of
+    // that family's type or derived from it. A type that takes families from two bases does not compile
+    // until it names its own. The bits mean nothing to the core; each module documents its own
+    // (engine/ui/ui_families.h).
+    static constexpr std::uint32_t kFamilies = 0;
+    std::uint32_t families() const { return families_; }
     World& world() const;
     const Time& time() const;
     Random& random() const;
@@ -101,7 +110,8 @@ class Component : public Object {
     bool pendingStart_ = false;
     bool enabledCallbackDone_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroyed_ = false;
-    std::uint8_t hooks_ = 0;  // which per-frame hooks the concrete type overrides
+    std::uint8_t hooks_ = 0;      // which per-frame hooks the concrete type overrides
+    std::uint32_t families_ = 0;  // kFamilies of the concrete type
     std::int32_t phaseIndex_[3] = {-1, -1, -1};
 };
 

@@ -43,6 +43,7 @@ class GameObject : public Object {
         T* component = owned.get();
         component->gameObject_ = this;
         component->hooks_ = HooksOf<T>();
+        component->families_ = T::kFamilies;
         components_.push_back(std::move(owned));
         ComponentAdded(component);
         return component;

@@ -11,8 +11,22 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+namespace {
+
+// AngleAxis about one of the unit axes, the same to the bit: the axis needs no normalising, and a zero
+// angle (coins turn about one axis only) needs no sine or cosine, sin(±0) being ±0 and cos(±0) 1.
+Quat AboutUnitAxis(float degrees, Vec3 n) {
+    const float half = degrees * kDeg2Rad * 0.5f;
+    if (degrees == 0) return {n.x * half, n.y * half, n.z * half, 1.0f};
+    const float s = std::sin(half);
+    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+}  // namespace
+
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
-    return AngleAxis(yDeg, Vec3::Up()) * AngleAxis(xDeg, Vec3::Right()) * AngleAxis(zDeg, Vec3::Forward());
+    return AboutUnitAxis(yDeg, Vec3::Up()) * AboutUnitAxis(xDeg, Vec3::Right()) *
+           AboutUnitAxis(zDeg, Vec3::Forward());
 }
 
 Quat Quat::Normalized() const {

@@ -10,13 +10,25 @@ void Transform::MarkDirty() {
     // A clean child implies a clean parent, so below a dirty transform everything is dirty already.
     if (dirty_) return;
     dirty_ = true;
+    ++worldVersion_;
     for (Transform* child : children_)
         child->MarkDirty();
 }
 
+void Transform::MarkLocalChanged() {
+    localDirty_ = true;
+    MarkDirty();
+}
+
 const Mat4& Transform::LocalToWorldMatrix() const {
     if (dirty_) {
-        Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+        // The local matrix is kept apart: under a parent that moves (the track, every frame) only the
+        // product is made again.
+        if (localDirty_) {
+            local_ = Mat4::TRS(localPosition_, localRotation_, localScale_);
+            localDirty_ = false;
+        }
+        const Mat4& local = local_;
         if (parent_) {
             localToWorld_ = parent_->LocalToWorldMatrix() * local;
             // Both factors are unit quaternions (setters normalise), so the product needs no normalising.
@@ -44,23 +56,23 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    MarkDirty();
+    MarkLocalChanged();
 }
 
 void Transform::SetLocalRotation(Quat q) {
     localRotation_ = q.Normalized();
-    MarkDirty();
+    MarkLocalChanged();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
-    MarkDirty();
+    MarkLocalChanged();
 }
 
 void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {
     localPosition_ = p;
     localRotation_ = q.Normalized();
-    MarkDirty();
+    MarkLocalChanged();
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -141,7 +153,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localScale_ = worldScale;
         }
     }
-    MarkDirty();
+    MarkLocalChanged();
     gameObject_->OnParentChanged();
     return true;
 }

@@ -2,6 +2,7 @@
 // children. World values are derived lazily and cached until something above changes.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,9 @@ class Transform {
     Vec3 up() const { return rotation() * Vec3::Up(); }
 
     const Mat4& LocalToWorldMatrix() const;
+    // Moves on whenever the world placement may have changed (here or above), so whatever a caller works
+    // out from it can be kept until this number moves.
+    std::uint32_t worldVersion() const { return worldVersion_; }
     Mat4 WorldToLocalMatrix() const { return LocalToWorldMatrix().AffineInverse(); }
     Vec3 TransformPoint(Vec3 local) const { return LocalToWorldMatrix().MultiplyPoint(local); }
     Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocalMatrix().MultiplyPoint(world); }
@@ -86,6 +90,8 @@ class Transform {
     friend class GameObject;
     friend class World;
     void MarkDirty();
+    // The local values changed: the local matrix is made again too.
+    void MarkLocalChanged();
     void DetachFromParent();
 
     GameObject* gameObject_;
@@ -94,9 +100,12 @@ class Transform {
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
+    mutable Mat4 local_;  // TRS of the local values, made again only when they change
     mutable Mat4 localToWorld_;
     mutable Quat worldRotation_;
+    mutable bool localDirty_ = true;
     mutable bool dirty_ = true;
+    std::uint32_t worldVersion_ = 0;
 };
 
 }  // namespace qr

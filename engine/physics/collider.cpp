@@ -1,6 +1,7 @@
 #include "engine/physics/collider.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -10,6 +11,28 @@ namespace qr {
 Rigidbody* Collider::attachedRigidbody() const {
     if (physics_) return body_;
     return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
+}
+
+namespace {
+// Bit for bit, so a remembered box is only ever the one the same inputs would make.
+bool Same(const Vec3& a, const Vec3& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+}  // namespace
+
+Bounds Collider::bounds() const {
+    Vec3 a, b;
+    ShapeValues(a, b);
+    const std::uint32_t version = transform()->worldVersion();
+    if (!remembers_ || version != rememberedVersion_ || !Same(a, rememberedShapeA_) ||
+        !Same(b, rememberedShapeB_)) {
+        remembered_ = ComputeWorldBounds();
+        rememberedVersion_ = version;
+        rememberedShapeA_ = a;
+        rememberedShapeB_ = b;
+        remembers_ = true;
+    }
+    return remembered_;
 }
 
 void Collider::OnEnable() {

@@ -19,8 +19,9 @@ class Collider : public Component {
     // A trigger reports entries (OnTriggerEnter) and is never solid: no separation, no contact, no ray hit.
     bool isTrigger = false;
 
-    // The world box as the transform stands now (not the one from the last step).
-    Bounds bounds() const { return ComputeWorldBounds(); }
+    // The world box as the transform stands now (not the one from the last step). It is remembered until
+    // the transform or the shape changes: the track moves every frame, most other things do not.
+    Bounds bounds() const;
     // The body this collider moves with: a Rigidbody on its object or an ancestor, or null.
     Rigidbody* attachedRigidbody() const;
     // True while the physics world knows this collider (enabled on an active object).
@@ -33,9 +34,15 @@ class Collider : public Component {
 
   protected:
     virtual Bounds ComputeWorldBounds() const = 0;
+    // The shape's own values (a box's centre and size), compared to tell when the box must be made again.
+    virtual void ShapeValues(Vec3& a, Vec3& b) const = 0;
 
   private:
     friend class PhysicsWorld;
+    mutable Bounds remembered_;                         // the world box as last worked out ...
+    mutable std::uint32_t rememberedVersion_ = 0;       // ... at this transform version ...
+    mutable Vec3 rememberedShapeA_, rememberedShapeB_;  // ... and these shape values
+    mutable bool remembers_ = false;
     PhysicsWorld* physics_ = nullptr;
     Rigidbody* body_ = nullptr;  // attached body as of the last registration change
     Bounds current_;             // world box of the last sync
@@ -52,6 +59,10 @@ class BoxCollider : public Collider {
 
   protected:
     Bounds ComputeWorldBounds() const override;
+    void ShapeValues(Vec3& a, Vec3& b) const override {
+        a = center;
+        b = size;
+    }
 };
 
 }  // namespace qr

@@ -70,6 +70,18 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
     return best;
 }
 
+namespace {
+
+// Few hits: an in-place insertion sort keeps ties in collider order and allocates nothing.
+int SortByDistance(std::vector<RaycastHit>& out) {
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j].distance < out[j - 1].distance; --j)
+            std::swap(out[j], out[j - 1]);
+    return static_cast<int>(out.size());
+}
+
+}  // namespace
+
 int PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& out, float maxDistance,
                              LayerMask mask) {
     out.clear();
@@ -88,11 +100,34 @@ int PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit
     ForEachStaticInZ(std::min(origin.z, zEnd), std::max(origin.z, zEnd), test);
     for (Collider* c : bodyColliders_)
         test(c);
-    // Few hits: an in-place insertion sort keeps ties in collider order and allocates nothing.
-    for (std::size_t i = 1; i < out.size(); ++i)
-        for (std::size_t j = i; j > 0 && out[j].distance < out[j - 1].distance; --j)
-            std::swap(out[j], out[j - 1]);
+    return SortByDistance(out);
+}
+
+int PhysicsWorld::SolidsInZ(float zLo, float zHi, LayerMask mask, std::vector<Collider*>& out) {
+    out.clear();
+    SyncIfStale();
+    auto keep = [&](Collider* c) {
+        if (!c->isTrigger && InMask(c, mask)) out.push_back(c);
+    };
+    ForEachStaticInZ(zLo, zHi, keep);
+    for (Collider* c : bodyColliders_)
+        keep(c);
     return static_cast<int>(out.size());
+}
+
+int PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, std::span<Collider* const> candidates,
+                             std::vector<RaycastHit>& out, float maxDistance, LayerMask mask) {
+    out.clear();
+    const float length = direction.Magnitude();
+    if (!(length > 1e-8f) || !(maxDistance >= 0)) return 0;
+    const Vec3 d = direction / length;
+    for (Collider* c : candidates) {
+        if (c->isTrigger || !InMask(c, mask)) continue;
+        float t;
+        Vec3 n;
+        if (RayBox(origin, d, c->current_, maxDistance, t, n)) out.push_back({origin + d * t, n, t, c});
+    }
+    return SortByDistance(out);
 }
 
 template <class F>

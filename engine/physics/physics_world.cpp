@@ -54,7 +54,7 @@ void PhysicsWorld::Register(Collider* c) {
     c->physics_ = this;
     if (c->serial_ == 0) c->serial_ = nextSerial_++;
     c->body_ = FindBodyOf(c);
-    c->current_ = c->ComputeWorldBounds();
+    c->current_ = c->bounds();
     c->atLastStep_ = c->current_;
     if (c->body_) {
         auto at = std::lower_bound(bodyColliders_.begin(), bodyColliders_.end(), c,
@@ -113,11 +113,11 @@ void PhysicsWorld::ReassignBodies() {
 void PhysicsWorld::Sync() {
     float span = 0;
     for (Collider* c : statics_) {
-        c->current_ = c->ComputeWorldBounds();
+        c->current_ = c->bounds();
         span = std::max(span, c->current_.max.z - c->current_.min.z);
     }
     for (Collider* c : bodyColliders_)
-        c->current_ = c->ComputeWorldBounds();
+        c->current_ = c->bounds();
     maxSpanZ_ = span;
     SortSweep();
     syncedFrame_ = world_.time().frameCount();

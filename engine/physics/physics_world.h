@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/layers.h"
@@ -48,6 +49,13 @@ class PhysicsWorld : public WorldSystem {
     // Every hit along the ray, nearest first; returns the count. `out` is cleared first.
     int RaycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& out, float maxDistance = kInfinity,
                    LayerMask mask = LayerMask::All());
+    // Many rays over one stretch of z (a player's look along every lane): the solid colliders on `mask`
+    // whose z extent meets [zLo, zHi] are gathered once, in the order a ray tests them...
+    int SolidsInZ(float zLo, float zHi, LayerMask mask, std::vector<Collider*>& out);
+    // ...and each ray is cast against those only: the same hits as RaycastAll when the ray's z range lies
+    // in [zLo, zHi] and nothing has moved since they were gathered.
+    int RaycastAll(Vec3 origin, Vec3 direction, std::span<Collider* const> candidates,
+                   std::vector<RaycastHit>& out, float maxDistance, LayerMask mask);
     // Colliders (triggers included) whose box comes within `radius` of `center`. `out` is cleared first.
     int OverlapSphere(Vec3 center, float radius, LayerMask mask, std::vector<Collider*>& out);
     int OverlapSphere(Vec3 center, float radius, LayerMask mask, std::vector<Ref<Collider>>& out);

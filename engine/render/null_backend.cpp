@@ -11,6 +11,7 @@ void NullBackend::BeginFrame(int surfaceWidth, int surfaceHeight, Color) {
     surfaceHeight_ = surfaceHeight;
     ++totals_.frames;
     frame_.clear();
+    skyAfter_ = -1;
 }
 
 void NullBackend::BeginPass(const RenderPass&) {
@@ -23,6 +24,7 @@ void NullBackend::UploadInstances(std::span<const InstanceData> instances) {
 
 void NullBackend::DrawSky(const RenderPass&) {
     ++totals_.skies;
+    skyAfter_ = static_cast<int>(frame_.size());
 }
 
 void NullBackend::DrawBatch(const InstancedBatch& batch) {

@@ -29,6 +29,7 @@ class NullBackend : public RenderBackend {
 
     NullBackend();
     const char* name() const override { return "null"; }
+    bool DrawsPixels() const override { return false; }
     void BeginFrame(int surfaceWidth, int surfaceHeight, Color bars) override;
     void BeginPass(const RenderPass& pass) override;
     void UploadInstances(std::span<const InstanceData> instances) override;
@@ -43,11 +44,14 @@ class NullBackend : public RenderBackend {
     // Totals since creation, and the batches of the current (or last) frame.
     const Counters& totals() const { return totals_; }
     const std::vector<BatchRecord>& lastFrame() const { return frame_; }
+    // How many batches of the last frame were drawn before its sky; -1 when it drew none.
+    int lastSkyAfter() const { return skyAfter_; }
 
   private:
     Counters totals_;
     std::vector<BatchRecord> frame_;
     std::span<const InstanceData> instances_;
+    int skyAfter_ = -1;
     int surfaceWidth_ = 0, surfaceHeight_ = 0;
 };
 

@@ -52,6 +52,8 @@ class RenderBackend {
   public:
     virtual ~RenderBackend() = default;
     virtual const char* name() const = 0;
+    // False for a backend that only counts (the null one): what only feeds pixels can be skipped.
+    virtual bool DrawsPixels() const { return true; }
     // A new frame on a surface of this size: the whole surface is cleared to `bars` (the letterbox).
     virtual void BeginFrame(int surfaceWidth, int surfaceHeight, Color bars) = 0;
     virtual void BeginPass(const RenderPass& pass) = 0;
@@ -66,6 +68,16 @@ class RenderBackend {
     // RGBA8, top row first: a render texture, or the screen (whole surface) when `target` is null. The
     // screen reads the frame drawn last, before the buffers are swapped.
     virtual bool ReadPixels(const RenderTexture* target, Image& out) = 0;
+
+    // Debug, for benchmarks: while counting, frames meant for the screen go to a counting target instead,
+    // where every fragment drawn (sky, geometry, transparent and overlay ones) adds one to its pixel.
+    // False when the backend cannot count.
+    virtual bool SetOverdrawCounting(bool on) {
+        (void)on;
+        return false;
+    }
+    // Fragments per pixel of the surface in the last frame drawn while counting; negative before one.
+    virtual double LastOverdraw() const { return -1; }
 };
 
 }  // namespace qr

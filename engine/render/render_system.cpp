@@ -71,6 +71,9 @@ RenderSystem::RenderSystem(World& world)
     scratch_.reserve(4096);
     upload_.reserve(4096);
     batches_.reserve(256);
+    batchNearest_.reserve(256);
+    order_.reserve(256);
+    sortedBatches_.reserve(256);
 }
 
 RenderSystem::~RenderSystem() {
@@ -124,8 +127,9 @@ void RenderSystem::RenderFrame() {
     for (std::size_t i = 1; i < sortedCameras_.size(); ++i)
         for (std::size_t j = i; j > 0 && before(sortedCameras_[j], sortedCameras_[j - 1]); --j)
             std::swap(sortedCameras_[j], sortedCameras_[j - 1]);
-    for (const Camera* c : sortedCameras_)
-        RenderCamera(*c);
+    if (backend_->DrawsPixels() || countWithoutGpu)
+        for (const Camera* c : sortedCameras_)
+            RenderCamera(*c);
     for (std::size_t i = 0; i < overlays_.size(); ++i)
         overlays_[i]->DrawOverlay(*this);
     backend_->EndFrame();
@@ -183,29 +187,38 @@ void RenderSystem::RenderCamera(const Camera& camera) {
     upload_.clear();
     batches_.clear();
     Submit(opaque_);
+    const std::size_t firstTransparent = batches_.size();
+    OrderNearFirst(firstTransparent);
     Submit(transparent_);
     backend_->UploadInstances(upload_);
+    auto draw = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const InstancedBatch& b = batches_[i];
+            backend_->DrawBatch(b);
+            ++stats_.drawCalls;
+            ++stats_.batches;
+            stats_.instances += b.instanceCount;
+            stats_.triangles += static_cast<std::uint32_t>(b.mesh->TriangleCount()) * b.instanceCount;
+        }
+    };
+    // Opaque geometry near first, so hidden surfaces fail the depth test before their shading; then the
+    // sky where nothing opaque stands; then what blends over both.
+    draw(0, firstTransparent);
     if (pass.sky) {
         backend_->DrawSky(pass);
         ++stats_.drawCalls;
     }
-    for (const InstancedBatch& b : batches_) {
-        backend_->DrawBatch(b);
-        ++stats_.drawCalls;
-        ++stats_.batches;
-        stats_.instances += b.instanceCount;
-        stats_.triangles += static_cast<std::uint32_t>(b.mesh->TriangleCount()) * b.instanceCount;
-    }
+    draw(firstTransparent, batches_.size());
     backend_->EndPass();
 }
 
 void RenderSystem::Push(const Mesh* mesh, const Material* material, const Mat4& model, Color color,
-                        const RenderPass& pass) {
+                        const RenderPass& pass, float nearest) {
     auto index = static_cast<std::uint32_t>(scratch_.size());
     InstanceData& data = scratch_.emplace_back();
     StoreMatrix(model, data.model);
     data.color = color;
-    DrawItem item{0, mesh, material, index};
+    DrawItem item{0, mesh, material, index, 0};
     if (material->transparent) {
         Vec3 p = model.Translation() - pass.cameraPosition;
         float distance = std::max(0.0f, Vec3::Dot(p, pass.cameraForward));
@@ -215,8 +228,33 @@ void RenderSystem::Push(const Mesh* mesh, const Material* material, const Mat4& 
     } else {
         item.key = (QueueBits(material->renderQueue) << 48) |
                    (std::uint64_t{material->id() & 0xFFFFFFu} << 24) | (mesh->id() & 0xFFFFFFu);
+        item.nearest = std::max(0.0f, nearest);
         opaque_.push_back(item);
     }
+}
+
+float RenderSystem::NearestAlongView(Vec3 center, float radius, const RenderPass& pass) {
+    return Vec3::Dot(center - pass.cameraPosition, pass.cameraForward) - radius;
+}
+
+void RenderSystem::OrderNearFirst(std::size_t opaqueBatches) {
+    // Each opaque batch keeps its instances; the batches go by queue, then by the nearest of them.
+    // An insertion sort: a few dozen batches, stable, no allocation.
+    auto before = [&](std::size_t a, std::size_t b) {
+        const int qa = batches_[a].material->renderQueue, qb = batches_[b].material->renderQueue;
+        if (qa != qb) return qa < qb;
+        return batchNearest_[a] < batchNearest_[b];
+    };
+    order_.clear();
+    for (std::size_t i = 0; i < opaqueBatches; ++i)
+        order_.push_back(i);
+    for (std::size_t i = 1; i < order_.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j)
+            std::swap(order_[j], order_[j - 1]);
+    sortedBatches_.clear();
+    for (std::size_t i : order_)
+        sortedBatches_.push_back(batches_[i]);
+    std::copy(sortedBatches_.begin(), sortedBatches_.end(), batches_.begin());
 }
 
 void RenderSystem::Collect(const Camera& camera, const RenderPass& pass) {
@@ -253,7 +291,7 @@ void RenderSystem::Collect(const Camera& camera, const RenderPass& pass) {
             ++stats_.culled;
             continue;
         }
-        Push(mesh, material, model, r->tint, pass);
+        Push(mesh, material, model, r->tint, pass, NearestAlongView(center, radius, pass));
     }
 
     Quat facing = camera.transform()->rotation();
@@ -272,7 +310,8 @@ void RenderSystem::Collect(const Camera& camera, const RenderPass& pass) {
             Color c{p.color.r * Mathf::Lerp(1, end.r, life), p.color.g * Mathf::Lerp(1, end.g, life),
                     p.color.b * Mathf::Lerp(1, end.b, life), p.color.a * Mathf::Lerp(1, end.a, life)};
             Vec3 position = local ? local->MultiplyPoint(p.position) : p.position;
-            Push(mesh, material, Mat4::TRS(position, rotation, {size, size, size}), c, pass);
+            Push(mesh, material, Mat4::TRS(position, rotation, {size, size, size}), c, pass,
+                 NearestAlongView(position, size, pass));
         }
     }
 
@@ -283,20 +322,26 @@ void RenderSystem::Collect(const Camera& camera, const RenderPass& pass) {
         if (!s->Placement(position, scale, alpha)) continue;
         const Material* material = s->material ? s->material.get() : BlobShadow::DefaultMaterial().get();
         Push(BlobShadow::DiscMesh().get(), material, Mat4::TRS(position, Quat::Identity(), {scale, 1, scale}),
-             {1, 1, 1, alpha}, pass);
+             {1, 1, 1, alpha}, pass, NearestAlongView(position, scale, pass));
     }
 }
 
 void RenderSystem::Submit(std::vector<DrawItem>& items) {
-    // Ties break on the order of gathering, so equal keys keep a fixed order without a stable sort
-    // (which may allocate).
+    // Within a batch opaque instances go near first (transparent ones carry no nearness: their key already
+    // orders them far first). Ties break on the order of gathering, so equal keys keep a fixed order
+    // without a stable sort (which may allocate).
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.key != b.key ? a.key < b.key : a.instance < b.instance;
+        if (a.key != b.key) return a.key < b.key;
+        if (a.nearest != b.nearest) return a.nearest < b.nearest;
+        return a.instance < b.instance;
     });
+    const std::size_t first = batches_.size();
     for (const DrawItem& item : items) {
-        if (batches_.empty() || batches_.back().mesh != item.mesh ||
+        if (batches_.size() == first || batches_.back().mesh != item.mesh ||
             batches_.back().material != item.material) {
             batches_.push_back({item.mesh, item.material, static_cast<std::uint32_t>(upload_.size()), 0});
+            batchNearest_.resize(batches_.size());
+            batchNearest_.back() = item.nearest;  // sorted near first: the batch's nearest
         }
         upload_.push_back(scratch_[item.instance]);
         ++batches_.back().instanceCount;

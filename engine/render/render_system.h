@@ -1,7 +1,8 @@
 // RenderSystem: draws the world once a frame. For every camera (render-texture cameras first, then by
 // depth) it gathers the visible renderers, particles and blob shadows, culls them against the bent view,
-// groups them by (mesh, material) into instanced batches, draws opaque batches then transparent ones back
-// to front, and counts draw calls and triangles. world.System<RenderSystem>() reaches it.
+// groups them by (mesh, material) into instanced batches, draws the opaque batches nearest first, then the
+// sky where nothing opaque stands, then the transparent batches back to front, and counts draw calls and
+// triangles. world.System<RenderSystem>() reaches it.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +67,10 @@ class RenderSystem : public WorldSystem {
 
     // Rendering can be switched off for headless runs that want no drawing cost at all.
     bool enabled = true;
+    // With the null renderer nothing is drawn, so by default the cameras gather nothing either: no
+    // culling, sorting or batching that only pixels would show (the overlays, the UI, still lay out).
+    // Tests and benchmarks that count what a frame would draw turn this on.
+    bool countWithoutGpu = false;
 
     // The counts of the last frame drawn.
     const RenderStats& stats() const { return stats_; }
@@ -104,12 +109,16 @@ class RenderSystem : public WorldSystem {
         const Mesh* mesh;
         const Material* material;
         std::uint32_t instance;  // index into scratch_
+        float nearest;           // opaque: how far along the view its nearest point lies (0 when in front)
     };
     void RenderCamera(const Camera& camera);
     void Collect(const Camera& camera, const RenderPass& pass);
     void Push(const Mesh* mesh, const Material* material, const Mat4& model, Color color,
-              const RenderPass& pass);
+              const RenderPass& pass, float nearest);
+    static float NearestAlongView(Vec3 center, float radius, const RenderPass& pass);
     void Submit(std::vector<DrawItem>& items);
+    // Puts the first `opaqueBatches` batches in drawing order: by queue, then nearest first.
+    void OrderNearFirst(std::size_t opaqueBatches);
 
     World& world_;
     std::unique_ptr<RenderBackend> backend_;
@@ -133,6 +142,9 @@ class RenderSystem : public WorldSystem {
     std::vector<InstanceData> scratch_;
     std::vector<InstanceData> upload_;
     std::vector<InstancedBatch> batches_;
+    std::vector<float> batchNearest_;  // by batch, opaque ones only
+    std::vector<std::size_t> order_;
+    std::vector<InstancedBatch> sortedBatches_;
     Vec4 planes_[6];
 };
 

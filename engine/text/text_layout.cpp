@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "engine/io/log.h"
+#include "engine/text/layout_cache.h"
 #include "engine/text/utf8.h"
 
 namespace qr {
@@ -108,6 +109,11 @@ void KeepKoreanWordsTogether(std::string_view text, std::vector<char>& breaks) {
 }
 
 }  // namespace
+
+TextLayouter::TextLayouter(FontLibrary& library)
+    : library_(library), cache_(std::make_unique<LayoutCache>()), counters_(library) {}
+
+TextLayouter::~TextLayouter() = default;
 
 TextLayout TextLayouter::Layout(std::string_view markup, const TextStyle& style) {
     TextLayout out;
@@ -223,7 +229,69 @@ void TextLayouter::BreakParagraph(std::uint32_t begin, std::uint32_t end, const 
     if (lineStart < end) lines.emplace_back(lineStart, end);
 }
 
-void TextLayouter::Layout(std::string_view markup, const TextStyle& input, TextLayout& out) {
+void TextLayouter::Layout(std::string_view markup, const TextStyle& style, TextLayout& out) {
+    if (cache_->Find(markup, style, out)) {
+        ++counts_.cached;
+        return;
+    }
+    if (ComposeCounter(markup, style, out)) {
+        ++counts_.composed;
+        return;  // counters change every frame: keeping them would only push the captions out
+    }
+    LayoutShaped(markup, style, out);
+    ++counts_.shaped;
+    cache_->Store(markup, style, out);
+}
+
+void TextLayouter::ParseMarkup(std::string_view markup, const TextStyle& style) {
+    if (style.richText) {
+        ParseRichText(markup, style.color, rich_);
+    } else {
+        rich_.text.assign(markup);
+        rich_.runs.assign(1, StyleRun{0, static_cast<std::uint32_t>(rich_.text.size()), style.color, false});
+    }
+}
+
+bool TextLayouter::ComposeCounter(std::string_view markup, const TextStyle& input, TextLayout& out) {
+    if (input.direction == TextDirection::RightToLeft) return false;
+    ParseMarkup(markup, input);
+    if (!CounterGlyphs::IsCounterText(rich_.text)) return false;
+    for (const StyleRun& run : rich_.runs)
+        if (run.bold) return false;
+    const int pixelSize = std::clamp(input.pixelSize, 1, 1024);
+    const FontId font = library_.Valid(input.font) ? input.font : library_.Find("Noto Sans");
+    FT_Face base = library_.Face(font, pixelSize);
+    if (base == nullptr) return false;
+    const float ascender = static_cast<float>(base->size->metrics.ascender) / 64.0f;
+    const float descender = static_cast<float>(base->size->metrics.descender) / 64.0f;
+    const CounterGlyphs::Face* face = counters_.FaceFor(font, pixelSize, input.language);
+    if (!face) return false;
+    float pen = 0;
+    for (char c : rich_.text)
+        pen += face->byCharacter[static_cast<unsigned char>(c)].xAdvance;
+    if (input.maxWidth > 0 && pen > input.maxWidth) return false;  // the line breaker decides
+
+    out.text.assign(rich_.text);
+    out.glyphs.clear();
+    out.lines.clear();
+    out.pixelSize = pixelSize;
+    out.width = input.maxWidth > 0 ? input.maxWidth : pen;
+    out.height = ascender - descender;
+    const float slack = input.align == TextAlign::Left     ? 0.0f
+                        : input.align == TextAlign::Center ? (out.width - pen) * 0.5f
+                                                           : out.width - pen;
+    float x = 0;
+    for (std::uint32_t i = 0; i < rich_.text.size(); ++i) {
+        const CounterGlyphs::Glyph& g = face->byCharacter[static_cast<unsigned char>(rich_.text[i])];
+        out.glyphs.push_back({g.font, g.glyphId, x + g.xOffset + slack, ascender - g.yOffset,
+                              rich_.RunAt(i).color, false, i, 0});
+        x += g.xAdvance;
+    }
+    out.lines.push_back({0, static_cast<std::uint32_t>(rich_.text.size()), pen, ascender});
+    return true;
+}
+
+void TextLayouter::LayoutShaped(std::string_view markup, const TextStyle& input, TextLayout& out) {
     out.text.clear();
     out.glyphs.clear();
     out.lines.clear();
@@ -232,12 +300,7 @@ void TextLayouter::Layout(std::string_view markup, const TextStyle& input, TextL
     TextStyle style = input;  // small; copied so the font can be replaced by a fallback below
     style.pixelSize = std::clamp(style.pixelSize, 1, 1024);
     out.pixelSize = style.pixelSize;
-    if (style.richText) {
-        ParseRichText(markup, style.color, rich_);
-    } else {
-        rich_.text.assign(markup);
-        rich_.runs.assign(1, StyleRun{0, static_cast<std::uint32_t>(rich_.text.size()), style.color, false});
-    }
+    ParseMarkup(markup, style);
     SanitizeUtf8(rich_.text);
     out.text = rich_.text;
 

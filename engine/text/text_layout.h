@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/text/counter_glyphs.h"
 #include "engine/text/font_library.h"
 #include "engine/text/rich_text.h"
 #include "engine/text/text_shaper.h"
@@ -56,22 +58,42 @@ struct TextLayout {
     int pixelSize = 0;
 };
 
-// Reusable working storage, so laying out the same caption again reuses memory instead of allocating.
+class LayoutCache;
+
+// Lays captions out with reusable working storage. Shaping is kept out of the frame two ways: the layouts
+// of recent captions are kept and copied when a caption comes back, and counters (digits and a few signs)
+// are put together from glyph runs shaped once (see counter_glyphs.h). Either way the result is the layout
+// shaping gives, and once the output has held a layout as large, laying out allocates nothing.
 class TextLayouter {
   public:
-    explicit TextLayouter(FontLibrary& library) : library_(library) {}
+    explicit TextLayouter(FontLibrary& library);
+    ~TextLayouter();
+    TextLayouter(const TextLayouter&) = delete;
+    TextLayouter& operator=(const TextLayouter&) = delete;
 
     // Fills `out` (its storage is reused). Never throws; a caption with no usable font comes out empty.
     void Layout(std::string_view markup, const TextStyle& style, TextLayout& out);
     TextLayout Layout(std::string_view markup, const TextStyle& style);
 
+    // How the layouts so far were made, for tests and benchmarks.
+    struct Counts {
+        std::uint64_t shaped = 0, cached = 0, composed = 0;
+    };
+    const Counts& counts() const { return counts_; }
+
   private:
+    void ParseMarkup(std::string_view markup, const TextStyle& style);
+    bool ComposeCounter(std::string_view markup, const TextStyle& style, TextLayout& out);
+    void LayoutShaped(std::string_view markup, const TextStyle& style, TextLayout& out);
     void BuildFontRuns(const TextStyle& style);
     void ShapeLine(std::uint32_t begin, std::uint32_t end, const TextStyle& style, TextDirection direction);
     void BreakParagraph(std::uint32_t begin, std::uint32_t end, const TextStyle& style,
                         std::vector<std::pair<std::uint32_t, std::uint32_t>>& lines);
 
     FontLibrary& library_;
+    std::unique_ptr<LayoutCache> cache_;
+    CounterGlyphs counters_;
+    Counts counts_;
     RichText rich_;
     std::vector<FontRun> runs_;
     std::vector<FontRun> lineRuns_;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <vector>
+#include "engine/ui/ui_families.h"
 
 #include "engine/ui/selectable.h"
 
@@ -11,6 +12,8 @@ namespace qr::ui {
 
 class Button : public Selectable {
   public:
+    static constexpr std::uint32_t kFamilies = kFamilySelectable | kFamilyButton;
+
     Color normalColor = Color::White();
     Color pressedColor = Color(0.85f, 0.85f, 0.85f, 1.0f);
     Color disabledColor = Color(0.78f, 0.78f, 0.78f, 0.5f);

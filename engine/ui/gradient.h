@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/core/math.h"
+#include "engine/ui/ui_families.h"
 
 namespace qr::ui {
 
@@ -18,6 +19,9 @@ struct UiVertex {
 
 class MeshModifier {
   public:
+    // A component that is also a MeshModifier takes this family from it.
+    static constexpr std::uint32_t kFamilies = kFamilyMeshModifier;
+
     virtual ~MeshModifier() = default;
     // Whether the effect applies now (an effect on a disabled component does not).
     virtual bool ModifierActive() const = 0;

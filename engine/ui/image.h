@@ -4,9 +4,11 @@
 #pragma once
 
 #include <string>
+#include "engine/ui/ui_families.h"
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/ui/sprite_atlas.h"
 
 namespace qr::ui {
 
@@ -14,8 +16,11 @@ enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
 class Image : public Component {
   public:
-    // The sprite by name; the renderer resolves it (procedural sprites are registered by name).
-    std::string sprite;
+    static constexpr std::uint32_t kFamilies = kFamilyImage;
+
+    // The sprite by name; the renderer resolves it (procedural sprites are registered by name) and
+    // remembers where it found it.
+    SpriteName sprite;
     Color color = Color::White();
     FillMethod fillMethod = FillMethod::None;
     // Where filling starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.

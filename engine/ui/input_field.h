@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "engine/ui/ui_families.h"
 
 #include "engine/core/ref.h"
 #include "engine/ui/selectable.h"
@@ -17,6 +18,8 @@ namespace qr::ui {
 
 class InputField : public Selectable {
   public:
+    static constexpr std::uint32_t kFamilies = kFamilySelectable | kFamilyInputField;
+
     Ref<Text> textComponent;
     Ref<Text> placeholder;
     // Most characters (code points) the text may hold; 0 for no limit.

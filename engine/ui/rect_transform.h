@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/ui/ui_families.h"
 
 namespace qr::ui {
 
@@ -24,6 +25,8 @@ enum class Axis { Horizontal, Vertical };
 
 class RectTransform : public Component {
   public:
+    static constexpr std::uint32_t kFamilies = kFamilyRectTransform;
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

@@ -5,11 +5,14 @@
 #include "engine/core/ref.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/ui_families.h"
 
 namespace qr::ui {
 
 class ScrollList : public Selectable {
   public:
+    static constexpr std::uint32_t kFamilies = kFamilySelectable | kFamilyScrollList;
+
     Ref<RectTransform> content;
     bool vertical = true;
     bool horizontal = false;

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/ui/ui_families.h"
 
 namespace qr::ui {
 
@@ -21,6 +22,8 @@ struct PointerEvent {
 
 class Selectable : public Component {
   public:
+    static constexpr std::uint32_t kFamilies = kFamilySelectable;
+
     bool interactable = true;
 
     // Enabled, active and interactable: the pointer may use it.

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <vector>
+#include "engine/ui/ui_families.h"
 
 #include "engine/core/ref.h"
 #include "engine/ui/rect_transform.h"
@@ -13,6 +14,8 @@ namespace qr::ui {
 
 class Slider : public Selectable {
   public:
+    static constexpr std::uint32_t kFamilies = kFamilySelectable | kFamilySlider;
+
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     float minValue = 0;

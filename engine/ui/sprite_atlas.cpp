@@ -1,13 +1,19 @@
 #include "engine/ui/sprite_atlas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/ui/sprite_shapes.h"
 
 namespace qr::ui {
 
+namespace {
+std::atomic<std::uint64_t> nextGeneration{1};
+}  // namespace
+
 SpriteAtlas::SpriteAtlas() {
+    Changed();
     // The two pictures every canvas can count on: a white patch for plain rectangles and a disc for round
     // fills. Everything else is the game's (or a tool's) to register.
     Register(
@@ -15,6 +21,10 @@ SpriteAtlas::SpriteAtlas() {
     Register("Circle", 128, 128, [](Vec2 p, float pixel) {
         return shapes::Mask(shapes::Circle(p, {0, 0}, 1 - pixel), pixel);
     });
+}
+
+void SpriteAtlas::Changed() {
+    generation_ = nextGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 void SpriteAtlas::Register(std::string name, int width, int height, SpritePainter painter, float border,
@@ -25,22 +35,37 @@ void SpriteAtlas::Register(std::string name, int width, int height, SpritePainte
         if (n == name) {
             e = std::move(entry);
             changed_ = true;
+            Changed();
             return;
         }
     entries_.emplace_back(std::move(name), std::move(entry));
     changed_ = true;
+    Changed();
 }
 
 void SpriteAtlas::Alias(std::string name, std::string_view target) {
     aliases_[std::move(name)] = std::string(target);
+    Changed();
+}
+
+int SpriteAtlas::IndexOf(std::string_view name) const {
+    if (name.empty()) return -1;
+    if (auto a = aliases_.find(name); a != aliases_.end()) name = a->second;
+    auto it = spriteIndex_.find(name);
+    return it == spriteIndex_.end() ? -1 : it->second;
 }
 
 const Sprite* SpriteAtlas::Find(std::string_view name) const {
-    if (name.empty()) return nullptr;
-    std::string key(name);
-    if (auto a = aliases_.find(key); a != aliases_.end()) key = a->second;
-    auto it = sprites_.find(key);
-    return it == sprites_.end() ? nullptr : &it->second;
+    const int index = IndexOf(name);
+    return index < 0 ? nullptr : &sprites_[static_cast<std::size_t>(index)];
+}
+
+const Sprite* SpriteAtlas::Find(const SpriteName& name) const {
+    if (name.generation_ != generation_) {
+        name.index_ = IndexOf(name.str());
+        name.generation_ = generation_;
+    }
+    return name.index_ < 0 ? nullptr : &sprites_[static_cast<std::size_t>(name.index_)];
 }
 
 std::vector<std::string> SpriteAtlas::Names() const {
@@ -87,7 +112,8 @@ const qr::Image& SpriteAtlas::Pack(int minWidth) {
     white_ = {2, 2, 4, 4};
     white_.pixelsPerUnit = 1;
 
-    sprites_.clear();
+    sprites_.assign(entries_.size(), Sprite{});
+    spriteIndex_.clear();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const auto& [name, e] = entries_[i];
         const auto [sx, sy] = at[i];
@@ -110,9 +136,11 @@ const qr::Image& SpriteAtlas::Pack(int minWidth) {
         Sprite s{sx, sy, e.width, e.height};
         s.borderLeft = s.borderBottom = s.borderRight = s.borderTop = e.border;
         s.pixelsPerUnit = e.pixelsPerUnit;
-        sprites_[name] = s;
+        sprites_[i] = s;
+        spriteIndex_[name] = static_cast<int>(i);
     }
     changed_ = false;
+    Changed();
     return image_;
 }
 

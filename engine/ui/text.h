@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include "engine/ui/ui_families.h"
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -28,6 +29,8 @@ struct TextRenderCache;
 
 class Text : public Component {
   public:
+    static constexpr std::uint32_t kFamilies = kFamilyText;
+
     const std::string& text() const { return text_; }
     void SetText(std::string value) {
         if (value == text_) return;

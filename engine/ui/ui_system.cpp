@@ -107,6 +107,12 @@ bool UiSystem::EnsureText() {
     return fontA_ != kNoFont || fontB_ != kNoFont;
 }
 
+UiSystem::TextCounts UiSystem::textCounts() const {
+    if (!layouter_) return {};
+    const TextLayouter::Counts& c = layouter_->counts();
+    return {c.shaped, c.cached, c.composed};
+}
+
 // ---- layout ----
 
 void UiSystem::Layout() {
@@ -152,7 +158,12 @@ void UiSystem::LayoutNode(GameObject& object, const Visit& parent, bool build, i
     Visit v = parent;
     if (depth > 0) {
         const Transform* t = object.transform();
-        auto* rt = object.GetComponent<RectTransform>();
+        RectTransform* rt = nullptr;
+        for (const auto& owned : object.components())
+            if ((owned->families() & kFamilyRectTransform) && owned->IsAlive()) {
+                rt = static_cast<RectTransform*>(owned.get());
+                break;
+            }
         Rect r;
         Vec2 pivot{0.5f, 0.5f};
         if (rt) {
@@ -193,21 +204,24 @@ void UiSystem::LayoutNode(GameObject& object, const Visit& parent, bool build, i
     Text* text = nullptr;
     InputField* field = nullptr;
     bool anyModifier = false;
+    // Widgets are told apart by their families: a bit test and a static_cast, no dynamic_cast per frame.
     for (const auto& owned : object.components()) {
         Component* c = owned.get();
-        if (!c->enabled()) continue;
-        if (auto* s = dynamic_cast<Selectable*>(c)) {
-            if (auto* b = dynamic_cast<Button*>(s)) button = b;
-            if (auto* l = dynamic_cast<ScrollList*>(s)) scroll = l;
-            if (auto* f = dynamic_cast<InputField*>(s)) field = f;
-            if (auto* sl = dynamic_cast<Slider*>(s)) sl->UpdateVisuals();
+        const std::uint32_t families = c->families();
+        if (families == 0 || !c->enabled()) continue;
+        if (families & kFamilySelectable) {
+            auto* s = static_cast<Selectable*>(c);
+            if (families & kFamilyButton) button = static_cast<Button*>(c);
+            if (families & kFamilyScrollList) scroll = static_cast<ScrollList*>(c);
+            if (families & kFamilyInputField) field = static_cast<InputField*>(c);
+            if (families & kFamilySlider) static_cast<Slider*>(c)->UpdateVisuals();
             if (s->interactable && bounds.width > 0 && bounds.height > 0)
                 hits_.push_back({s, bounds, v.clip});
-        } else if (auto* i = dynamic_cast<Image*>(c)) {
-            if (!image) image = i;
-        } else if (auto* tx = dynamic_cast<Text*>(c)) {
-            if (!text) text = tx;
-        } else if (dynamic_cast<MeshModifier*>(c)) {
+        } else if (families & kFamilyImage) {
+            if (!image) image = static_cast<Image*>(c);
+        } else if (families & kFamilyText) {
+            if (!text) text = static_cast<Text*>(c);
+        } else if (families & kFamilyMeshModifier) {
             anyModifier = true;
         }
     }
@@ -216,8 +230,9 @@ void UiSystem::LayoutNode(GameObject& object, const Visit& parent, bool build, i
         if (text) BuildText(*text, v);
         if (field && field->isFocused()) BuildCaret(*field, v);
         if (anyModifier && vertices_.size() > firstVertex) {
+            // A modifier is a second base of its component, so only a cast reaches it; few widgets have one.
             for (const auto& owned : object.components()) {
-                if (!owned->enabled()) continue;
+                if (!owned->enabled() || !(owned->families() & kFamilyMeshModifier)) continue;
                 if (auto* m = dynamic_cast<MeshModifier*>(owned.get()); m && m->ModifierActive())
                     m->ModifyMesh(
                         std::span<UiVertex>(vertices_.data() + firstVertex, vertices_.size() - firstVertex));
@@ -636,8 +651,7 @@ void UiSystem::RefreshSharedTexture() {
 void UiSystem::DrawOverlay(RenderSystem& render) {
     render_ = &render;
     stats_ = {};
-    const bool gpu = std::string_view(render.backend().name()) != "null";
-    building_ = gpu || drawWithoutGpu;
+    building_ = render.backend().DrawsPixels() || drawWithoutGpu;
     vertices_.clear();
     indices_.clear();
     batches_.clear();

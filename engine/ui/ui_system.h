@@ -119,6 +119,12 @@ class UiSystem : public WorldSystem, public RenderOverlay {
     void KeySubmit();
 
     const UiStats& stats() const { return stats_; }
+    // How the texts laid out so far were made: shaped, copied from the layouts of recent captions, or
+    // composed from the glyph runs of counter characters.
+    struct TextCounts {
+        std::uint64_t shaped = 0, cached = 0, composed = 0;
+    };
+    TextCounts textCounts() const;
     // The canvas vertices built by the last frame drawn (canvas units), for tools and tests.
     std::span<const UiVertex> lastVertices() const { return vertices_; }
 

@@ -51,11 +51,19 @@ float Blend(float estimate, float sample) {
     return estimate * 0.5f + sample * 0.5f;
 }
 
-std::string PathOf(const GameObject& object) {
-    std::string path = object.name();
-    for (Transform* t = object.transform()->parent(); t; t = t->parent())
-        path = t->gameObject()->name() + "/" + path;
-    return path;
+// Writes "root/.../object" into `path`, reusing its storage (filled from the end, leaf first).
+void WritePathOf(const GameObject& object, std::string& path) {
+    std::size_t length = 0;
+    for (const Transform* t = object.transform(); t; t = t->parent())
+        length += t->gameObject()->name().size() + (t->parent() ? 1 : 0);
+    path.resize(length);
+    std::size_t end = length;
+    for (const Transform* t = object.transform(); t; t = t->parent()) {
+        const std::string& name = t->gameObject()->name();
+        end -= name.size();
+        name.copy(path.data() + end, name.size());
+        if (t->parent()) path[--end] = '/';
+    }
 }
 
 GameObject* ActiveChild(const GameObject* parent, std::string_view name) {
@@ -68,7 +76,8 @@ GameObject* ActiveChild(const GameObject* parent, std::string_view name) {
 // The first usable button under `root` whose name is one of `names`, in the order of `names`.
 GameObject* FindButton(const GameObject* root, std::initializer_list<std::string_view> names) {
     if (!root || !root->activeInHierarchy()) return nullptr;
-    std::vector<ui::Button*> buttons;
+    static std::vector<ui::Button*> buttons;  // kept from call to call: answering a dialog allocates nothing
+    buttons.clear();
     root->GetComponentsInChildren(buttons);
     for (std::string_view name : names)
         for (ui::Button* b : buttons)
@@ -93,6 +102,7 @@ AutoplayBot::AutoplayBot(World& world)
     std::string error;
     if (auto script = ParseScript("back", error)) backScript_ = std::move(*script);
     hits_.reserve(64);
+    ahead_.reserve(1024);
     overlaps_.reserve(1024);
 }
 
@@ -122,7 +132,7 @@ void AutoplayBot::Press(GameObject* button) {
     // Kept scripts are copied into the player, so the player's storage stays large enough for every
     // gesture and a swipe in the run allocates nothing.
     if (pressScript_.events.empty()) pressScript_.events.emplace_back().type = ScriptEvent::Type::Press;
-    pressScript_.events[0].name = PathOf(*button);
+    WritePathOf(*button, pressScript_.events[0].name);
     Player().Play(pressScript_);
     lastGestureAt_ = world_.time().timeAsDouble();
     ++counts_.presses;
@@ -314,6 +324,12 @@ void AutoplayBot::LookAhead(Vec3 hero, float ground) {
     const double now = world_.time().timeAsDouble();
     const float dt = lookedAt_ >= 0 ? static_cast<float>(now - lookedAt_) : 0.0f;
     previous_ = lanes_;
+    // The lane rays (three lanes, three heights) look over one stretch of z: its solids are gathered once
+    // a frame and every ray is cast against them alone.
+    if (physics_) {
+        const float from = heroBackZ_ - 0.5f;
+        physics_->SolidsInZ(from, from + settings.lookAhead, solidMask_, ahead_);
+    }
     for (int lane = 0; lane < kLanes; ++lane)
         ScanLane(lane, hero, ground);
     // How fast the track comes: the slowest thing seen twice (trains may drive toward the hero as well).
@@ -368,7 +384,7 @@ void AutoplayBot::ScanLane(int lane, Vec3 hero, float ground) {
     const float x = LaneX(lane);
     for (float height : kRayHeights) {
         const Vec3 origin{x, ground + height, heroBackZ_ - 0.5f};
-        physics_->RaycastAll(origin, Vec3{0, 0, 1}, hits_, settings.lookAhead, solidMask_);
+        physics_->RaycastAll(origin, Vec3{0, 0, 1}, ahead_, hits_, settings.lookAhead, solidMask_);
         for (const RaycastHit& hit : hits_) {
             Insert(view, hit.collider, ground);
         }
@@ -460,14 +476,34 @@ AutoplayBot::Plan AutoplayBot::PlanLanes(int current) {
     auto better = [](const PlanValue& a, const PlanValue& b) {
         return a.steps > b.steps || (a.steps == b.steps && a.moves < b.moves);
     };
+    // Whether a lane is free over steps [from, to]: counts of busy steps before each step, so each
+    // question is one subtraction rather than a walk over the steps.
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        auto& before = anyBefore_[lane];
+        before[0] = 0;
+        for (std::size_t k = 0; k <= static_cast<std::size_t>(K); ++k)
+            before[k + 1] = static_cast<std::uint8_t>(before[k] + any_[lane][k]);
+    }
     auto clear = [&](int lane, int from, int to) {
-        const auto& any = any_[static_cast<std::size_t>(lane)];
-        for (int k = from; k <= std::min(K, to); ++k)
-            if (any[static_cast<std::size_t>(k)]) return false;
-        return true;
+        const int last = std::min(K, to);
+        if (from > last) return true;
+        const auto& before = anyBefore_[static_cast<std::size_t>(lane)];
+        return before[static_cast<std::size_t>(last) + 1] == before[static_cast<std::size_t>(from)];
     };
+    // Past the last step anything marks, every lane lives to the end by staying put (a move would only add
+    // one), so the search starts there.
+    int lastMarked = -1;
+    for (int k = K; k >= 0 && lastMarked < 0; --k)
+        for (std::size_t lane = 0; lane < kLanes; ++lane)
+            if (any_[lane][static_cast<std::size_t>(k)] || hard_[lane][static_cast<std::size_t>(k)] ||
+                busy_[lane][static_cast<std::size_t>(k)])
+                lastMarked = k;
+    const int firstSearched = std::max(lastMarked, 0);
+    for (int k = K; k > firstSearched; --k)
+        for (std::size_t lane = 0; lane < kLanes; ++lane)
+            values_[lane][static_cast<std::size_t>(k)] = PlanValue{K, 0, 0};
     Plan plan;
-    for (int k = K; k >= 0; --k) {
+    for (int k = firstSearched; k >= 0; --k) {
         for (int lane = 0; lane < kLanes; ++lane) {
             PlanValue& v = values_[static_cast<std::size_t>(lane)][static_cast<std::size_t>(k)];
             if (hard_[static_cast<std::size_t>(lane)][static_cast<std::size_t>(k)]) {
@@ -478,10 +514,11 @@ AutoplayBot::Plan AutoplayBot::PlanLanes(int current) {
                        : values_[static_cast<std::size_t>(lane)][static_cast<std::size_t>(k + 1)];
             v.move = 0;
             if (busy_[static_cast<std::size_t>(lane)][static_cast<std::size_t>(k)]) continue;
-            for (int side : {-1, 1}) {
+            if (!clear(lane, k, k + leave)) continue;  // the body cannot get out of this lane in time
+            // Left first, then right: on a tie the earlier side stays the choice.
+            const auto consider = [&](int side) {
                 const int to = lane + side;
-                if (to < 0 || to >= kLanes) continue;
-                if (!clear(lane, k, k + leave) || !clear(to, k, k + hold + ready)) continue;
+                if (!clear(to, k, k + hold + ready)) return;
                 PlanValue next =
                     k + hold >= K ? PlanValue{K, 0, 0}
                                   : values_[static_cast<std::size_t>(to)][static_cast<std::size_t>(k + hold)];
@@ -490,7 +527,9 @@ AutoplayBot::Plan AutoplayBot::PlanLanes(int current) {
                 if (k == 0 && lane == current)
                     plan.moveSurvives[side > 0 ? 1 : 0] = next.steps >= K && next.moves <= 1;
                 if (better(next, v)) v = next;
-            }
+            };
+            if (lane > 0) consider(-1);
+            if (lane + 1 < kLanes) consider(1);
         }
     }
     const PlanValue& root = values_[static_cast<std::size_t>(current)][0];

@@ -134,6 +134,7 @@ class AutoplayBot : public WorldSystem {
     std::array<LaneView, kLanes> lanes_{};
     std::array<LaneView, kLanes> previous_{};
     std::vector<RaycastHit> hits_;
+    std::vector<Collider*> ahead_;  // the solids the lane rays may meet this frame
     std::vector<Collider*> overlaps_;
     Bounds body_{};
     float heroFrontZ_ = 0.5f, heroBackZ_ = -0.5f;
@@ -154,6 +155,7 @@ class AutoplayBot : public WorldSystem {
     // cannot be passed meets the body (hard), whether anything does (any), whether a gesture is due (busy).
     std::array<std::array<std::uint8_t, kPlanSteps + 1>, kLanes> hard_{}, any_{}, busy_{};
     std::array<std::array<PlanValue, kPlanSteps + 1>, kLanes> values_{};
+    std::array<std::array<std::uint8_t, kPlanSteps + 2>, kLanes> anyBefore_{};  // busy steps before each step
     double pickupsAt_ = -1e9;
     int targetLane_ = 0;      // lane the bot is heading for
     double moveSentAt_ = -1;  // when the swipe toward it was sent

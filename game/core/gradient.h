@@ -11,6 +11,8 @@ namespace qr {
 
 class Gradient : public IGradient, public ui::MeshModifier {
   public:
+    // A component and a mesh modifier: the canvas finds it by the modifier's family.
+    static constexpr std::uint32_t kFamilies = ui::MeshModifier::kFamilies;
     ui::GradientType GradientType = ui::GradientType::Vertical;
     float Offset = 0;
     ui::Color32 StartColor{255, 255, 255, 255};

@@ -105,7 +105,8 @@ bool ClearedByRevival(TypeItems type) {
 // Resets and hides the obstacles and pickups near the hero so the revived run starts clear.
 void ClearWayAround(Vec3 center, float radius) {
     if (!Modules::world) return;
-    std::vector<Ref<Collider>> found;
+    // Kept from one revival to the next, so a revival does not allocate the list again.
+    static std::vector<Ref<Collider>> found;
     Modules::world->System<PhysicsWorld>().OverlapSphere(center, radius, LayerMask::All(), found);
     for (const Ref<Collider>& collider : found) {
         Collider* c = collider.Get();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/world.h"
 #include "engine/io/log.h"
 #include "game/services/score_client.h"
@@ -48,10 +49,13 @@ void LoadListEnemy::SetRivals(std::string_view reply) {
     social.fbHighScore.clear();
     std::vector<ScoreRow> rows;
     ParseScoreRows(reply, rows);
+    // The best score as it is posted and kept: a whole number (a best of 123.4 is 123 on the server, and
+    // the player's own row must still count as at the best).
+    const long long best = Mathf::RoundToInt64(static_cast<double>(Modules::profile.totalScore));
     for (const ScoreRow& row : rows) {
         long long score = 0;
         if (!ParseScoreValue(row.score, score)) break;
-        if (static_cast<double>(score) < static_cast<double>(Modules::profile.totalScore)) continue;
+        if (score < best) continue;
         social.fbNameEnemy.push_back(row.name);
         social.fbHighScore.push_back(static_cast<float>(score));
         social.fbAvatarEnemy.push_back(row.avatar);

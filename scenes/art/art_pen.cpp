@@ -35,6 +35,16 @@ ArtPen& ArtPen::Sphere(Color c, Vec3 center, float radius, int subdivisions) {
     return *this;
 }
 
+ArtPen& ArtPen::Panel(Color c, Vec3 center, Vec3 across, float width, float height, Vec3 normal) {
+    Place(Vec3::Zero(), Quat::Identity());
+    b_.SetColor(c);
+    const Vec3 h = across * (0.5f * width), v{0, 0.5f * height, 0};
+    const Vec3 a = center - h - v, b = center + h - v, d = center + h + v, e = center - h + v;
+    b_.AddTriangle(a, b, d, normal);
+    b_.AddTriangle(a, d, e, normal);
+    return *this;
+}
+
 ArtPen& ArtPen::Ring(Color c, Vec3 center, float radius, float band, float depth, int segments, float fromDeg,
                      float toDeg) {
     const float span = (toDeg - fromDeg) * kDeg2Rad;

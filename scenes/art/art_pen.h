@@ -24,6 +24,9 @@ class ArtPen {
     ArtPen& Cone(Color c, Vec3 center, float radius, float height, int segments = 12,
                  Quat rotation = Quat::Identity());
     ArtPen& Sphere(Color c, Vec3 center, float radius, int subdivisions = 1);
+    // A flat rectangle facing `normal`, `width` along `across` and `height` up: two triangles where a thin
+    // box on a wall (a window pane) would add only faces no one sees.
+    ArtPen& Panel(Color c, Vec3 center, Vec3 across, float width, float height, Vec3 normal);
     // A ring of boxes in the pen's xy plane (a hoop facing -z): radius to the middle of the band.
     ArtPen& Ring(Color c, Vec3 center, float radius, float band, float depth, int segments = 16,
                  float fromDeg = 0.0f, float toDeg = 360.0f);

@@ -16,20 +16,21 @@ namespace {
 constexpr float kLaneX[3] = {Lanes::X(Lanes::kLeft), Lanes::X(Lanes::kMiddle), Lanes::X(Lanes::kRight)};
 
 // Lane beds, rails and sleepers, the kerbs and the pavement: the same for city and harbour but for colour.
+// What lies on top goes into the mesh first and the slabs under it last, so the slabs' hidden parts fail
+// the depth test before they are shaded.
 void LayTrackBed(ArtPen& pen, const ScenePalette& p, float length, bool seaOnLeft) {
-    pen.Box(p.ground, {0, -0.15f, 0}, {17.0f, 0.3f, length});
     const int sleepers = std::max(1, static_cast<int>(length / 2.0f));
     for (float x : kLaneX) {
-        pen.Box(p.bed, {x, 0.03f, 0}, {3.4f, 0.06f, length});
+        for (float side : {-0.8f, 0.8f}) {
+            pen.Box(p.rail, {x + side, 0.3f, 0}, {0.26f, 0.06f, length});
+            pen.Box(Shade(p.rail, 0.55f), {x + side, 0.2f, 0}, {0.22f, 0.14f, length});
+        }
         for (int i = 0; i < sleepers; ++i) {
             float z =
                 -0.5f * length + (static_cast<float>(i) + 0.5f) * (length / static_cast<float>(sleepers));
             pen.Box(p.sleeper, {x, 0.1f, z}, {2.6f, 0.1f, 0.55f});
         }
-        for (float side : {-0.8f, 0.8f}) {
-            pen.Box(Shade(p.rail, 0.55f), {x + side, 0.2f, 0}, {0.22f, 0.14f, length});
-            pen.Box(p.rail, {x + side, 0.3f, 0}, {0.26f, 0.06f, length});
-        }
+        pen.Box(p.bed, {x, 0.03f, 0}, {3.4f, 0.06f, length});
     }
     // Kerbs in two colours, two units a block, so speed reads at the track's edge.
     const int blocks = std::max(1, static_cast<int>(length / 2.0f));
@@ -44,6 +45,7 @@ void LayTrackBed(ArtPen& pen, const ScenePalette& p, float length, bool seaOnLef
         pen.Box(p.pavement, {-9.5f, 0.15f, 0}, {2.0f, 0.3f, length});
     else
         pen.Box(p.pavement, {-15.25f, 0.15f, 0}, {13.5f, 0.3f, length});
+    pen.Box(p.ground, {0, -0.15f, 0}, {17.0f, 0.3f, length});
 }
 
 // Window bands on one face of a block: a strip per floor, some lit.
@@ -55,10 +57,9 @@ void Windows(ArtPen& pen, ArtRandom& rng, const ScenePalette& p, Vec3 faceCenter
         float pane = faceWidth / static_cast<float>(panes);
         for (int i = 0; i < panes; ++i) {
             float t = -0.5f * faceWidth + (static_cast<float>(i) + 0.5f) * pane;
-            Vec3 c = faceCenter + faceAxis * t + normal * 0.06f + Vec3(0, y + 0.7f, 0);
-            Vec3 size = Vec3(std::fabs(faceAxis.x) * (pane - 0.6f) + std::fabs(normal.x) * 0.12f, 1.4f,
-                             std::fabs(faceAxis.z) * (pane - 0.6f) + std::fabs(normal.z) * 0.12f);
-            pen.Box(rng.Chance(0.22f) ? p.windowLit : p.window, c, size);
+            // Only the pane's face toward the street shows: a panel 0.12 proud of the wall.
+            const Vec3 c = faceCenter + faceAxis * t + normal * 0.12f + Vec3(0, y + 0.7f, 0);
+            pen.Panel(rng.Chance(0.22f) ? p.windowLit : p.window, c, faceAxis, pane - 0.6f, 1.4f, normal);
         }
     }
 }
@@ -221,7 +222,7 @@ MeshHandle GroundMesh(std::string_view code, float length) {
         const ScenePalette& p = PaletteOf(scene);
         ArtPen pen(b);
         ArtRandom rng = ArtRandom::FromText(code, 17);
-        LayTrackBed(pen, p, length, scene == TrackScene::harbour);
+        // The buildings first: they stand on the pavement, which then fails the depth test under them.
         if (scene == TrackScene::harbour) {
             // The sea on the left, the container yard on the right.
             HarbourWaterSide(pen, rng, p, -1.0f, length);
@@ -230,6 +231,7 @@ MeshHandle GroundMesh(std::string_view code, float length) {
             CitySide(pen, rng, p, -1.0f, length);
             CitySide(pen, rng, p, 1.0f, length);
         }
+        LayTrackBed(pen, p, length, scene == TrackScene::harbour);
     });
 }
 

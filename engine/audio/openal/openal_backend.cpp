@@ -1,5 +1,6 @@
 // The OpenAL Soft output: one device and context per audio system, a fixed set of sources made at start
-// (one per engine channel) and one buffer per clip. Nothing is allocated while playing.
+// (one per engine channel) and one buffer per clip. Nothing is allocated while playing a clip a channel has
+// played before.
 #include <AL/al.h>
 #include <AL/alc.h>
 
@@ -42,7 +43,7 @@ class QuietStderr {
 class OpenAlBackend final : public AudioBackend {
   public:
     OpenAlBackend(ALCdevice* device, ALCcontext* context, std::vector<ALuint> sources)
-        : device_(device), context_(context), sources_(std::move(sources)) {
+        : device_(device), context_(context), sources_(std::move(sources)), attached_(sources_.size(), 0) {
         for (ALuint source : sources_) {
             // Flat 2D sound: every source sits on the listener.
             alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
@@ -97,6 +98,8 @@ class OpenAlBackend final : public AudioBackend {
                 alSourcei(source, AL_BUFFER, 0);
             }
         }
+        for (ALuint& held : attached_)
+            if (held == buffer) held = 0;
         ALuint id = buffer;
         alDeleteBuffers(1, &id);
         buffers_.erase(found);
@@ -106,7 +109,13 @@ class OpenAlBackend final : public AudioBackend {
         ALuint source = Source(channel);
         if (!source) return;
         alSourceStop(source);
-        alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+        // Attaching a buffer makes OpenAL allocate a queue entry: a source that holds this one keeps it
+        // (stopped, it plays again from the offset set below).
+        ALuint& held = attached_[static_cast<std::size_t>(channel)];
+        if (held != buffer) {
+            alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+            held = buffer;
+        }
         if (buffer == 0) return;
         Apply(source, params);
         alSourcef(source, AL_SEC_OFFSET, std::max(0.0f, offsetSeconds));
@@ -147,6 +156,7 @@ class OpenAlBackend final : public AudioBackend {
     ALCcontext* context_;
     std::vector<ALuint> sources_;
     std::vector<ALuint> buffers_;
+    std::vector<ALuint> attached_;  // the buffer each source holds, by channel
 };
 
 }  // namespace

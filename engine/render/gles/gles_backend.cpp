@@ -13,9 +13,11 @@ namespace qr {
 
 namespace {
 
-GLuint Compile(GLenum type, const char* source) {
+// A variant's source: the version line, its defines, the body.
+GLuint Compile(GLenum type, const char* defines, const char* body) {
     GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[3] = {gles::kVersion, defines, body};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -29,9 +31,9 @@ GLuint Compile(GLenum type, const char* source) {
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
+GLuint Link(const char* vertex, const char* fragment, const char* defines) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertex);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, fragment);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -74,14 +76,26 @@ void FlipRows(std::uint8_t* pixels, int width, int height, std::vector<std::uint
 
 }  // namespace
 
-struct GlesBackend::Programs {
-    GLuint mesh = 0;
+// The mesh program's variants, by what a material does: bit 0 textured, bit 1 lit; the last one counts.
+constexpr int kTextured = 1, kLit = 2, kCountVariant = 4, kMeshVariants = 5;
+constexpr const char* kVariantDefines[kMeshVariants] = {"", "#define TEXTURED 1\n", "#define LIT 1\n",
+                                                        "#define TEXTURED 1\n#define LIT 1\n",
+                                                        "#define COUNT 1\n"};
+
+struct GlesBackend::MeshProgram {
+    GLuint program = 0;
     GLint viewProjection = -1, cameraPosition = -1, bend = -1, bendOn = -1, fog = -1;
-    GLint color = -1, lit = -1, textured = -1, toLight = -1, lightColor = -1, ambient = -1, fogColor = -1,
-          texture = -1;
-    GLuint sky = 0;
+    GLint color = -1, toLight = -1, lightColor = -1, ambient = -1, fogColor = -1, texture = -1;
+    std::uint64_t passUniformsOf = 0;  // the pass whose uniforms it holds
+};
+
+struct GlesBackend::Programs {
+    MeshProgram mesh[kMeshVariants];
+    GLuint sky = 0, skyCount = 0;
     GLint skyRight = -1, skyUp = -1, skyForward = -1, skyTan = -1, skyTop = -1, skyHorizon = -1,
           skyBottom = -1, skySun = -1, skySunDirection = -1, skyRotation = -1, skyClouds = -1;
+    int current = -1;  // the mesh variant in use, -1 after anything else
+    std::uint64_t pass = 0;
 };
 
 GlesBackend::GlesBackend() : programs_(std::make_unique<Programs>()) {}
@@ -101,10 +115,17 @@ GlesBackend::~GlesBackend() {
         glDeleteTextures(1, &t.color);
         glDeleteRenderbuffers(1, &t.depth);
     }
+    for (void*& fence : fences_)
+        if (fence) glDeleteSync(static_cast<GLsync>(fence));
+    if (countFramebuffer_) glDeleteFramebuffers(1, &countFramebuffer_);
+    if (countColor_) glDeleteRenderbuffers(1, &countColor_);
+    if (countDepth_) glDeleteRenderbuffers(1, &countDepth_);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
-    if (programs_->mesh) glDeleteProgram(programs_->mesh);
+    for (const MeshProgram& m : programs_->mesh)
+        if (m.program) glDeleteProgram(m.program);
     if (programs_->sky) glDeleteProgram(programs_->sky);
+    if (programs_->skyCount) glDeleteProgram(programs_->skyCount);
 }
 
 bool GlesBackend::ready() {
@@ -115,25 +136,34 @@ bool GlesBackend::Init() {
     if (initTried_) return initOk_;
     initTried_ = true;
     Programs& p = *programs_;
-    p.mesh = Link(gles::kMeshVertex, gles::kMeshFragment);
-    p.sky = Link(gles::kSkyVertex, gles::kSkyFragment);
-    if (!p.mesh || !p.sky) {
+    bool linked = true;
+    for (int v = 0; v < kMeshVariants; ++v) {
+        MeshProgram& m = p.mesh[v];
+        m.program = Link(gles::kMeshVertex, gles::kMeshFragment, kVariantDefines[v]);
+        linked = linked && m.program;
+        if (!m.program) continue;
+        m.viewProjection = glGetUniformLocation(m.program, "uViewProjection");
+        m.cameraPosition = glGetUniformLocation(m.program, "uCameraPosition");
+        m.bend = glGetUniformLocation(m.program, "uBend");
+        m.bendOn = glGetUniformLocation(m.program, "uBendOn");
+        m.fog = glGetUniformLocation(m.program, "uFog");
+        m.color = glGetUniformLocation(m.program, "uColor");
+        m.toLight = glGetUniformLocation(m.program, "uToLight");
+        m.lightColor = glGetUniformLocation(m.program, "uLightColor");
+        m.ambient = glGetUniformLocation(m.program, "uAmbient");
+        m.fogColor = glGetUniformLocation(m.program, "uFogColor");
+        m.texture = glGetUniformLocation(m.program, "uTexture");
+        if (m.texture >= 0) {
+            glUseProgram(m.program);
+            glUniform1i(m.texture, 0);
+        }
+    }
+    p.sky = Link(gles::kSkyVertex, gles::kSkyFragment, "");
+    p.skyCount = Link(gles::kSkyVertex, gles::kSkyFragment, "#define COUNT 1\n");
+    if (!linked || !p.sky || !p.skyCount) {
         Log::Error("render: the GLES renderer is off, nothing will be drawn");
         return initOk_ = false;
     }
-    p.viewProjection = glGetUniformLocation(p.mesh, "uViewProjection");
-    p.cameraPosition = glGetUniformLocation(p.mesh, "uCameraPosition");
-    p.bend = glGetUniformLocation(p.mesh, "uBend");
-    p.bendOn = glGetUniformLocation(p.mesh, "uBendOn");
-    p.fog = glGetUniformLocation(p.mesh, "uFog");
-    p.color = glGetUniformLocation(p.mesh, "uColor");
-    p.lit = glGetUniformLocation(p.mesh, "uLit");
-    p.textured = glGetUniformLocation(p.mesh, "uTextured");
-    p.toLight = glGetUniformLocation(p.mesh, "uToLight");
-    p.lightColor = glGetUniformLocation(p.mesh, "uLightColor");
-    p.ambient = glGetUniformLocation(p.mesh, "uAmbient");
-    p.fogColor = glGetUniformLocation(p.mesh, "uFogColor");
-    p.texture = glGetUniformLocation(p.mesh, "uTexture");
     p.skyRight = glGetUniformLocation(p.sky, "uRight");
     p.skyUp = glGetUniformLocation(p.sky, "uUp");
     p.skyForward = glGetUniformLocation(p.sky, "uForward");
@@ -147,8 +177,8 @@ bool GlesBackend::Init() {
     p.skyClouds = glGetUniformLocation(p.sky, "uClouds");
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &skyVao_);
-    glUseProgram(p.mesh);
-    glUniform1i(p.texture, 0);
+    glUseProgram(0);
+    p.current = -1;
     return initOk_ = true;
 }
 
@@ -305,23 +335,91 @@ void GlesBackend::Purge() {
     }
 }
 
+void GlesBackend::WaitForFrameSlot() {
+    void*& fence = fences_[nextFence_];
+    if (!fence) return;
+    // The frame kFramesInFlight before this one must be done before this one is queued.
+    constexpr GLuint64 kSecond = 1000000000ull;
+    GLenum state = glClientWaitSync(static_cast<GLsync>(fence), GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+    for (int tries = 0; state == GL_TIMEOUT_EXPIRED && tries < 10; ++tries)
+        state = glClientWaitSync(static_cast<GLsync>(fence), 0, kSecond);
+    if (state == GL_TIMEOUT_EXPIRED || state == GL_WAIT_FAILED)
+        Log::Warning("render: a frame did not finish in time (",
+                     state == GL_WAIT_FAILED ? "wait failed" : "timeout", ")");
+    glDeleteSync(static_cast<GLsync>(fence));
+    fence = nullptr;
+}
+
+unsigned GlesBackend::ScreenFramebuffer() const {
+    return counting_ ? countFramebuffer_ : 0;
+}
+
 void GlesBackend::BeginFrame(int surfaceWidth, int surfaceHeight, Color bars) {
     surfaceWidth_ = surfaceWidth;
     surfaceHeight_ = surfaceHeight;
     if (!Init()) return;
+    WaitForFrameSlot();
     if (++frames_ % 120 == 0) Purge();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (counting_ && !EnsureCountTarget()) counting_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, surfaceWidth, surfaceHeight);
     glDepthMask(GL_TRUE);
-    glClearColor(bars.r, bars.g, bars.b, bars.a);
+    if (counting_)
+        glClearColor(0, 0, 0, 0);
+    else
+        glClearColor(bars.r, bars.g, bars.b, bars.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+bool GlesBackend::SetOverdrawCounting(bool on) {
+    if (!Init()) return false;
+    counting_ = on;
+    return true;
+}
+
+bool GlesBackend::EnsureCountTarget() {
+    if (countFramebuffer_ && countWidth_ == surfaceWidth_ && countHeight_ == surfaceHeight_) return true;
+    if (!countFramebuffer_) {
+        glGenFramebuffers(1, &countFramebuffer_);
+        glGenRenderbuffers(1, &countColor_);
+        glGenRenderbuffers(1, &countDepth_);
+    }
+    countWidth_ = surfaceWidth_;
+    countHeight_ = surfaceHeight_;
+    glBindRenderbuffer(GL_RENDERBUFFER, countColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, countWidth_, countHeight_);
+    glBindRenderbuffer(GL_RENDERBUFFER, countDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, countWidth_, countHeight_);
+    glBindFramebuffer(GL_FRAMEBUFFER, countFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, countColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, countDepth_);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("render: the overdraw counting target is incomplete (", status, ")");
+        return false;
+    }
+    return true;
+}
+
+void GlesBackend::FinishCount() {
+    const std::size_t pixels = static_cast<std::size_t>(countWidth_) * static_cast<std::size_t>(countHeight_);
+    if (pixels == 0) return;
+    countPixels_.resize(pixels * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, countFramebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, countWidth_, countHeight_, GL_RGBA, GL_UNSIGNED_BYTE, countPixels_.data());
+    std::uint64_t fragments = 0;
+    for (std::size_t i = 0; i < pixels; ++i)
+        fragments += countPixels_[i * 4];
+    lastOverdraw_ = static_cast<double>(fragments) / static_cast<double>(pixels);
 }
 
 void GlesBackend::BeginPass(const RenderPass& pass) {
     pass_ = &pass;
     if (!initOk_) return;
-    GLuint framebuffer = 0;
+    GLuint framebuffer = ScreenFramebuffer();
     if (pass.target) {
         GpuTarget* target = TargetFor(*pass.target);
         if (!target) {
@@ -330,12 +428,14 @@ void GlesBackend::BeginPass(const RenderPass& pass) {
         }
         framebuffer = target->framebuffer;
     }
+    // Counted passes add up in one target: no pass clears what the ones before it counted.
+    const bool counted = counting_ && !pass.target;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(pass.x, pass.y, pass.width, pass.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(pass.x, pass.y, pass.width, pass.height);
     GLbitfield clear = 0;
-    if (pass.clearColor) {
+    if (pass.clearColor && !counted) {
         glClearColor(pass.clear.r, pass.clear.g, pass.clear.b, pass.clear.a);
         clear |= GL_COLOR_BUFFER_BIT;
     }
@@ -345,17 +445,9 @@ void GlesBackend::BeginPass(const RenderPass& pass) {
     }
     if (clear) glClear(clear);
 
-    const Programs& p = *programs_;
-    const RenderSettings& s = *pass.settings;
-    glUseProgram(p.mesh);
-    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &pass.viewProjection.m[0][0]);
-    glUniform3f(p.cameraPosition, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
-    glUniform4f(p.bend, s.bend.bendX, s.bend.bendY, s.bend.biasX, s.bend.biasY);
-    Vec3 toLight = (-s.light.direction).Normalized();
-    glUniform3f(p.toLight, toLight.x, toLight.y, toLight.z);
-    SetColor3(p.lightColor, s.light.color);
-    SetColor3(p.ambient, s.light.ambient);
-    SetColor3(p.fogColor, s.fog.color);
+    // Each mesh variant takes the pass's uniforms when it is first used in the pass.
+    ++programs_->pass;
+    programs_->current = -1;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CCW);
@@ -374,9 +466,10 @@ void GlesBackend::UploadInstances(std::span<const InstanceData> instances) {
 
 void GlesBackend::DrawSky(const RenderPass& pass) {
     if (!initOk_ || !pass_) return;
-    const Programs& p = *programs_;
+    Programs& p = *programs_;
     const SkySettings& sky = pass.settings->sky;
     glUseProgram(p.sky);
+    p.current = -1;
     glUniform3f(p.skyRight, pass.cameraRight.x, pass.cameraRight.y, pass.cameraRight.z);
     glUniform3f(p.skyUp, pass.cameraUp.x, pass.cameraUp.y, pass.cameraUp.z);
     glUniform3f(p.skyForward, pass.cameraForward.x, pass.cameraForward.y, pass.cameraForward.z);
@@ -388,43 +481,75 @@ void GlesBackend::DrawSky(const RenderPass& pass) {
     glUniform3f(p.skySunDirection, sky.sunDirection.x, sky.sunDirection.y, sky.sunDirection.z);
     glUniform1f(p.skyRotation, sky.rotation * kDeg2Rad);
     glUniform1f(p.skyClouds, sky.clouds);
-    glDisable(GL_DEPTH_TEST);
+    const bool counted = counting_ && !pass.target;
+    if (counted) glUseProgram(p.skyCount);
+    // Drawn after the opaque batches, on the far plane: only the pixels nothing covers run the sky's shader.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
+    if (counted) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+    } else {
+        glDisable(GL_BLEND);
+    }
     glDisable(GL_CULL_FACE);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
-    glEnable(GL_DEPTH_TEST);
-    glUseProgram(p.mesh);
+}
+
+const GlesBackend::MeshProgram& GlesBackend::UseMeshProgram(int variant) {
+    Programs& programs = *programs_;
+    MeshProgram& p = programs.mesh[variant];
+    if (programs.current != variant) {
+        glUseProgram(p.program);
+        programs.current = variant;
+    }
+    if (p.passUniformsOf != programs.pass) {
+        const RenderPass& pass = *pass_;
+        const RenderSettings& s = *pass.settings;
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &pass.viewProjection.m[0][0]);
+        glUniform3f(p.cameraPosition, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
+        glUniform4f(p.bend, s.bend.bendX, s.bend.bendY, s.bend.biasX, s.bend.biasY);
+        const Vec3 toLight = (-s.light.direction).Normalized();
+        glUniform3f(p.toLight, toLight.x, toLight.y, toLight.z);
+        SetColor3(p.lightColor, s.light.color);
+        SetColor3(p.ambient, s.light.ambient);
+        SetColor3(p.fogColor, s.fog.color);
+        p.passUniformsOf = programs.pass;
+    }
+    return p;
 }
 
 void GlesBackend::DrawBatch(const InstancedBatch& batch) {
     if (!initOk_ || !pass_ || !batch.mesh || !batch.material || batch.instanceCount == 0) return;
     GpuMesh* gpu = MeshFor(*batch.mesh);
     if (!gpu) return;
-    const Programs& p = *programs_;
     const Material& m = *batch.material;
     const RenderSettings& s = *pass_->settings;
 
     GLuint texture = m.texture ? TextureFor(*m.texture) : 0;
+    const bool counted = counting_ && !pass_->target;
+    const MeshProgram& p = UseMeshProgram(
+        counted ? kCountVariant : (texture ? kTextured : 0) | (m.shading == Shading::Lit ? kLit : 0));
     glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform1f(p.lit, m.shading == Shading::Lit ? 1.0f : 0.0f);
-    glUniform1f(p.textured, texture ? 1.0f : 0.0f);
     glUniform1f(p.bendOn, m.receivesBend && s.bend.enabled ? 1.0f : 0.0f);
     glUniform3f(p.fog, s.fog.start, s.fog.end, m.receivesFog && s.fog.enabled ? 1.0f : 0.0f);
     if (texture) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
     }
-    if (m.transparent) {
+    if (counted) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);  // each fragment adds one
+    } else if (m.transparent) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
     } else {
         glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
     }
+    glDepthMask(m.transparent ? GL_FALSE : GL_TRUE);
     if (m.doubleSided)
         glDisable(GL_CULL_FACE);
     else
@@ -453,8 +578,11 @@ void GlesBackend::EndPass() {
 
 void GlesBackend::EndFrame() {
     if (!initOk_) return;
+    if (counting_) FinishCount();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
+    fences_[nextFence_] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    nextFence_ = (nextFence_ + 1) % kFramesInFlight;
     GLenum error = glGetError();
     if (error != GL_NO_ERROR) Log::Warning("render: GL error 0x", std::hex, error, " during the frame");
 }

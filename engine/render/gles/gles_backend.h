@@ -32,6 +32,13 @@ class GlesBackend : public RenderBackend {
     void EndFrame() override;
     bool CreateRenderTexture(const RenderTexture& texture) override;
     bool ReadPixels(const RenderTexture* target, Image& out) override;
+    bool SetOverdrawCounting(bool on) override;
+    double LastOverdraw() const override { return lastOverdraw_; }
+
+    // At most this many frames are queued in the driver at once: a frame waits for the one this many
+    // before it to finish. A software rasteriser (llvmpipe) otherwise queues whatever an offscreen swap
+    // that does not wait hands it, and its memory grows with the queue.
+    static constexpr int kFramesInFlight = 2;
 
   private:
     // GPU copies; `owner` says when the CPU object is gone so the copy can be freed.
@@ -51,9 +58,16 @@ class GlesBackend : public RenderBackend {
         int width = 0, height = 0;
         std::weak_ptr<const Texture> owner;
     };
+    struct MeshProgram;
     struct Programs;
+    // Switches to a mesh program variant, giving it the pass's uniforms if it has not had them.
+    const MeshProgram& UseMeshProgram(int variant);
 
     bool Init();
+    void WaitForFrameSlot();
+    bool EnsureCountTarget();
+    void FinishCount();
+    unsigned ScreenFramebuffer() const;
     GpuMesh* MeshFor(const Mesh& mesh);
     unsigned TextureFor(const Texture& texture);
     GpuTarget* TargetFor(const RenderTexture& texture);
@@ -73,6 +87,17 @@ class GlesBackend : public RenderBackend {
     int surfaceWidth_ = 0, surfaceHeight_ = 0;
     const RenderPass* pass_ = nullptr;
     std::uint64_t frames_ = 0;
+
+    // One fence per frame in flight (GLsync, kept as void* so this header needs no GL one).
+    void* fences_[kFramesInFlight] = {};
+    int nextFence_ = 0;
+
+    // Overdraw counting: a colour target where each fragment adds 1/255 to red, and its depth buffer.
+    bool counting_ = false;
+    unsigned countFramebuffer_ = 0, countColor_ = 0, countDepth_ = 0;
+    int countWidth_ = 0, countHeight_ = 0;
+    double lastOverdraw_ = -1;
+    std::vector<std::uint8_t> countPixels_;
 };
 
 }  // namespace qr

@@ -1,5 +1,5 @@
-// The GLSL ES 3.00 sources of the renderer: one mesh program (instanced, world bend, linear fog, flat or
-// unlit shading, optional texture) and the procedural sky dome.
+// The GLSL ES 3.00 sources of the renderer: the mesh program (instanced, world bend, linear fog, flat or
+// unlit shading, optional texture) in its variants, and the procedural sky dome.
 #pragma once
 
 namespace qr::gles {
@@ -14,7 +14,12 @@ enum Attribute : unsigned {
     kInstanceColor = 8,
 };
 
-inline constexpr const char* kMeshVertex = R"(#version 300 es
+// Sources are bodies without their #version line: the backend puts the version and the variant's
+// defines in front (see gles_backend.cpp). A software rasteriser runs both sides of a branch on a
+// uniform, so what a material does or does not do is chosen by the variant, not tested per fragment.
+inline constexpr const char* kVersion = "#version 300 es\n";
+
+inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -29,10 +34,18 @@ uniform vec3 uCameraPosition;
 uniform vec4 uBend;      // bend x, bend y, bias x, bias y
 uniform float uBendOn;
 uniform vec3 uFog;       // start, end, on
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec4 vColor;
-out vec3 vNormal;
 out vec2 vUv;
 out float vFog;
+#ifdef LIT
+// The light on the face's front and on its back. Meshes are flat-shaded (a face's corners share its
+// normal), so lighting the corners lights the face exactly as lighting every fragment would.
+out vec3 vLightFront;
+out vec3 vLightBack;
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -40,7 +53,12 @@ void main() {
     float d = world.z - uCameraPosition.z;
     vec2 ahead = max(vec2(0.0), vec2(d) - uBend.zw);
     world.xy += uBendOn * uBend.xy * ahead * ahead;
-    vNormal = mat3(model) * aNormal;
+#ifdef LIT
+    vec3 n = normalize(mat3(model) * aNormal);
+    float facing = dot(n, uToLight);
+    vLightFront = uAmbient + uLightColor * max(facing, 0.0);
+    vLightBack = uAmbient + uLightColor * max(-facing, 0.0);
+#endif
     vColor = aColor * iColor;
     vUv = aUv;
     float dist = length(world.xyz - uCameraPosition);
@@ -49,36 +67,43 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 300 es
+// Variants (the same defines for both stages): TEXTURED samples uTexture with the mesh's UVs, LIT shades
+// by one directional light on the face normal, COUNT writes 1/255 into red and nothing else (the overdraw
+// count).
+inline constexpr const char* kMeshFragment = R"(
 precision mediump float;
 in vec4 vColor;
-in vec3 vNormal;
 in vec2 vUv;
 in float vFog;
+#ifdef LIT
+in vec3 vLightFront;
+in vec3 vLightBack;
+#endif
 uniform vec4 uColor;
-uniform float uLit;
-uniform float uTextured;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uFogColor;
+#ifdef TEXTURED
 uniform sampler2D uTexture;
+#endif
 out vec4 fragColor;
 void main() {
+#ifdef COUNT
+    fragColor = vec4(1.0 / 255.0, 0.0, 0.0, 0.0);
+#else
     vec4 c = uColor * vColor;
-    if (uTextured > 0.5) c *= texture(uTexture, vUv);
-    if (uLit > 0.5) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        c.rgb *= uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
-    }
+#ifdef TEXTURED
+    c *= texture(uTexture, vUv);
+#endif
+#ifdef LIT
+    c.rgb *= gl_FrontFacing ? vLightFront : vLightBack;
+#endif
     c.rgb = mix(c.rgb, uFogColor, vFog);
     fragColor = c;
+#endif
 }
 )";
 
 // A triangle over the whole viewport; each pixel's view ray picks the sky colour.
-inline constexpr const char* kSkyVertex = R"(#version 300 es
+inline constexpr const char* kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
@@ -87,7 +112,8 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(#version 300 es
+// COUNT: as for meshes, 1/255 into red.
+inline constexpr const char* kSkyFragment = R"(
 precision highp float;
 in vec2 vNdc;
 uniform vec3 uRight;
@@ -103,6 +129,9 @@ uniform float uRotation;   // radians about +y
 uniform float uClouds;
 out vec4 fragColor;
 void main() {
+#ifdef COUNT
+    fragColor = vec4(1.0 / 255.0, 0.0, 0.0, 0.0);
+#else
     vec3 d = normalize(uForward + vNdc.x * uTan.x * uRight + vNdc.y * uTan.y * uUp);
     float y = d.y;
     vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.55))
@@ -117,6 +146,7 @@ void main() {
     float cloud = smoothstep(0.45, 0.8, n) * band * clamp(uClouds, 0.0, 1.0);
     c = mix(c, vec3(1.0), cloud * 0.75);
     fragColor = vec4(c, 1.0);
+#endif
 }
 )";
 

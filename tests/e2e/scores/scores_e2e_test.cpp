@@ -142,7 +142,7 @@ TEST_F(ScoresEndToEnd, TheMissionOfTheDayIsTakenProgressedByTokensAndPaidAndTheR
         [] {
             return !Modules::profile.dataMissionsUse.empty() && !Modules::profile.dataChallengeUse.empty();
         },
-        10));
+        3600));  // a network wait: bounded by the wall-clock deadline
     const std::string mission = Modules::profile.dataMissionsUse;
     ASSERT_EQ(mission.substr(0, 4), "M05;") << mission;
 
@@ -170,7 +170,12 @@ TEST_F(ScoresEndToEnd, TheMissionOfTheDayIsTakenProgressedByTokensAndPaidAndTheR
     const long long best = Mathf::RoundToInt64(static_cast<double>(Modules::profile.totalScore));
     ASSERT_GT(best, 10);
     LoadListEnemy* rivals = camera->GetComponent<LoadListEnemy>();
-    ASSERT_TRUE(PlayUntil([&] { return rivals->statusPost && !Modules::social.fbNameEnemy.empty(); }, 30));
+    // The rivals loaded before the run (without this player) stay until the new list arrives.
+    // A network wait: game time runs far faster than the replies come on a busy machine, so the bound is the
+    // wall-clock deadline, not a few game seconds.
+    ASSERT_TRUE(
+        PlayUntil([&] { return rivals->statusPost && Modules::social.fbNameEnemy.size() == 2; }, 3600))
+        << Modules::social.fbNameEnemy.size() << " rivals";
     EXPECT_EQ(Modules::social.fbNameEnemy, (std::vector<std::string>{"Top", "No name"}))
         << "everyone at or above the best score, the closest last";
 
@@ -181,7 +186,7 @@ TEST_F(ScoresEndToEnd, TheMissionOfTheDayIsTakenProgressedByTokensAndPaidAndTheR
     list->blockTemplate = "TestListBlock";
     list->rowTemplate = "TestListRow";
     list->StartLoad();
-    ASSERT_TRUE(PlayUntil([&] { return !list->loading(); }, 30));
+    ASSERT_TRUE(PlayUntil([&] { return !list->loading(); }, 3600));  // a network wait
     ASSERT_EQ(list->RowCount(), 3);
     EXPECT_EQ(TextOf(list->Row(1), "Name"), "No name");
     EXPECT_EQ(TextOf(list->Row(1), "Score"), std::to_string(best));

@@ -254,6 +254,22 @@ TEST(AudioBackendChoiceTest, AutomaticChoiceFallsBackQuietly) {
     }
 }
 
+// A free channel that played the same clip goes to it again, so the output keeps the buffer it holds.
+TEST_F(AudioSystemTest, AClipGoesBackToTheChannelThatPlayedItLast) {
+    const AudioClipHandle coin = ClipOf(0.1f, "coin"), jump = ClipOf(0.1f, "jump");
+    const int coinChannel = audio.PlayOneShot(coin).channel;
+    Advance(0.2);
+    const int jumpChannel = audio.PlayOneShot(jump).channel;
+    EXPECT_NE(jumpChannel, coinChannel);  // a channel never used before, not the coin's
+    Advance(0.2);
+    EXPECT_EQ(audio.PlayOneShot(coin).channel, coinChannel);
+    EXPECT_EQ(audio.PlayOneShot(jump).channel, jumpChannel);
+    // Both busy: a second coin takes another free channel.
+    const int second = audio.PlayOneShot(coin).channel;
+    EXPECT_NE(second, coinChannel);
+    EXPECT_NE(second, jumpChannel);
+}
+
 }  // namespace
 
 }  // namespace qr

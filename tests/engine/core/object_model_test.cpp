@@ -187,6 +187,25 @@ TEST(ObjectModel, ScenesReplaceRootsExceptKeptOnes) {
     EXPECT_FALSE(world.LoadSceneNow("Nowhere"));
 }
 
+// Families: what a type names, what a derived type inherits or adds, nothing for a plain component.
+struct Plain : Component {};
+struct Widget : Component {
+    static constexpr std::uint32_t kFamilies = 1u << 3;
+};
+struct FancyWidget : Widget {};
+struct Clickable : Widget {
+    static constexpr std::uint32_t kFamilies = Widget::kFamilies | (1u << 5);
+};
+
+TEST(ObjectModel, ComponentsCarryTheFamiliesTheirTypesName) {
+    World world;
+    GameObject* object = world.CreateObject("Widgets");
+    EXPECT_EQ(object->AddComponent<Plain>()->families(), 0u);
+    EXPECT_EQ(object->AddComponent<Widget>()->families(), 1u << 3);
+    EXPECT_EQ(object->AddComponent<FancyWidget>()->families(), 1u << 3);
+    EXPECT_EQ(object->AddComponent<Clickable>()->families(), (1u << 3) | (1u << 5));
+}
+
 TEST(ObjectModel, LayersByNameAndMasks) {
     Layers::Define(8, "TPW-Hero");
     Layers::Define(9, "TPW-Barrier");

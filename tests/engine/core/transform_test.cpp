@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/core/world.h"
 
 namespace qr {
@@ -34,6 +36,40 @@ TEST_F(TransformTest, WorldPlacementFollowsParentsAndConvertsPointsBothWays) {
     ExpectNear(coin->position(), {0, 0, 48});
     coin->SetPosition({5, 1, 50});
     ExpectNear(coin->localPosition(), {0, 0.5f, 2.5f});
+}
+
+// The local matrix is kept between frames: whatever changes, above or below, the world placement is the
+// product of the local placements as they are now.
+TEST_F(TransformTest, KeptLocalMatricesFollowEveryChange) {
+    Transform* track = Make("Track");
+    Transform* segment = Make("Segment", track);
+    Transform* coin = Make("Coin", segment);
+    segment->SetLocalPosition({0, 0, 40});
+    coin->SetLocalPosition({5, 1, 2});
+    const auto expected = [&] {
+        const Mat4 world =
+            Mat4::TRS(track->localPosition(), track->localRotation(), track->localScale()) *
+            Mat4::TRS(segment->localPosition(), segment->localRotation(), segment->localScale()) *
+            Mat4::TRS(coin->localPosition(), coin->localRotation(), coin->localScale());
+        return world.MultiplyPoint({0, 0, 0});
+    };
+    for (int frame = 0; frame < 30; ++frame) {
+        segment->SetLocalPosition({0, 0, 40 - 0.5f * static_cast<float>(frame)});  // the track comes closer
+        if (frame % 3 == 0) coin->Rotate({0, 45, 0});                              // the coin turns
+        if (frame == 10) coin->SetLocalScale({2, 2, 2});
+        if (frame == 20) track->SetLocalEulerAngles({0, 90, 0});
+        if (frame == 25) coin->SetParent(track, true);
+        SCOPED_TRACE(frame);
+        const Vec3 want =
+            coin->parent() == track
+                ? (Mat4::TRS(track->localPosition(), track->localRotation(), track->localScale()) *
+                   Mat4::TRS(coin->localPosition(), coin->localRotation(), coin->localScale()))
+                      .MultiplyPoint({0, 0, 0})
+                : expected();
+        ExpectNear(coin->position(), want);
+        ExpectNear(coin->TransformPoint({1, 0, 0}) - coin->position(),
+                   coin->rotation() * Vec3{coin->lossyScale().x, 0, 0});
+    }
 }
 
 TEST_F(TransformTest, ReparentKeepsWorldOrLocalPlacement) {
@@ -106,6 +142,21 @@ TEST_F(TransformTest, LookAtTurnsForwardToTheTarget) {
     camera->LookAt({0, 0, 0});
     ExpectNear(camera->forward(), Vec3{0, -1, 1}.Normalized());
     ExpectNear(camera->eulerAngles(), {45, 0, 0}, 1e-2f);
+}
+
+// Euler angles turn about the unit axes exactly as AngleAxis does, to the bit (a run's hash depends on it),
+// zero and negative zero included.
+TEST(MathHelpers, EulerIsAngleAxisAboutTheThreeAxesToTheBit) {
+    const float angles[] = {0.0f, -0.0f, 90.0f, -45.5f, 359.9f, 1e-3f, 720.25f};
+    for (float x : angles)
+        for (float y : angles)
+            for (float z : angles) {
+                const Quat euler = Quat::Euler(x, y, z);
+                const Quat expected = Quat::AngleAxis(y, Vec3::Up()) * Quat::AngleAxis(x, Vec3::Right()) *
+                                      Quat::AngleAxis(z, Vec3::Forward());
+                SCOPED_TRACE(::testing::Message() << x << " " << y << " " << z);
+                EXPECT_EQ(std::memcmp(&euler, &expected, sizeof euler), 0);
+            }
 }
 
 TEST(MathHelpers, MoveTowardsAndLerpNeverOvershoot) {

@@ -137,5 +137,58 @@ TEST(Queries, BoundsFollowScaleParentsAndHalfTurns) {
     EXPECT_TRUE(s.physics.Raycast({11, 10, 49}, Vec3::Down()));
 }
 
+// Rays cast against the solids of a stretch gathered once hit what RaycastAll hits, in the same order.
+TEST(Queries, RaysAgainstGatheredSolidsHitWhatRaycastAllHits) {
+    QueryScene s;
+    s.MakeBox("far barrier", {0, 1, 12}, {2, 2, 1}, false);
+    s.MakeBox("tall", {2, 3, 8}, {1, 6, 1}, false);
+    s.MakeBox("same start", {-2, 1, 8}, {1, 2, 1}, false);
+    s.MakeBox("behind", {0, 1, -5}, {2, 2, 1}, false);
+    s.Frames(1);
+    std::vector<Collider*> solids;
+    const float from = -2, length = 30;
+    s.physics.SolidsInZ(from, from + length, LayerMask::All(), solids);
+    for (const Collider* c : solids)
+        EXPECT_FALSE(c->isTrigger);
+    std::vector<RaycastHit> plain, gathered;
+    for (float x : {-2.0f, 0.0f, 2.0f, 5.0f})
+        for (float y : {0.5f, 1.5f, 3.0f, 5.5f})
+            for (float max : {length, 6.0f, 0.0f}) {
+                SCOPED_TRACE(::testing::Message() << "x " << x << " y " << y << " max " << max);
+                const Vec3 origin{x, y, from};
+                s.physics.RaycastAll(origin, {0, 0, 1}, plain, max);
+                s.physics.RaycastAll(origin, {0, 0, 1}, solids, gathered, max, LayerMask::All());
+                ASSERT_EQ(gathered.size(), plain.size());
+                for (std::size_t i = 0; i < plain.size(); ++i) {
+                    EXPECT_EQ(gathered[i].collider, plain[i].collider);
+                    EXPECT_EQ(gathered[i].distance, plain[i].distance);
+                }
+            }
+}
+
+// A collider's world box is remembered, and made again whenever anything it depends on changes: the
+// track above it moving, its own turn, its centre and size.
+TEST(Queries, AColliderBoxFollowsEveryChangeItDependsOn) {
+    PhysicsScene s;
+    BoxCollider* box = s.MakeBox("crate", {0, 1, 10}, {2, 2, 2});
+    auto expect = [&](Vec3 min, Vec3 max) {
+        const Bounds b = box->bounds();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(b.min[axis], min[axis], 1e-4f) << axis;
+            EXPECT_NEAR(b.max[axis], max[axis], 1e-4f) << axis;
+        }
+    };
+    expect({-1, 0, 9}, {1, 2, 11});
+    expect({-1, 0, 9}, {1, 2, 11});  // asked again: the same box
+    s.track->transform()->SetLocalPosition({0, 0, -4});
+    expect({-1, 0, 5}, {1, 2, 7});
+    box->size = {2, 1, 4};  // under the object's scale of 2
+    expect({-2, 0, 2}, {2, 2, 10});
+    box->center = {0, 0.5f, 0};
+    expect({-2, 1, 2}, {2, 3, 10});
+    box->transform()->SetLocalEulerAngles({0, 90, 0});
+    expect({-4, 1, 4}, {4, 3, 8});
+}
+
 }  // namespace
 }  // namespace qr::testing

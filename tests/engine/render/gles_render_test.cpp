@@ -113,5 +113,40 @@ TEST_F(GlesRenderTest, CameraDrawsIntoARenderTextureThatReadsBack) {
     ExpectNear(At(screen, 240, 400), {0, 0, 0}, "screen holds only bars without a screen camera");
 }
 
+// The overdraw count: each pixel counts every fragment drawn on it. Under the sky, a wall over the lower
+// half and a pane of glass: the sky is drawn only where nothing opaque is, so a pixel counts one, or two
+// where the glass lies over it; the picture itself is the same as without counting.
+TEST_F(GlesRenderTest, OverdrawCountsEachFragmentAndTheSkyOnlyWhereNothingStands) {
+    if (!Open(480, 800))
+        GTEST_SKIP() << "no offscreen OpenGL ES 3 context (SDL offscreen driver over EGL) here";
+    RedBoxScene scene(world);
+    scene.camera->clearFlags = CameraClear::Sky;
+    // A wall over the lower half of the view, where the sky must not run.
+    GameObject* wall = world.CreateObject("Wall");
+    wall->transform()->SetLocalPosition({0, -1.5f, -1});
+    wall->AddComponent<MeshRenderer>(MeshBuilder().AddBox({10, 3, 0.1f}).Build(),
+                                     Material::Create(Color(0, 1, 0), Shading::Unlit));
+    GameObject* pane = world.CreateObject("Glass");
+    pane->transform()->SetLocalPosition({-0.6f, 0.6f, -1});
+    auto glass = Material::Create(Color(1, 1, 1, 0.3f), Shading::Unlit);
+    glass->transparent = true;
+    glass->doubleSided = true;
+    pane->AddComponent<MeshRenderer>(MeshBuilder().AddQuad({0.8f, 0.8f}).Build(), glass);
+    const Image picture = Frame();
+    ExpectNear(At(picture, 240, 700), {0, 255, 0}, "the wall");
+
+    RenderSystem& render = world.System<RenderSystem>();
+    ASSERT_TRUE(render.backend().SetOverdrawCounting(true));
+    Frame();
+    render.backend().SetOverdrawCounting(false);
+    const double overdraw = render.backend().LastOverdraw();
+    EXPECT_GT(overdraw, 1.0);  // the glass adds
+    EXPECT_LT(overdraw, 1.2);  // but the sky did not run under the wall (that would be 1.5 and more)
+    // Counting leaves the screen as it was drawn: the next frame is the same picture.
+    const Image again = Frame();
+    ExpectNear(At(again, 240, 700), At(picture, 240, 700), "the wall again");
+    ExpectNear(At(again, 20, 20), At(picture, 20, 20), "the sky again");
+}
+
 }  // namespace
 }  // namespace qr

@@ -22,6 +22,7 @@ class RenderSystemTest : public ::testing::Test {
         auto backend = std::make_unique<NullBackend>();
         null = backend.get();
         render.SetBackend(std::move(backend));
+        render.countWithoutGpu = true;  // these tests count what the cameras would draw
         GameObject* eye = world.CreateObject("Camera");
         eye->transform()->SetLocalPosition({0, 2, -10});
         camera = eye->AddComponent<Camera>();
@@ -132,6 +133,31 @@ TEST_F(RenderSystemTest, TransparentDrawsAfterOpaqueFarthestFirst) {
     EXPECT_EQ(frame[3].firstPosition.z, 10);
 }
 
+// Opaque batches go nearest first (each keeping its instances together, nearest first within), then the
+// sky where nothing opaque stands, then what is transparent.
+TEST_F(RenderSystemTest, OpaqueNearestFirstThenTheSkyThenTransparent) {
+    camera->clearFlags = CameraClear::Sky;
+    auto green = Material::Create(Color(0, 1, 0));
+    auto glass = Material::Create(Color(1, 1, 1, 0.5f));
+    glass->transparent = true;
+    Add(box, red, {0, 0, 40});
+    Add(box, blue, {0, 0, 12});
+    Add(box, green, {1, 0, 25});
+    Add(box, red, {-1, 0, 8});  // the nearest of all, with a red one far away: red goes first
+    Add(box, glass, {0, 0, 30});
+    world.Step(1.0f / 60);
+    const auto& frame = null->lastFrame();
+    ASSERT_EQ(frame.size(), 4u);
+    EXPECT_EQ(frame[0].materialId, red->id());
+    EXPECT_EQ(frame[0].instanceCount, 2u);
+    EXPECT_EQ(frame[0].firstPosition.z, 8);  // nearest first within the batch too
+    EXPECT_EQ(frame[1].materialId, blue->id());
+    EXPECT_EQ(frame[2].materialId, green->id());
+    EXPECT_EQ(null->lastSkyAfter(), 3);  // after the opaque three
+    EXPECT_TRUE(frame[3].transparent);
+    EXPECT_EQ(render.stats().drawCalls, 5u);
+}
+
 TEST_F(RenderSystemTest, EveryCameraDrawsItsOwnLayersAndTextureCamerasGoFirst) {
     const int heroLayer = Layers::Define(10, "RenderTestHero");
     Add(box, red, {0, 0, 5})->gameObject()->SetLayer(heroLayer);
@@ -184,10 +210,34 @@ TEST_F(RenderSystemTest, ContentKeepsThePortraitLayoutWithBars) {
     }
 }
 
+// Nothing sees what the null renderer draws: by default its cameras gather nothing, the overlays still run.
+TEST_F(RenderSystemTest, TheNullRendererGathersNothingUnlessAskedToCount) {
+    struct Overlay : RenderOverlay {
+        int frames = 0;
+        void DrawOverlay(RenderSystem&) override { ++frames; }
+    } overlay;
+    render.Add(&overlay);
+    for (int i = 0; i < 5; ++i)
+        Add(box, red, {static_cast<float>(i), 0, 5});
+    render.countWithoutGpu = false;
+    render.RenderFrame();
+    EXPECT_EQ(render.stats().drawCalls, 0u);
+    EXPECT_EQ(render.stats().cameras, 0u);
+    EXPECT_EQ(null->totals().batches, 0u);
+    EXPECT_EQ(overlay.frames, 1);
+    render.countWithoutGpu = true;
+    render.RenderFrame();
+    EXPECT_EQ(render.stats().drawCalls, 1u);
+    EXPECT_EQ(render.stats().instances, 5u);
+    EXPECT_EQ(overlay.frames, 2);
+    render.Remove(&overlay);
+}
+
 TEST(RenderDemoTest, BusySceneStaysWellUnderSixtyDrawCallsAndAWarmFrameAllocatesNothing) {
     World world(7);
     demo::DemoScene scene = demo::BuildDemoScene(world);
     RenderSystem& render = world.System<RenderSystem>();
+    render.countWithoutGpu = true;
     for (int i = 0; i < 3; ++i)
         world.Step(1.0f / 60);
     EXPECT_GT(scene.renderers, 100);

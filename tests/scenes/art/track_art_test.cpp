@@ -195,6 +195,7 @@ TEST_P(TrackDrawCallsTest, FourSegmentsDrawInFewCalls) {
     eye->transform()->SetLocalEulerAngles({14, 0, 0});
     eye->AddComponent<Camera>()->farClipPlane = 220;
     auto& render = world.System<RenderSystem>();
+    render.countWithoutGpu = true;
     render.RenderFrame();
     const RenderStats& stats = render.stats();
     EXPECT_GT(stats.instances, 40u);
