@@ -18,6 +18,7 @@
 #include "game/track/play_particle.h"
 #include "game/track/terrain_controller.h"
 #include "game/track/terrain_information.h"
+#include "scenes/characters/hero_template.h"
 #include "scenes/track/track_visuals.h"
 
 namespace qr {
@@ -279,6 +280,7 @@ GameObject* CreateTrackPool(World& world, const TrackContent& content) {
 GameObject* CreatePoolOthers(World& world, int flyingCoins) {
     GameObject* others = world.CreateObject("PoolOthers");
     auto* spawner = others->AddComponent<HighItemsController>();
+    spawner->heighItems = kFlightPickupHeight;
     auto pickup = [&](const char* name, TypeItems kind) {
         GameObject* item = world.CreateObject(name, others->transform());
         auto* info = item->AddComponent<ItemInformation>();
