@@ -17,8 +17,9 @@ namespace {
 // changes on purpose (track data, hero tuning, the bot's rules), run that command, check the runs still look
 // sensible, and put the new value here with a note of what changed.
 // History: the first value, the bot on the hero, collisions and power-ups as first written; then the hero
-// reports pickups, stumbles, crashes and revivals to the run statistics (the power-up counts appear).
-constexpr std::uint64_t kPinnedHash = 0x853d288e33d40b7f;
+// reports pickups, stumbles, crashes and revivals to the run statistics (the power-up counts appear); then
+// long coin rows are collectable to their end and flights collect their coins (more coins per run).
+constexpr std::uint64_t kPinnedHash = 0xfbab441a79dc58b3;
 
 std::uint64_t Fnv1a(const std::string& text) {
     std::uint64_t hash = 14695981039346656037ull;
