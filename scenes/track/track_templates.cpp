@@ -1,8 +1,11 @@
 #include "scenes/track/track_templates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
@@ -24,6 +27,9 @@
 namespace qr {
 
 namespace {
+
+// Taller than the highest the hero gets without a flight (a super jump from a train's roof).
+constexpr float kSideGuardHeight = 16;
 
 int LayerOf(const char* name) {
     return std::max(0, Layers::NameToLayer(name));
@@ -133,7 +139,8 @@ void BuildStatic(World& world, GameObject& parent, const SegmentSpec& s, const T
             GameObject* wall = Child(world, parent, o.leftSide ? "WallLeft" : "WallRight",
                                      Vec3(o.leftSide ? -8.5f : 8.5f, 0, LocalZ(s, o.z + 0.5f * o.length)));
             wall->SetLayer(LayerOf("TPW-Barrier"));
-            AddBox(*wall, Vec3(0, 4, 0), Vec3(1, 8, o.length), false);
+            // Drawn 8 high; it stops the hero as high as a side guard does.
+            AddBox(*wall, Vec3(0, 0.5f * kSideGuardHeight, 0), Vec3(1, kSideGuardHeight, o.length), false);
             auto* info = wall->AddComponent<BarrierInformation>();
             info->isWallLeft = o.leftSide;
             info->isWallRight = !o.leftSide;
@@ -180,6 +187,40 @@ void BuildStatic(World& world, GameObject& parent, const SegmentSpec& s, const T
     }
 }
 
+// The stretches of one side of a segment that no authored wall covers, as (near z, far z).
+std::vector<std::pair<float, float>> UnwalledStretches(const SegmentSpec& s, bool leftSide) {
+    std::vector<std::pair<float, float>> walls;
+    for (const TrackObjectSpec& o : s.objects)
+        if (o.kind == TrackObjectKind::wall && o.leftSide == leftSide && !o.instead)
+            walls.emplace_back(o.z, o.farZ());
+    std::sort(walls.begin(), walls.end());
+    std::vector<std::pair<float, float>> open;
+    float from = 0;
+    for (const auto& [near, far] : walls) {
+        if (near > from + 1e-3f) open.emplace_back(from, near);
+        from = std::max(from, far);
+    }
+    if (from < s.length - 1e-3f) open.emplace_back(from, s.length);
+    return open;
+}
+
+// Where no wall stands, a guard at the kerb keeps the hero on the track: an outward swipe from an outer
+// lane meets it as it would a wall (a stumble and a bounce back), and a jump cannot clear it. The railing
+// on the kerb that marks it is part of the ground's look.
+void BuildSideGuards(World& world, GameObject& parent, const SegmentSpec& s) {
+    for (bool left : {true, false})
+        for (const auto& [near, far] : UnwalledStretches(s, left)) {
+            GameObject* guard = Child(world, parent, left ? "GuardLeft" : "GuardRight",
+                                      Vec3(left ? -8.5f : 8.5f, 0, LocalZ(s, 0.5f * (near + far))));
+            guard->SetLayer(LayerOf("TPW-Barrier"));
+            AddBox(*guard, Vec3(0, 0.5f * kSideGuardHeight, 0), Vec3(1, kSideGuardHeight, far - near), false);
+            auto* info = guard->AddComponent<BarrierInformation>();
+            info->isWallLeft = left;
+            info->isWallRight = !left;
+            info->neverDestroy = true;
+        }
+}
+
 void BuildSegment(World& world, GameObject& root, const SegmentSpec& s) {
     root.SetName("Segment " + s.code);
     auto* info = root.AddComponent<TerrainInformation>();
@@ -195,6 +236,7 @@ void BuildSegment(World& world, GameObject& root, const SegmentSpec& s) {
         AttachTrackVisuals(*ground, TrackVisualKind::ground);
     }
     GameObject* statics = Child(world, root, "Static");
+    if (s.ground) BuildSideGuards(world, *statics, s);
     GameObject* displays = Child(world, root, "Displays");
     GameObject* insteads = Child(world, root, "Insteads");
     GameObject* coinDisplays = Child(world, root, "CoinDisplays");
