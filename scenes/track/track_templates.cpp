@@ -18,6 +18,7 @@
 #include "game/track/create_pool_terrains.h"
 #include "game/track/high_items_controller.h"
 #include "game/track/item_information.h"
+#include "game/track/never_fall_lift.h"
 #include "game/track/play_particle.h"
 #include "game/track/terrain_controller.h"
 #include "game/track/terrain_information.h"
@@ -87,6 +88,9 @@ GameObject* BuildBarrier(World& world, GameObject& parent, const SegmentSpec& s,
     info->typeFalling = o.typeFalling;
     info->supportSkis = o.supportSkis;
     info->parentBarrier = root;
+    // A "never fall" part is run onto: a ramp lifts the hero along its slope, others by a step.
+    if (o.typeBarrier == TypeBarrier::neverFall)
+        part->AddComponent<NeverFallLift>()->slope = o.kind == TrackObjectKind::ramp;
     AttachTrackVisuals(*part, BarrierVisual(o));
     if (o.kind == TrackObjectKind::train) {
         GameObject* lights = Child(world, *root, "Lights", Vec3(0, 2, -0.5f * o.length));
@@ -98,6 +102,7 @@ GameObject* BuildBarrier(World& world, GameObject& parent, const SegmentSpec& s,
         AddBox(*roof, Vec3(0, top - 0.05f, 0), Vec3(4, 0.1f, o.length), false);
         roof->AddComponent<BarrierInformation>()->typeBarrier = TypeBarrier::neverFall;
         roof->GetComponent<BarrierInformation>()->parentBarrier = root;
+        roof->AddComponent<NeverFallLift>();  // the step from a ramp's top onto the roof
     }
     return root;
 }
