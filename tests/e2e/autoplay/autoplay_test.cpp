@@ -18,8 +18,9 @@ namespace {
 // sensible, and put the new value here with a note of what changed.
 // History: the first value, the bot on the hero, collisions and power-ups as first written; then the hero
 // reports pickups, stumbles, crashes and revivals to the run statistics (the power-up counts appear); then
-// long coin rows are collectable to their end and flights collect their coins (more coins per run).
-constexpr std::uint64_t kPinnedHash = 0xfbab441a79dc58b3;
+// long coin rows are collectable to their end and flights collect their coins (more coins per run); then
+// the track's new layouts (28 city and 26 harbour segments, every pair fair), which the bot crashes on.
+constexpr std::uint64_t kPinnedHash = 0x96fb1c2460999b5d;
 
 std::uint64_t Fnv1a(const std::string& text) {
     std::uint64_t hash = 14695981039346656037ull;
