@@ -38,7 +38,7 @@ class LineWriter {
     std::string str() const { return std::string(buffer_, used_); }
 
   private:
-    char buffer_[2048] = {};
+    char buffer_[4096] = {};
     std::size_t used_ = 0;
 };
 
@@ -71,7 +71,19 @@ std::string AutoplayRunJson(const AutoplayRunRecord& run) {
     }
     // Ends of play nobody reported a kind for (leaving the world, or a crash path without the report).
     w.Add(",\"other\":%d}", std::max(0, run.crashesSeen - reported));
-    w.Add(",\"revivals\":%d}", std::max(c.revivals, run.revivalsSeen));
+    w.Add(",\"revivals\":%d", std::max(c.revivals, run.revivalsSeen));
+    w.Add(",\"fellOut\":%d", c.fallsOutOfWorld);
+    // Coins laid (shown on the track) and taken, by segment, then those laid for flights and each flight's.
+    w.Add(",\"coinsBySegment\":{");
+    for (std::size_t i = 0; i < c.segmentCount; ++i) {
+        const std::string_view code = RunStats::CodeOf(c.segmentCoins[i]);
+        w.Add("%s\"%.*s\":[%d,%d]", i ? "," : "", static_cast<int>(code.size()), code.data(),
+              c.segmentCoins[i].laid, c.segmentCoins[i].taken);
+    }
+    w.Add("},\"flightCoins\":[%d,%d],\"flights\":[", c.flightCoinsLaid, c.flightCoinsTaken);
+    for (std::size_t i = 0; i < run.flightCount; ++i)
+        w.Add("%s[%d,%d]", i ? "," : "", run.flights[i].laid, run.flights[i].taken);
+    w.Add("]}");
     return w.str();
 }
 
@@ -101,6 +113,7 @@ void AutoplaySession::StepFrame() {
         if (InPlay(last) && state == StatusGame::over) ++run_.crashesSeen;
         if (last == StatusGame::over && InPlay(state)) ++run_.revivalsSeen;
         TrackDistance();
+        TrackFlights();
         if (state != StatusGame::menu) {
             // Taken every frame: a page that is missing resets the main screen in the frame the run ends.
             run_.score = Modules::run.scorePlayer;
@@ -109,6 +122,8 @@ void AutoplaySession::StepFrame() {
         if ((state == StatusGame::over && Modules::run.showScorePlay) || state == StatusGame::menu)
             EndRun(true);
     }
+    // The counts of the next run start at the menu, where the first coins of its track are shown already.
+    if (!inRun_ && state == StatusGame::menu && last != StatusGame::menu) RunStats::Clear();
     lastState_ = static_cast<int>(state);
 }
 
@@ -118,7 +133,6 @@ void AutoplaySession::FinishOpenRun() {
 
 void AutoplaySession::BeginRun() {
     inRun_ = true;
-    RunStats::Clear();
     const int index = runsEnded_;
     run_ = AutoplayRunRecord{};
     run_.seed = seed_;
@@ -130,10 +144,26 @@ void AutoplaySession::BeginRun() {
 void AutoplaySession::EndRun(bool finished) {
     run_.finished = finished;
     run_.duration = world_.time().timeAsDouble() - playStartedAt_;
+    if (flying_ && run_.flightCount < run_.flights.size()) {
+        const RunStatsCounters& c = RunStats::counters;
+        run_.flights[run_.flightCount++] = {c.flightCoinsLaid - flightStart_.laid,
+                                            c.flightCoinsTaken - flightStart_.taken};
+    }
+    flying_ = false;
     run_.counters = RunStats::counters;
     inRun_ = false;
     ++runsEnded_;
     if (onRunEnd) onRunEnd(run_);
+}
+
+void AutoplaySession::TrackFlights() {
+    const bool flying = Modules::run.useRocket || Modules::run.useCable || Modules::run.useJumper;
+    const RunStatsCounters& c = RunStats::counters;
+    if (flying && !flying_) flightStart_ = {c.flightCoinsLaid, c.flightCoinsTaken};
+    if (!flying && flying_ && run_.flightCount < run_.flights.size())
+        run_.flights[run_.flightCount++] = {c.flightCoinsLaid - flightStart_.laid,
+                                            c.flightCoinsTaken - flightStart_.taken};
+    flying_ = flying;
 }
 
 void AutoplaySession::TrackDistance() {

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "game/state/modules.h"
 #include "game/state/scene_components.h"
+#include "game/track/coin_ledger.h"
 #include "game/track/high_items_controller.h"
 #include "game/track/start_gate.h"
 
@@ -113,9 +114,13 @@ void ItemInformation::FixedUpdate() {
         Modules::scene.poolOthers)
         if (auto* spawner = Modules::scene.poolOthers->GetComponent<HighItemsController>())
             spawner->PlayEffectCoin(gameObject());
-    for (Transform* coin : transform()->children())
+    int shown = 0;
+    for (Transform* coin : transform()->children()) {
         coin->gameObject()->SetActive(true);
+        ++shown;
+    }
     checkShowItems = false;
+    if (typeItem == TypeItems::coin) CountCoinsLaid(*gameObject(), shown);
 }
 
 }  // namespace qr

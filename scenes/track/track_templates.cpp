@@ -369,6 +369,9 @@ void ConfigureTerrainController(TerrainController& controller, const TrackConten
             .push_back(static_cast<int>(i));
     // 40-unit segments: at the starting speed the track passes at about 23 units per second.
     controller.numEditSpeed = 30;
+    // The speed climbs through a run: from 0.78 it reaches the top (1.5, 45 units per second) after about
+    // seven minutes, a third faster after two.
+    controller.stepSpeedMove = 0.005f;
 }
 
 }  // namespace qr

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/quillrun/command_line.h"
@@ -19,8 +20,9 @@ namespace {
 // History: the first value, the bot on the hero, collisions and power-ups as first written; then the hero
 // reports pickups, stumbles, crashes and revivals to the run statistics (the power-up counts appear); then
 // long coin rows are collectable to their end and flights collect their coins (more coins per run); then
-// the track's new layouts (28 city and 26 harbour segments, every pair fair), which the bot crashes on.
-constexpr std::uint64_t kPinnedHash = 0x96fb1c2460999b5d;
+// the track's new layouts (28 city and 26 harbour segments, every pair fair), which the bot crashes on;
+// then the speed climbs through a run and the lines count coins by segment, flights and falls.
+constexpr std::uint64_t kPinnedHash = 0x602a3bf9ef60bcf2;
 
 std::uint64_t Fnv1a(const std::string& text) {
     std::uint64_t hash = 14695981039346656037ull;
@@ -48,6 +50,21 @@ std::vector<std::string> Lines(const std::string& text) {
         start = end + 1;
     }
     return lines;
+}
+
+// The [laid, taken] pairs of one "name":{...} or "name":[...] field of a run line.
+std::vector<std::pair<int, int>> CoinPairs(const std::string& run, const std::string& field) {
+    std::vector<std::pair<int, int>> pairs;
+    std::size_t at = run.find("\"" + field + "\":");
+    if (at == std::string::npos) return pairs;
+    const char close = run[at + field.size() + 3] == '{' ? '}' : ']';
+    const std::size_t end = run.find(close == '}' ? "}" : "]]", at);
+    for (std::size_t open = run.find('[', at); open != std::string::npos && open < end;
+         open = run.find('[', open + 1)) {
+        int laid = 0, taken = 0;
+        if (std::sscanf(run.c_str() + open, "[%d,%d]", &laid, &taken) == 2) pairs.emplace_back(laid, taken);
+    }
+    return pairs;
 }
 
 TEST(AutoplayFlags, NeedAWindowlessRunWithoutAScript) {
@@ -90,8 +107,16 @@ TEST(Autoplay, SameSeedSameBytesAndAPinnedHash) {
         EXPECT_EQ(run.rfind("{\"seed\":1,\"run\":" + std::to_string(i) + ",", 0), 0u) << run;
         for (const char* key :
              {"\"end\":", "\"score\":", "\"coins\":", "\"distance\":", "\"duration\":", "\"powerUps\":{",
-              "\"stumbles\":", "\"crashes\":{\"front\":", "\"policeCatch\":", "\"revivals\":"})
+              "\"stumbles\":", "\"crashes\":{\"front\":", "\"policeCatch\":", "\"revivals\":",
+              "\"coinsBySegment\":{", "\"flightCoins\":[", "\"flights\":["})
             EXPECT_NE(run.find(key), std::string::npos) << key << " in " << run;
+        // The track keeps the hero on it: the bot never leaves the world.
+        EXPECT_NE(run.find("\"fellOut\":0,"), std::string::npos) << run;
+        // A coin is counted taken only after it was shown.
+        const auto bySegment = CoinPairs(run, "coinsBySegment");
+        EXPECT_FALSE(bySegment.empty()) << run;
+        for (const auto& [laid, taken] : bySegment)
+            EXPECT_LE(taken, laid) << run;
     }
     EXPECT_NE(lines.back().find("\"time\":30.000"), std::string::npos) << lines.back();
     EXPECT_EQ(Fnv1a(first.output), kPinnedHash)
