@@ -160,6 +160,8 @@ void RegisterMainGameScene(World& world) {
         if (Modules::scene.iconHeadStart.empty()) Modules::scene.iconHeadStart = "IconHeadStart";
         if (Modules::scene.iconScoreBooster.empty()) Modules::scene.iconScoreBooster = "IconScoreBooster";
         if (Modules::scene.iconAvatarNull.empty()) Modules::scene.iconAvatarNull = "IconAvatarNull";
+        if (Modules::scene.listIconItem.empty()) Modules::scene.listIconItem = art::kTimerPanelIcons;
+        if (Modules::scene.listIconBonus.empty()) Modules::scene.listIconBonus = art::kRewardIcons;
 
         // World roots: the camera rig, the run's container and the other pages' containers.
         GameObject* parentCam = scene::Object(w, "ParentCam", nullptr);
