@@ -28,8 +28,10 @@
 #include "game/state/modules.h"
 #include "game/state/scene_components.h"
 #include "game/state/services.h"
+#include "game/track/particle_helpers.h"
 #include "game/track/terrain_controller.h"
 #include "game/track/track_content.h"
+#include "scenes/art/effect_art.h"
 #include "scenes/art/scene_look.h"
 #include "scenes/art/sprite_art.h"
 #include "scenes/art/track_art.h"
@@ -146,6 +148,20 @@ void RegisterMainGameTemplates(World& world) {
         scene::Text(root.world(), "TextXPoint", &root, "+0", {}, 30);
         scene::StyleAddPointPopup(root);
     });
+    // The score-passed effect: the rival (or best score) just passed, with a fanfare; it removes itself.
+    world.RegisterPrefab("EffectAvatar", [](GameObject& root) {
+        World& w = root.world();
+        scene::Place(&root, {0.5f, 0.5f}, {}, {220, 64});
+        scene::Place(scene::Image(w, "Avatar", &root, "IconAvatarNull")->gameObject(), {0, 0.5f}, {32, 0},
+                     {56, 56});
+        ui::Text* name = scene::Text(w, "TextHighScore", &root, "", {}, 24);
+        scene::Place(name->gameObject(), {0, 0.5f}, {140, 0}, {150, 40});
+        name->color = Color::Hex(0xFFD34D);
+        name->shadowColor = Color(0, 0, 0, 0.6f);
+        auto* fanfare = root.AddComponent<DestroyParticle>();
+        fanfare->sound = Modules::sounds.audioBonusText;
+        fanfare->timeMore = 1.0f;
+    });
 }
 
 void RegisterMainGameScene(World& world) {
@@ -208,8 +224,11 @@ void RegisterMainGameScene(World& world) {
         page->panelShowEatItemsRight = "PanelShowEatItemsRight";
         page->panelEffectAddPoint = "PanelEffectAddPoint";
         page->parSpeedFly = scene::Object(w, "ParSpeedFly", mainCamera, {0, 0, 5});
+        art::DressSpeedLines(*page->parSpeedFly);
         page->parReborn = scene::Object(w, "ParReborn", containMainGame, {}, false);
+        art::DressRevival(*page->parReborn);
         page->parSkisCollider = scene::Object(w, "ParSkisCollider", containMainGame, {}, false);
+        art::DressBoardHit(*page->parSkisCollider);
         // The power-up props: each reference is named after the template the hero attaches (prop_looks).
         page->itemShoeLeft = scene::Object(w, "ItemShoeLeft", containMainGame, {}, false);
         page->itemShoeRight = scene::Object(w, "ItemShoeRight", containMainGame, {}, false);
@@ -262,6 +281,9 @@ void RegisterMainGameScene(World& world) {
         page->containButtonBuy = scene::Object(w, "ContainButtonBuy", hud, {-190, -300, 0});
         page->containMesItems = scene::Object(w, "ContainMesItems", hud, {0, -200, 0});
         page->containEffectAddPoint = scene::Object(w, "ContainEffectAddPoint", hud);
+        terrain->effectAvatar = "EffectAvatar";
+        terrain->containEffectAvatar = scene::Object(w, "ContainEffectAvatar", hud);
+        scene::Place(terrain->containEffectAvatar.Get(), {0.5f, 1}, {0, -220}, {0, 0});
 
         GameObject* panels = scene::Object(w, "Panels", canvas);
         auto panel = [&](const char* name) { return scene::Object(w, name, panels, {}, false); };

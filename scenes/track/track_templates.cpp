@@ -22,7 +22,9 @@
 #include "game/track/play_particle.h"
 #include "game/track/terrain_controller.h"
 #include "game/track/terrain_information.h"
+#include "scenes/art/effect_art.h"
 #include "scenes/characters/hero_template.h"
+#include "scenes/game_sounds.h"
 #include "scenes/track/track_visuals.h"
 
 namespace qr {
@@ -96,6 +98,7 @@ GameObject* BuildBarrier(World& world, GameObject& parent, const SegmentSpec& s,
         GameObject* lights = Child(world, *root, "Lights", Vec3(0, 2, -0.5f * o.length));
         lights->SetActive(false);
         barrier->listLights = lights;
+        barrier->audioHorn = GameSound("Horn");  // sounded as it comes at the hero's lane
         // A train's roof can be run on: it never stops the hero from above.
         GameObject* roof = Child(world, *root, "Roof");
         roof->SetLayer(LayerOf("TPW-Barrier"));
@@ -347,16 +350,22 @@ GameObject* CreatePoolOthers(World& world, int flyingCoins) {
                                   TypeItems::mysteryBox};
     for (TypeItems kind : powerUps)
         spawner->listItems.emplace_back(pickup("FlyingItem", kind));
-    auto effects = [&](const char* name, std::vector<Ref<GameObject>>& pool, int count) {
+    // The pickup effects: a sound (a coin's rises in pitch along a row) and the particles of their children.
+    PlayParticle::startChildEffects = &art::StartChildEffects;
+    auto effects = [&](const char* name, std::vector<Ref<GameObject>>& pool, int count,
+                       void (*dress)(GameObject&), const char* sound) {
         for (int i = 0; i < count; ++i) {
             GameObject* effect = world.CreateObject(name, others->transform());
-            effect->AddComponent<PlayParticle>()->durationEffect = 0.5f;
+            auto* play = effect->AddComponent<PlayParticle>();
+            play->durationEffect = 0.5f;
+            if (sound) play->audioPlay = GameSound(sound);
+            dress(*effect);
             pool.emplace_back(effect);
         }
     };
-    effects("ParCoins", spawner->listParCoins, 6);
-    effects("ParEatCoins", spawner->listParEatCoins, 8);
-    effects("ParEatItems", spawner->listParEatItems, 3);
+    effects("ParCoins", spawner->listParCoins, 6, &art::DressCoinAppear, nullptr);
+    effects("ParEatCoins", spawner->listParEatCoins, 8, &art::DressCoinCollect, "EatCoin");
+    effects("ParEatItems", spawner->listParEatItems, 3, &art::DressItemCollect, "EatItem");
     world.DontDestroyOnLoad(others);
     return others;
 }
