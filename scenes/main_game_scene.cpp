@@ -271,7 +271,6 @@ void RegisterMainGameScene(World& world) {
         page->textCoinPlay = scene::Text(w, "TextCoinPlay", hud, "0", {180, 370, 0});
         page->textScorePlay = scene::Text(w, "TextScorePlay", hud, "0", {180, 330, 0});
         page->textXPointPlay = scene::Text(w, "TextXPointPlay", hud, "x1", {90, 330, 0});
-        page->textHighScore = scene::Text(w, "TextHighScore", hud, "", {0, 290, 0}, 22);
         page->buttonPause = scene::Button(w, "ButtonPause", hud,
                                           [pageRef] {
                                               if (pageRef) pageRef->ButtonPauseGameClick();
@@ -291,6 +290,8 @@ void RegisterMainGameScene(World& world) {
         scene::Image(w, "Avatar", highScoreNow, "IconAvatarNull");
         scene::Text(w, "TextHighScore", highScoreNow, "", {0, -40, 0}, 20);
         page->panelHighScoreNow = highScoreNow;
+        // The distance to the score to beat belongs to its panel: it shows only while the panel does.
+        page->textHighScore = scene::Text(w, "TextScoreToBeat", highScoreNow, "", {}, 22);
         GameObject* viewEnemy = panel("PanelViewEnemy");
         scene::Image(w, "Avatar", viewEnemy, "IconAvatarNull");
         scene::Text(w, "TextHighScore", viewEnemy, "", {0, -40, 0}, 20);
@@ -312,10 +313,13 @@ void RegisterMainGameScene(World& world) {
         page->panelTextEffectWinLose = panel("PanelTextEffectWinLose");
         dialogs::BuildWinLoseBanner(w, *page->panelTextEffectWinLose);
         page->parentResultOnline = panel("ParentResultOnline");
-        page->textNeedKeys = scene::Text(w, "TextNeedKeys", panels, "", {0, 60, 0}, 24);
-        page->textTotalKeySave = scene::Text(w, "TextTotalKeySave", panels, "", {0, 20, 0}, 24);
 
         GameObject* dialogs = scene::Object(w, "Dialogs", canvas);
+        // Under every dialog and over everything else: an open dialog takes every touch on the screen.
+        ui::Button* blocker = scene::Button(w, "DialogBlocker", dialogs, nullptr);
+        blocker->GetComponent<ui::Image>()->color = Color(0, 0, 0, 0.35f);
+        blocker->gameObject()->SetActive(false);
+        touch->dialogBlocker = blocker->gameObject();
         auto dialog = [&](const char* name) {
             GameObject* box = scene::Dialog(w, name, dialogs);
             box->AddComponent<TransitionStandIn>();

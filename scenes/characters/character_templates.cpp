@@ -24,8 +24,10 @@ namespace qr::characters {
 namespace {
 
 // Where the chaser stands near and far behind the runner, and its lane offset.
-constexpr float kEnemyZNear = -6;
+constexpr float kEnemyZNear = -4;
 constexpr float kEnemyZFar = -30;
+// A step to the side of the runner's line, so near behind it the officer never hides the runner.
+constexpr float kEnemyX = -1.8f;
 
 void AddShadow(GameObject& root, GameObject* feet) {
     auto* shadow = root.AddComponent<ShadowFixed>();
@@ -90,7 +92,7 @@ void RegisterCharacterTemplates(World& world) {
     RegisterBoardTemplates(world);
     world.RegisterPrefab("EnemyLeft", [](GameObject& root) {
         auto* enemy = root.AddComponent<EnemyController>();
-        enemy->pointX = 0;
+        enemy->pointX = kEnemyX;
         enemy->pointZNear = kEnemyZNear;
         enemy->pointZFar = kEnemyZFar;
         DressEnemy(root);
