@@ -15,6 +15,7 @@
 #include "game/core/button_status.h"
 #include "game/core/gradient.h"
 #include "game/core/page_main_game.h"
+#include "scenes/safe_area.h"
 
 namespace qr::scene {
 
@@ -523,7 +524,11 @@ void StyleMainGameCanvas(World& world, GameObject* canvas, PageMainGame* page) {
     if (!canvas) return;
     if (!canvas->GetComponent<ui::Canvas>()) canvas->AddComponent<ui::Canvas>();
     for (const char* root : {"TouchArea", "ContainUIMenu", "ContainUIPlay", "Panels", "Dialogs"})
-        if (GameObject* o = Child(canvas, root)) Fill(o);
+        if (GameObject* o = Child(canvas, root)) {
+            Fill(o);
+            // The touch area covers the whole screen; the widgets keep off a tall phone's edges.
+            if (std::string_view(root) != "TouchArea") o->AddComponent<SafeArea>();
+        }
     if (GameObject* menu = Child(canvas, "ContainUIMenu")) StyleMenu(world, menu, page);
     if (GameObject* hud = Child(canvas, "ContainUIPlay")) StyleHud(world, hud);
     if (GameObject* panels = Child(canvas, "Panels")) {
