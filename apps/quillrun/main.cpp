@@ -7,6 +7,7 @@
 #include "apps/quillrun/command_line.h"
 #include "apps/quillrun/headless_run.h"
 #include "apps/quillrun/screenshot_run.h"
+#include "apps/quillrun/script_start.h"
 #include "apps/quillrun/sdl_text_events.h"
 #include "engine/app/window_driver.h"
 #include "engine/audio/audio_system.h"
@@ -17,6 +18,7 @@
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
 #include "engine/ui/ui_system.h"
+#include "game/automation/script_input.h"
 #include "game/platform/pointer_input.h"
 #include "game/state/modules.h"
 #include "game/state/save_load_data.h"
@@ -71,10 +73,20 @@ int main(int argc, char** argv) {
             settings.width = line->width;
             settings.height = line->height;
             settings.maxFrames = line->frames;
+            qr::ScriptPlayer* player = nullptr;
             if (!driver.Open(settings)) {
-                qr::Log::Error("no window could be opened; try --headless");
+                qr::Log::Error(
+                    "no window could be opened; try --headless (or --screenshot DIR for pictures)");
                 code = 1;
+            } else if (!qr::StartScriptFile(world, line->script, stderr, player)) {
+                code = 2;
             } else {
+                // The script plays into the window as into a headless run; --seconds closes it after that
+                // much game time.
+                driver.onFrameDrawn = [&] {
+                    if (line->seconds > 0 && world.time().timeAsDouble() + qr::kTimeEpsilon >= line->seconds)
+                        driver.Quit();
+                };
                 // The engine's input system goes first so the game's pointer reads this frame's events.
                 auto& input = world.System<qr::InputSystem>();
                 driver.onEvent = [&](const void* event) {
@@ -88,6 +100,10 @@ int main(int argc, char** argv) {
                 qr::RegisterGameScenes(world);
                 world.LoadSceneNow("Loading");
                 driver.Run();
+                if (player)
+                    for (const std::string& problem : player->errors())
+                        std::fprintf(stderr, "quillrun: %s: %s\n", line->script.c_str(), problem.c_str());
+                if (player && !player->errors().empty()) code = 1;
             }
         }
         qr::Modules::world = nullptr;

@@ -289,6 +289,10 @@ void ScriptPlayer::BeginFrame() {
                 if (!button || !button->Click())
                     errors_.push_back("line " + std::to_string(event.line) + ": no usable button at \"" +
                                       event.name + "\"");
+                else if (button->listenerCount() == 0)
+                    // A button nothing answers yet: the press did nothing, and a script should know.
+                    errors_.push_back("line " + std::to_string(event.line) +
+                                      ": nothing handled the press of \"" + event.name + "\"");
                 break;
             }
         }

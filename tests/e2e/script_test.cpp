@@ -127,8 +127,31 @@ TEST(ScriptedRun, ReportsBadScriptsAndMissingButtons) {
     std::ofstream(missing) << "scene MainGame\npress Canvas/NoSuchButton\nwait 0.1\n";
     run = RunGame("--headless --script " + missing + " --data-dir " + dir.Path().string());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.output.find("line 2: no usable button at \"Canvas/NoSuchButton\""), std::string::npos)
+    EXPECT_NE(run.output.find("missing.txt: line 2: no usable button at \"Canvas/NoSuchButton\""),
+              std::string::npos)
         << run.output;
+
+    // A button that exists but that nothing answers yet: the press did nothing, and the script says so.
+    const std::string dead = (dir / "dead.txt").string();
+    std::ofstream(dead) << "scene MainGame\npress Canvas/ContainUIMenu/ButShareVideo\nwait 0.1\n";
+    run = RunGame("--headless --script " + dead + " --data-dir " + dir.Path().string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find(
+                  "dead.txt: line 2: nothing handled the press of \"Canvas/ContainUIMenu/ButShareVideo\""),
+              std::string::npos)
+        << run.output;
+}
+
+TEST(WindowRun, WithoutADisplaySaysSoInsteadOfRunningUnseen) {
+    testing::TempDir dir;
+    const Outcome run = testing::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                            std::string(QUILLRUN_BINARY) + " --frames 30 --data-dir " +
+                                            dir.Path().string() + " 2>&1");
+    if (run.output.find("no display was found") == std::string::npos && run.exitCode == 0)
+        GTEST_SKIP() << "a display is there: " << run.output;
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("no display was found"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("try --headless"), std::string::npos) << run.output;
 }
 
 }  // namespace
