@@ -176,6 +176,14 @@ std::string JsonField(const std::string& json, const std::string& name) {
 // segment codes, in the same order, at the same offset.
 TEST(ScriptedRun, RestartResumesTheTrackWhereTheLastRunLeftIt) {
     testing::TempDir dir;
+    // Where a new player's track starts: the run below must have moved the saved position away from it.
+    testing::TempDir freshDir;
+    const std::string look = (freshDir / "look.txt").string();
+    std::ofstream(look) << "scene MainGame\nwait 0.5\n";
+    const Outcome run0 = RunGame("--headless --script " + look + " --data-dir " + freshDir.Path().string());
+    ASSERT_EQ(run0.exitCode, 0) << run0.output;
+    const std::string end0 = run0.output.substr(run0.output.rfind('{'));
+
     const std::string first = (dir / "first.txt").string();
     std::ofstream(first) << "scene MainGame\n"
                             "wait 0.5\n"
@@ -197,6 +205,7 @@ TEST(ScriptedRun, RestartResumesTheTrackWhereTheLastRunLeftIt) {
     ASSERT_EQ(run2.exitCode, 0) << run2.output;
     const std::string end2 = run2.output.substr(run2.output.rfind('{'));
     EXPECT_FALSE(JsonField(end2, "track").empty()) << end2;
+    EXPECT_NE(JsonField(end2, "track"), JsonField(end0, "track")) << "Home saved nothing: " << end2;
     EXPECT_EQ(JsonField(end2, "track"), JsonField(end1, "track")) << end1 << "\n" << end2;
     EXPECT_NEAR(std::stod(JsonField(end2, "nearestZ")), std::stod(JsonField(end1, "nearestZ")), 1e-3);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "game/runner/panel_show_use_item.h"
 #include "game/state/modules.h"
 #include "game/track/barrier_information.h"
 #include "game/track/never_fall_lift.h"
@@ -185,12 +186,27 @@ TEST_F(HeroCollisionsTest, AStumbleWithinFiveSecondsOfTheLastIsCaught) {
 }
 
 TEST_F(HeroCollisionsTest, TheHoverboardTakesTheCatchAndThePoliceFallsBack) {
+    // The board's timer panel, and another power-up's beside it.
+    GameObject* panels = track.world.CreateObject("ContainMesItems");
+    Modules::scene.containMesItems = panels;
+    auto panel = [&](TypeItems kind) {
+        auto* p = track.world.CreateObject("Panel", panels->transform())->AddComponent<PanelShowUseItem>();
+        p->codeItemNow = kind;
+        p->totalTime = 500;
+        return p;
+    };
+    PanelShowUseItem* board = panel(TypeItems::hoverboard);
+    PanelShowUseItem* magnet = panel(TypeItems::magnet);
     Modules::run.useSkis = true;
     Modules::run.distanceEnemy = 1;
     hero().ColliderObjectSlowSpeed();
     EXPECT_EQ(Modules::run.statusGame, StatusGame::play);
     EXPECT_EQ(Modules::run.distanceEnemy, 2);
     EXPECT_EQ(hero().statusHero, StatusHero::run);
+    // The board is spent: its panel ends at the next step, and ends the board with it.
+    EXPECT_EQ(board->runTimeCool, board->totalTime);
+    EXPECT_TRUE(board->handleContent);
+    EXPECT_EQ(magnet->runTimeCool, 0) << "only the board's panel goes";
 }
 
 TEST_F(HeroCollisionsTest, StumblesInTheTutorialNeverBringThePoliceNearer) {
