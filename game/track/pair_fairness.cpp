@@ -127,11 +127,15 @@ struct State {
     Mode mode = kRun;
     int j = 0;
     int feet = 0;  // quarter units: the feet (run, roll, fall) or the take-off floor (jump)
+    // Up where the trains' roofs are: on a ramp or a roof, or in a jump or roll begun there. Only then is
+    // a train's roof something to stand on (the hero cannot be pushed up a train's front).
+    bool high = false;
 
     std::uint32_t Pack() const {
         return static_cast<std::uint32_t>(slot) | static_cast<std::uint32_t>(dir) << 2 |
                static_cast<std::uint32_t>(k) << 4 | static_cast<std::uint32_t>(mode) << 9 |
-               static_cast<std::uint32_t>(j) << 11 | static_cast<std::uint32_t>(feet) << 19;
+               static_cast<std::uint32_t>(j) << 11 | static_cast<std::uint32_t>(feet) << 19 |
+               static_cast<std::uint32_t>(high ? 1 : 0) << 25;
     }
     static State Unpack(std::uint32_t v) {
         State s;
@@ -141,15 +145,25 @@ struct State {
         s.mode = static_cast<Mode>((v >> 9) & 3u);
         s.j = static_cast<int>((v >> 11) & 255u);
         s.feet = static_cast<int>((v >> 19) & 63u);
+        s.high = ((v >> 25) & 1u) != 0;
         return s;
     }
 };
-constexpr std::uint32_t kStateBits = 25;
+constexpr std::uint32_t kStateBits = 26;
 
 // The states of one step, one bit each: cleared again after each step, so one buffer serves every search.
 std::vector<std::uint64_t>& SeenBits() {
     static std::vector<std::uint64_t> bits(std::size_t{1} << (kStateBits - 6), 0);
     return bits;
+}
+
+// How far the feet drop in step `j` of a measured fall; past the measured steps (it was measured from a
+// lower height) the fall goes on as fast as it got, not as slow as its last, landing step.
+float DropAt(const std::vector<float>& steps, int j, float none) {
+    if (steps.empty()) return none;
+    const std::size_t last = steps.size() - 1;  // the landing step, cut short by the ground
+    if (static_cast<std::size_t>(j) < last) return steps[static_cast<std::size_t>(j)];
+    return std::max(none * 0.2f, *std::max_element(steps.begin(), steps.end()));
 }
 
 // Feet put on a floor round up, so they never sink into what they stand on.
@@ -191,6 +205,7 @@ class PairSearch {
             State s;
             s.slot = slot;
             s.feet = OnFloor(std::max(0.0f, FloorAt(slot, 0, 0)));
+            s.high = FloorAt(slot, 0, 0) > 0.5f;
             layers_[0].push_back(s.Pack());
         }
         float reached = 0;
@@ -259,6 +274,7 @@ class PairSearch {
             State start;
             start.slot = slot;
             start.feet = OnFloor(FloorAt(slot, 0, 0));
+            start.high = FloorAt(slot, 0, 0) > 0.5f;
             std::vector<State> now{start}, later;
             for (int step = 0; step < changeSteps_ + 2 && !now.empty(); ++step) {
                 later.clear();
@@ -343,13 +359,16 @@ class PairSearch {
     }
 
     // The floor under a body in `slot` at step `step`: -1 where there is none (a gap of a bonus road).
-    float FloorAt(int slot, int step, float feetNow, bool settled = true) const {
+    // `high`: the feet come from a ramp or a roof (see State::high). A train's roof is floor only for
+    // them, or for feet coming down on it from clearly above (a super jump); a jump from the ground tops
+    // out level with a roof, which is no landing a player can aim.
+    float FloorAt(int slot, int step, float feetNow, bool settled = true, bool high = true) const {
         const Slice& slice = SliceAt(step, slot);
         float floor = slice.floor ? 0.0f : -1.0f;
         for (const Near& n : slice.solids) {
             if (n.moving || n.kind == SolidKind::barrier) continue;
-            // A ramp lifts feet by a step as the hero runs up it in its lane; a train's roof is floor only
-            // for feet already at its height (from its ramp or from another roof).
+            if (n.kind == SolidKind::train && !high && feetNow < n.surface + 0.25f) continue;
+            // A ramp lifts feet by a step as the hero runs up it in its lane; a roof only feet at its height.
             const float step = n.kind == SolidKind::ramp && settled ? reach_.maxStep : 0.3f;
             if (n.surface <= feetNow + step + 1e-3f) floor = std::max(floor, n.surface);
         }
@@ -407,16 +426,14 @@ class PairSearch {
         BodySlots(to, a, b);
         const float feetBefore = FeetOf(from);
         const bool settled = to.dir == 0 && from.dir == 0;
-        const float floor =
-            std::max(FloorAt(a, step + 1, feetBefore, settled), FloorAt(b, step + 1, feetBefore, settled));
+        const float floor = std::max(FloorAt(a, step + 1, feetBefore, settled, from.high),
+                                     FloorAt(b, step + 1, feetBefore, settled, from.high));
         switch (to.mode) {
             case kRun:
             case kRoll:
                 if (to.mode == kRoll && Height(to.feet) > std::max(0.0f, floor) + 1e-3f) {
                     // Slammed down from the air, low all the way.
-                    const std::size_t i =
-                        std::min(static_cast<std::size_t>(to.j), reach_.slamStep.size() - 1);
-                    const float drop = reach_.slamStep.empty() ? 1.0f : reach_.slamStep[i];
+                    const float drop = DropAt(reach_.slamStep, to.j, 1.0f);
                     const float feet = Height(to.feet) - drop;
                     ++to.j;
                     if (feet > floor + 1e-3f) {
@@ -459,8 +476,7 @@ class PairSearch {
                 break;
             }
             case kFall: {
-                const std::size_t i = std::min(static_cast<std::size_t>(to.j), reach_.fallStep.size() - 1);
-                const float drop = reach_.fallStep.empty() ? 0.5f : reach_.fallStep[i];
+                const float drop = DropAt(reach_.fallStep, to.j, 0.5f);
                 const float feet = Height(to.feet) - drop;
                 if (to.j < 255) ++to.j;
                 if (floor >= -0.5f && feet <= floor + 1e-3f) {
@@ -475,6 +491,12 @@ class PairSearch {
                 break;
             }
         }
+        // On a ramp's slope or a roof (not the ground): up where the roofs are. A jump or a roll keeps what
+        // it began from; a fall leaves it.
+        if (to.mode == kRun || (to.mode == kRoll && Height(to.feet) <= std::max(0.0f, floor) + 1e-3f))
+            to.high = floor > 0.5f;
+        else if (to.mode == kFall)
+            to.high = false;
         return true;
     }
 
@@ -486,8 +508,11 @@ class PairSearch {
         const float height = s.mode == kRoll ? reach_.rollHeight : reach_.standHeight;
         for (int slot : {a, b}) {
             for (const Near& n : SliceAt(step, slot).solids) {
-                if (n.kind != SolidKind::barrier && !n.moving && feet >= n.surface - 0.05f) continue;
-                if (feet < n.top && feet + height > n.bottom) return false;
+                // Level with a roof without having come from one: in its way, not on it.
+                const bool level = !s.high && n.kind == SolidKind::train && feet < n.surface + 0.25f;
+                if (n.kind != SolidKind::barrier && !n.moving && feet >= n.surface - 0.05f && !level)
+                    continue;
+                if (level || (feet < n.top && feet + height > n.bottom)) return false;
             }
             if (a == b) break;
         }

@@ -62,6 +62,21 @@ TEST(PairFairness, AGapTheHeroCrossesAtTheStartSpeedIsTooShortAtTheTopSpeed) {
     EXPECT_NE(fast.reason.find("no way through from lane 0"), std::string::npos) << fast.reason;
 }
 
+TEST(PairFairness, ATrainsRoofIsReachedByItsRampNotByAJumpLevelWithIt) {
+    // Trains in both side lanes, and one driving down the middle lane before they end: no ramp, no way.
+    // (A jump tops out level with a roof; hanging there to slip sideways onto it is no way a player aims.)
+    MadePair boxedIn(
+        "segment X length=40\n  train lane=-1 z=6 len=20\n  train lane=1 z=6 len=20\nend\n"
+        "segment Y length=40\n  train lane=0 z=14 len=14 move=-0.25\nend\n");
+    const HeroReach reach = MeasureHeroReach(RunSpeeds(1).front());
+    EXPECT_FALSE(CheckPair(boxedIn.pair, reach).fair);
+    // With the driving train later, the middle lane is the way.
+    MadePair later(
+        "segment X length=40\n  train lane=-1 z=6 len=20\n  train lane=1 z=6 len=20\nend\n"
+        "segment Y length=40\n  train lane=0 z=28 len=10 move=-0.25\nend\n");
+    EXPECT_TRUE(CheckPair(later.pair, reach).fair) << CheckPair(later.pair, reach).reason;
+}
+
 TEST(PairFairness, PairsRunRoundNormalScenesAndTakeTheAlternativesTheSceneHas) {
     TrackContent content;
     std::vector<ContentError> errors;
