@@ -193,6 +193,8 @@ int RunAutoplay(World& world, const CommandLine& line, std::FILE* out, std::FILE
         finished += run.finished ? 1 : 0;
     };
     session.Start();
+    session.bot().settings.reactionSeconds = static_cast<float>(line.reactionMs) / 1000.0f;
+    session.bot().settings.mistakes = static_cast<float>(line.mistakes);
     const double seconds = line.seconds > 0 ? line.seconds : 60.0;
     // A game whose time stands still (a pause nobody ends) still stops, by the unscaled clock.
     const double realLimit = seconds * 4 + 60;
@@ -213,6 +215,10 @@ int RunAutoplay(World& world, const CommandLine& line, std::FILE* out, std::FILE
                  bot.counts().swipes, bot.counts().taps, bot.counts().presses,
                  static_cast<double>(bot.laneSpeed()), static_cast<double>(bot.riseSeconds()),
                  static_cast<double>(bot.airSeconds()));
+    // How the bot's hands played, when they were a person's (the plain bot's line stays as it was).
+    if (line.reactionMs > 0 || line.mistakes > 0)
+        std::fprintf(out, "{\"reactionMs\":%d,\"mistakes\":%.3f,\"mistakesMade\":%d}\n", line.reactionMs,
+                     line.mistakes, bot.mistakesMade());
     return 0;
 }
 

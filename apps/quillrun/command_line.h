@@ -20,6 +20,8 @@ struct CommandLine {
     double seconds = 0;         // --seconds S: stop after S seconds of game time (0: no limit)
     std::string screenshotDir;  // --screenshot DIR: draw offscreen and save the script's "shot" frames
     bool autoplay = false;      // --autoplay: the bot plays run after run (headless; see autoplay_run.h)
+    int reactionMs = 0;         // --reaction MS: the bot's hands act this many milliseconds late
+    double mistakes = 0;        // --mistakes P: and make a wrong move with probability P per decision
 };
 
 // Parses argv; on a bad flag returns nullopt and sets `error` to a line for the user.

@@ -75,6 +75,14 @@ TEST(AutoplayFlags, NeedAWindowlessRunWithoutAScript) {
         {{"--headless", "--autoplay", "--seed", "3", "--seconds", "20"}, nullptr},
         {{"--autoplay"}, "--autoplay needs --headless"},
         {{"--headless", "--autoplay", "--script", "run.txt"}, "--autoplay plays by itself"},
+        {{"--headless", "--autoplay", "--seed", "3", "--seconds", "20", "--reaction", "250", "--mistakes",
+          "0.1"},
+         nullptr},
+        {{"--headless", "--reaction", "250"}, "--reaction and --mistakes set how the bot plays"},
+        {{"--headless", "--autoplay", "--reaction", "2001"}, "--reaction needs milliseconds from 0 to 2000"},
+        {{"--headless", "--autoplay", "--reaction", "-5"}, "--reaction"},
+        {{"--headless", "--autoplay", "--mistakes", "1.5"}, "--mistakes needs a probability from 0 to 1"},
+        {{"--headless", "--autoplay", "--mistakes", "0.1x"}, "--mistakes needs a probability from 0 to 1"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -84,6 +92,13 @@ TEST(AutoplayFlags, NeedAWindowlessRunWithoutAScript) {
             EXPECT_TRUE(line->autoplay);
             EXPECT_EQ(line->seed, 3u);
             EXPECT_EQ(line->seconds, 20);
+            if (c.args.size() > 6) {
+                EXPECT_EQ(line->reactionMs, 250);
+                EXPECT_DOUBLE_EQ(line->mistakes, 0.1);
+            } else {
+                EXPECT_EQ(line->reactionMs, 0);
+                EXPECT_EQ(line->mistakes, 0);
+            }
         } else {
             EXPECT_FALSE(line);
             EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
@@ -122,6 +137,30 @@ TEST(Autoplay, SameSeedSameBytesAndAPinnedHash) {
     EXPECT_EQ(Fnv1a(first.output), kPinnedHash)
         << "output:\n"
         << first.output << "hash: 0x" << std::hex << Fnv1a(first.output);
+}
+
+TEST(Autoplay, HumanHandsActLateAndSometimesWrongTheSameWayForOneSeed) {
+    const std::string plain = "--headless --autoplay --seed 2 --seconds 20";
+    const Outcome machine = RunGame(plain);
+    ASSERT_EQ(machine.exitCode, 0) << machine.output;
+    // Hands with no delay and no mistakes are the plain bot's, byte for byte.
+    EXPECT_EQ(RunGame(plain + " --reaction 0 --mistakes 0").output, machine.output);
+
+    const std::string human = plain + " --reaction 250 --mistakes 0.1";
+    const Outcome first = RunGame(human);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_EQ(RunGame(human).output, first.output);
+    EXPECT_NE(first.output, machine.output);
+    const std::vector<std::string> lines = Lines(first.output);
+    ASSERT_GE(lines.size(), 3u) << first.output;
+    int made = -1;
+    ASSERT_EQ(std::sscanf(lines.back().c_str(), "{\"reactionMs\":250,\"mistakes\":0.100,\"mistakesMade\":%d}",
+                          &made),
+              1)
+        << lines.back();
+    EXPECT_GT(made, 0);
+    // The plain bot's output has no such line.
+    EXPECT_EQ(machine.output.find("reactionMs"), std::string::npos);
 }
 
 }  // namespace
