@@ -1,5 +1,5 @@
 # The two commands a newcomer runs: `make play` and `make test`. Both install what they need first.
-.PHONY: play test test-asan bench fuzz deps format check-style clean
+.PHONY: play test test-asan bench fuzz screenshots deps format check-style clean
 
 JOBS ?= $(shell nproc)
 ARGS ?=
@@ -13,6 +13,15 @@ build/%/build.ninja: | deps
 play: deps build/release/build.ninja
 	@cmake --build --preset release -j $(JOBS) --target quillrun
 	./build/release/apps/quillrun/quillrun $(ARGS)
+
+# Pictures of the real game played by a script (docs/screenshots/run/shots.txt), drawn offscreen from a fresh
+# player's data: into build/screenshots, or where OUT says (OUT=docs/screenshots/run refreshes the README's).
+OUT ?= build/screenshots
+screenshots: deps build/release/build.ninja
+	@cmake --build --preset release -j $(JOBS) --target quillrun
+	@mkdir -p $(OUT)
+	SDL_VIDEODRIVER=offscreen ./build/release/apps/quillrun/quillrun --screenshot $(OUT) \
+		--script docs/screenshots/run/shots.txt --data-dir "$$(mktemp -d)"
 
 test: deps build/debug/build.ninja
 	@cmake --build --preset debug -j $(JOBS)

@@ -57,6 +57,10 @@ void AssignClips() {
 
 }  // namespace
 
+AudioClipHandle GameSound(std::string_view name) {
+    return FindAudioClip(Clips(), name);
+}
+
 void InstallGameSounds(World& world) {
     AssignClips();
     auto& audio = world.System<AudioSystem>();

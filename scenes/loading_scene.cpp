@@ -17,8 +17,10 @@
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/gradient.h"
 #include "game/l10n/language_looks.h"
 #include "game/runner/run_effect_panel.h"
 #include "game/state/modules.h"
@@ -27,6 +29,7 @@
 #include "game/state/texts.h"
 #include "game/track/create_pool_terrains.h"
 #include "scenes/art/scene_look.h"
+#include "scenes/art/sprite_art.h"
 #include "scenes/game_scenes.h"
 #include "scenes/game_sounds.h"
 #include "scenes/scene_services.h"
@@ -69,6 +72,10 @@ class ListResourcesGame : public Component {
     std::string iconHeadStart = "IconHeadStart";
     std::string iconScoreBooster = "IconScoreBooster";
     std::string iconAvatarNull = "IconAvatarNull";
+    // The timer panels' icons (0 hoverboard, 1 sneakers, 2 magnet, 3 jetpack, 4 multiplier, 5 hoverbike)
+    // and the reward panel's (coins, keys, hoverboards, head starts, score boosters).
+    std::vector<std::string> listIconItem = art::kTimerPanelIcons;
+    std::vector<std::string> listIconBonus = art::kRewardIcons;
     Ref<ui::Text> textWaitAMoment;
 
     void Start() override {
@@ -78,6 +85,8 @@ class ListResourcesGame : public Component {
         Modules::scene.iconHeadStart = iconHeadStart;
         Modules::scene.iconScoreBooster = iconScoreBooster;
         Modules::scene.iconAvatarNull = iconAvatarNull;
+        Modules::scene.listIconItem = listIconItem;
+        Modules::scene.listIconBonus = listIconBonus;
         if (ui::Text* text = textWaitAMoment.Get()) text->SetText(Modules::GetText("menuWaitMoment"));
         // 60 frames per second without vertical sync is the window's setting (apps/quillrun).
     }
@@ -310,11 +319,26 @@ void RegisterLoadingScene(World& world) {
         auto* lists = resources->AddComponent<ListResourcesGame>();
 
         GameObject* canvas = scene::Object(w, "CanvasLoading", nullptr);
+        canvas->AddComponent<ui::Canvas>();
+        scene::Fill(canvas);
+        // The bar's picture holds the fill and its colour; the quads in front of the camera draw it.
         ui::Image* bar = scene::Image(w, "ImgProgress", canvas, "ProgressBar", {0, -300, 0});
         bar->fillMethod = ui::FillMethod::Horizontal;
         bar->SetFillAmount(0);
-        lists->textWaitAMoment =
-            scene::Text(w, "TextWaitAMoment", canvas, "Wait a moment...", {0, -250, 0}, 24);
+        bar->SetEnabled(false);
+        ui::Text* title = scene::Text(w, "TextTitle", canvas, "QUILLRUN", {}, 64);
+        scene::Place(title->gameObject(), {0.5f, 1}, {0, -190}, {440, 90});
+        title->shadowColor = Color(0, 0, 0, 0.6f);
+        auto* gradient = title->gameObject()->AddComponent<Gradient>();
+        gradient->StartColor = ui::Color32::From(Color::Hex(0xFFE066));
+        gradient->EndColor = ui::Color32::From(Color::Hex(0xFF5A1F));
+        // Just above the bar; the caption is a note (font B of the language) and is set when the
+        // resources are handed over.
+        ui::Text* caption = scene::Text(w, "TextWaitAMoment", canvas, "", {}, 26);
+        scene::Place(caption->gameObject(), {0.5f, 0}, {0, 196}, {440, 40});
+        caption->fontRole = 'B';
+        caption->color = Color::Hex(0x1B2430);
+        lists->textWaitAMoment = caption;
         GameObject* debugText = scene::Object(w, "TextDebug", canvas, {-200, 380, 0}, false);
         auto* debug = canvas->AddComponent<DebugController>();
         debug->textDebug = debugText->AddComponent<ui::Text>();

@@ -33,8 +33,10 @@
 #include "game/state/modules.h"
 #include "game/state/scene_components.h"
 #include "game/state/services.h"
+#include "game/track/particle_helpers.h"
 #include "game/track/terrain_controller.h"
 #include "game/track/track_content.h"
+#include "scenes/art/effect_art.h"
 #include "scenes/art/mission_art.h"
 #include "scenes/art/scene_look.h"
 #include "scenes/art/sprite_art.h"
@@ -159,6 +161,20 @@ void RegisterMainGameTemplates(World& world) {
         scene::Text(root.world(), "TextXPoint", &root, "+0", {}, 30);
         scene::StyleAddPointPopup(root);
     });
+    // The score-passed effect: the rival (or best score) just passed, with a fanfare; it removes itself.
+    world.RegisterPrefab("EffectAvatar", [](GameObject& root) {
+        World& w = root.world();
+        scene::Place(&root, {0.5f, 0.5f}, {}, {220, 64});
+        scene::Place(scene::Image(w, "Avatar", &root, "IconAvatarNull")->gameObject(), {0, 0.5f}, {32, 0},
+                     {56, 56});
+        ui::Text* name = scene::Text(w, "TextHighScore", &root, "", {}, 24);
+        scene::Place(name->gameObject(), {0, 0.5f}, {140, 0}, {150, 40});
+        name->color = Color::Hex(0xFFD34D);
+        name->shadowColor = Color(0, 0, 0, 0.6f);
+        auto* fanfare = root.AddComponent<DestroyParticle>();
+        fanfare->sound = Modules::sounds.audioBonusText;
+        fanfare->timeMore = 1.0f;
+    });
 }
 
 void RegisterMainGameScene(World& world) {
@@ -176,6 +192,8 @@ void RegisterMainGameScene(World& world) {
         if (Modules::scene.iconAvatarNull.empty()) Modules::scene.iconAvatarNull = "IconAvatarNull";
         missions_scene::FillMissionCatalogue(Modules::scene);
         services.Provide<IImageLoader>(w.System<AvatarPictures>());
+        if (Modules::scene.listIconItem.empty()) Modules::scene.listIconItem = art::kTimerPanelIcons;
+        if (Modules::scene.listIconBonus.empty()) Modules::scene.listIconBonus = art::kRewardIcons;
 
         // World roots: the camera rig, the run's container and the other pages' containers.
         GameObject* parentCam = scene::Object(w, "ParentCam", nullptr);
@@ -225,8 +243,11 @@ void RegisterMainGameScene(World& world) {
         page->panelShowEatItemsRight = "PanelShowEatItemsRight";
         page->panelEffectAddPoint = "PanelEffectAddPoint";
         page->parSpeedFly = scene::Object(w, "ParSpeedFly", mainCamera, {0, 0, 5});
+        art::DressSpeedLines(*page->parSpeedFly);
         page->parReborn = scene::Object(w, "ParReborn", containMainGame, {}, false);
+        art::DressRevival(*page->parReborn);
         page->parSkisCollider = scene::Object(w, "ParSkisCollider", containMainGame, {}, false);
+        art::DressBoardHit(*page->parSkisCollider);
         // The power-up props: each reference is named after the template the hero attaches (prop_looks).
         page->itemShoeLeft = scene::Object(w, "ItemShoeLeft", containMainGame, {}, false);
         page->itemShoeRight = scene::Object(w, "ItemShoeRight", containMainGame, {}, false);
@@ -269,7 +290,6 @@ void RegisterMainGameScene(World& world) {
         page->textCoinPlay = scene::Text(w, "TextCoinPlay", hud, "0", {180, 370, 0});
         page->textScorePlay = scene::Text(w, "TextScorePlay", hud, "0", {180, 330, 0});
         page->textXPointPlay = scene::Text(w, "TextXPointPlay", hud, "x1", {90, 330, 0});
-        page->textHighScore = scene::Text(w, "TextHighScore", hud, "", {0, 290, 0}, 22);
         page->buttonPause = scene::Button(w, "ButtonPause", hud,
                                           [pageRef] {
                                               if (pageRef) pageRef->ButtonPauseGameClick();
@@ -279,6 +299,9 @@ void RegisterMainGameScene(World& world) {
         page->containButtonBuy = scene::Object(w, "ContainButtonBuy", hud, {-190, -300, 0});
         page->containMesItems = scene::Object(w, "ContainMesItems", hud, {0, -200, 0});
         page->containEffectAddPoint = scene::Object(w, "ContainEffectAddPoint", hud);
+        terrain->effectAvatar = "EffectAvatar";
+        terrain->containEffectAvatar = scene::Object(w, "ContainEffectAvatar", hud);
+        scene::Place(terrain->containEffectAvatar.Get(), {0.5f, 1}, {0, -220}, {0, 0});
 
         GameObject* panels = scene::Object(w, "Panels", canvas);
         auto panel = [&](const char* name) { return scene::Object(w, name, panels, {}, false); };
@@ -286,6 +309,8 @@ void RegisterMainGameScene(World& world) {
         scene::Image(w, "Avatar", highScoreNow, "IconAvatarNull");
         scene::Text(w, "TextHighScore", highScoreNow, "", {0, -40, 0}, 20);
         page->panelHighScoreNow = highScoreNow;
+        // The distance to the score to beat belongs to its panel: it shows only while the panel does.
+        page->textHighScore = scene::Text(w, "TextScoreToBeat", highScoreNow, "", {}, 22);
         GameObject* viewEnemy = panel("PanelViewEnemy");
         scene::Image(w, "Avatar", viewEnemy, "IconAvatarNull");
         scene::Text(w, "TextHighScore", viewEnemy, "", {0, -40, 0}, 20);
@@ -307,10 +332,13 @@ void RegisterMainGameScene(World& world) {
         page->panelTextEffectWinLose = panel("PanelTextEffectWinLose");
         dialogs::BuildWinLoseBanner(w, *page->panelTextEffectWinLose);
         page->parentResultOnline = panel("ParentResultOnline");
-        page->textNeedKeys = scene::Text(w, "TextNeedKeys", panels, "", {0, 60, 0}, 24);
-        page->textTotalKeySave = scene::Text(w, "TextTotalKeySave", panels, "", {0, 20, 0}, 24);
 
         GameObject* dialogs = scene::Object(w, "Dialogs", canvas);
+        // Under every dialog and over everything else: an open dialog takes every touch on the screen.
+        ui::Button* blocker = scene::Button(w, "DialogBlocker", dialogs, nullptr);
+        blocker->GetComponent<ui::Image>()->color = Color(0, 0, 0, 0.35f);
+        blocker->gameObject()->SetActive(false);
+        touch->dialogBlocker = blocker->gameObject();
         auto dialog = [&](const char* name) {
             GameObject* box = scene::Dialog(w, name, dialogs);
             box->AddComponent<TransitionStandIn>();

@@ -1,5 +1,6 @@
 #include "scenes/touch_area.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
@@ -8,7 +9,16 @@
 
 namespace qr {
 
+void ScreenTouchArea::SyncBlocker() {
+    GameObject* blocker = dialogBlocker.Get();
+    const PageMainGame* target = page.Get();
+    if (!blocker || !target) return;
+    const bool open = !target->CheckNoMessageShow();
+    if (blocker->activeSelf() != open) blocker->SetActive(open);
+}
+
 void ScreenTouchArea::Update() {
+    SyncBlocker();
     const PointerInput& in = world().System<PointerInput>();
     PageMainGame* target = page.Get();
     // The canvas's widgets come first, even while paused (the pause box's own buttons); a press no

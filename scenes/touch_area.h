@@ -21,10 +21,15 @@ class ScreenTouchArea : public Component {
     // Widgets covering the whole screen, topmost first; an active, usable one takes the touch and is
     // clicked when the pointer is lifted.
     std::vector<Ref<ui::Button>> overlayButtons;
+    // Shown whenever a dialog is open: a widget over the whole screen under the dialogs, so a touch
+    // anywhere but on the dialog's own buttons reaches nothing (not the menu, the HUD or the game).
+    Ref<GameObject> dialogBlocker;
 
     void Update() override;
+    void LateUpdate() override { SyncBlocker(); }
 
   private:
+    void SyncBlocker();
     Ref<ui::Button> captured_;
     bool pageTouch_ = false;
     bool uiTouch_ = false;  // the press in progress belongs to a canvas widget

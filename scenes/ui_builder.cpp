@@ -15,6 +15,7 @@
 #include "game/core/button_status.h"
 #include "game/core/gradient.h"
 #include "game/core/page_main_game.h"
+#include "scenes/safe_area.h"
 
 namespace qr::scene {
 
@@ -121,7 +122,8 @@ void StyleMenu(World& w, GameObject* menu, PageMainGame* page) {
             AddGradient(text, Color::Hex(0xFFF3B0), kAccent);
         }
     }
-    Caption(w, menu, "TextTitle", "QUILLRUN", {0, -120}, {440, 90}, 64, Color::White(), {0.5f, 1});
+    // Below the stock counters and clear of the corner buttons on the right.
+    Caption(w, menu, "TextTitle", "QUILLRUN", {0, -184}, {340, 80}, 56, Color::White(), {0.5f, 1});
     AddGradient(Child(menu, "TextTitle"), Color::Hex(0xFFE066), Color::Hex(0xFF5A1F));
 
     if (GameObject* setting = Child(menu, "ButtonSetting")) {
@@ -211,11 +213,6 @@ void StyleHud(World& w, GameObject* hud) {
         Place(x, {1, 1}, {-222, -12}, {62, 48}, {1, 1});
         Look(x->GetComponent<ui::Text>(), 28);
     }
-    // The distance to the next score to beat, under its panel on the left.
-    if (GameObject* next = Child(hud, "TextHighScore")) {
-        Place(next, {0, 1}, {86, -150}, {150, 30});
-        Look(next->GetComponent<ui::Text>(), 22, kGold);
-    }
     if (GameObject* pause = Child(hud, "ButtonPause")) {
         Place(pause, {0, 1}, {40, -40}, {56, 56});
         ui::Image* bg = Picture(pause, "RoundedRectSmall", kPanel);
@@ -242,6 +239,11 @@ void StylePanels(World& w, GameObject* panels) {
         if (GameObject* name = Child(p, "TextHighScore")) {
             Place(name, {0, 0.5f}, {96, 0}, {96, 40});
             Look(name->GetComponent<ui::Text>(), 16, Color::White(), ui::TextAlign::MiddleLeft, 'B');
+        }
+        // The distance to the score to beat, under the panel.
+        if (GameObject* next = Child(p, "TextScoreToBeat")) {
+            Place(next, {0.5f, 0}, {0, -18}, {150, 30});
+            Look(next->GetComponent<ui::Text>(), 22, kGold);
         }
     }
     if (GameObject* p = Child(panels, "PanelViewEnemy")) {
@@ -333,14 +335,6 @@ void StylePanels(World& w, GameObject* panels) {
     banner("PanelTextEffectBonus", 180, {{"TextUpper", 66}, {"TextLower", 66}}, Color(1, 0.59f, 0, 1));
     banner("PanelTextEffectWinLose", 160, {{"TextMain", 70}, {"TextTitle", 26}, {"TextBonus", 30}},
            Color(0, 1, 0, 1));
-    if (GameObject* need = Child(panels, "TextNeedKeys")) {
-        Place(need, {0.5f, 0.5f}, {0, 60}, {360, 40});
-        Look(need->GetComponent<ui::Text>(), 26);
-    }
-    if (GameObject* keys = Child(panels, "TextTotalKeySave")) {
-        Place(keys, {0.5f, 0.5f}, {0, 20}, {360, 40});
-        Look(keys->GetComponent<ui::Text>(), 24, kGold);
-    }
 }
 
 // A caption button of a dialog: a pill with its label filling it.
@@ -376,19 +370,67 @@ void StyleSaveMe(World& w, GameObject* box) {
     if (GameObject* pay = Child(box, "ButtonSaveMe")) {
         Place(pay, {0.5f, 0.5f}, {0, 30}, {146, 146});
         Picture(pay, "Circle", Color::Hex(0x3F8CFF));
-        Icon(w, pay, "IconKey", "IconKey", {0.5f, 0.5f}, {-24, 0}, 66)->transform()->SetAsFirstSibling();
+        // The key on the left, the price to its right: two digits (16, 32) still clear the key.
+        Icon(w, pay, "IconKey", "IconKey", {0.5f, 0.5f}, {-30, 0}, 58)->transform()->SetAsFirstSibling();
         if (GameObject* price = Child(pay, "TextKey")) {
-            Place(price, {0.5f, 0.5f}, {30, 0}, {60, 60});
-            Look(price->GetComponent<ui::Text>(), 46);
+            Place(price, {0.5f, 0.5f}, {40, 0}, {64, 60});
+            Look(price->GetComponent<ui::Text>(), 42, Color::White(), ui::TextAlign::MiddleLeft);
         }
     }
     if (GameObject* owned = Child(box, "TotalTextKey")) {
-        Place(owned, {0.5f, 0.5f}, {16, -100}, {100, 40});
+        // The keys owned, to the right of their icon, however many digits.
+        Place(owned, {0.5f, 0.5f}, {36, -100}, {100, 40});
         Look(owned->GetComponent<ui::Text>(), 26, kGold, ui::TextAlign::MiddleLeft);
-        Icon(w, box, "IconKeyOwned", "IconKey", {0.5f, 0.5f}, {-10, -100}, 34);
+        Icon(w, box, "IconKeyOwned", "IconKey", {0.5f, 0.5f}, {-36, -100}, 34);
     }
     StyleDialogButton(Child(box, "ButtonUpVideo"), {0, -160}, {240, 54}, Color::Hex(0x8E5CFF),
                       "TextButUpVideo", 22);
+}
+
+// Not enough keys for the revival: the keys needed, the keys owned, then try again or end the run.
+void StyleNotEnoughKeys(GameObject* box) {
+    Place(box, {0.5f, 0.5f}, {0, 30}, {360, 330});
+    if (GameObject* title = Child(box, "TextTitle")) {
+        Place(title, {0.5f, 0.5f}, {0, 110}, {300, 50});
+        Look(title->GetComponent<ui::Text>(), 34, kGold);
+        AddGradient(title, Color::Hex(0xFFF3B0), kAccent);
+    }
+    if (GameObject* need = Child(box, "TextNeedKeys")) {
+        Place(need, {0.5f, 0.5f}, {0, 50}, {320, 44});
+        Look(need->GetComponent<ui::Text>(), 28)->minFontSize = 20;
+    }
+    if (GameObject* icon = Child(box, "IconKey")) {
+        Place(icon, {0.5f, 0.5f}, {-26, -6}, {40, 40});
+        icon->GetComponent<ui::Image>()->preserveAspect = true;
+    }
+    if (GameObject* owned = Child(box, "TextTotalKeySave")) {
+        Place(owned, {0.5f, 0.5f}, {44, -6}, {90, 40});
+        Look(owned->GetComponent<ui::Text>(), 28, kGold, ui::TextAlign::MiddleLeft);
+    }
+    StyleDialogButton(Child(box, "ButtonApply"), {-80, -100}, {140, 60}, kGreen, "Text", 28);
+    StyleDialogButton(Child(box, "ButtonCancel"), {80, -100}, {140, 60}, Color::Hex(0xE5484D), "Text", 28);
+}
+
+// The first-time bonus: the title inside the box, the gift in words and pictures, one button.
+void StyleBonusFirst(GameObject* box) {
+    Place(box, {0.5f, 0.5f}, {0, 30}, {380, 400});
+    if (GameObject* title = Child(box, "TextTitle")) {
+        Place(title, {0.5f, 0.5f}, {0, 148}, {300, 56});
+        Look(title->GetComponent<ui::Text>(), 42, kGold);
+        AddGradient(title, Color::Hex(0xFFF3B0), kAccent);
+    }
+    if (GameObject* content = Child(box, "TextContent")) {
+        Place(content, {0.5f, 0.5f}, {0, 50}, {330, 120});
+        // Four lines in the longer languages: the note may shrink a little to keep them in the box.
+        Look(content->GetComponent<ui::Text>(), 24, Color::White(), ui::TextAlign::MiddleCenter, 'B')
+            ->minFontSize = 18;
+    }
+    for (const auto& [name, x] : {std::pair<const char*, float>{"IconCoin", -60}, {"IconBoard", 60}})
+        if (GameObject* icon = Child(box, name)) {
+            Place(icon, {0.5f, 0.5f}, {x, -56}, {80, 80});
+            icon->GetComponent<ui::Image>()->preserveAspect = true;
+        }
+    StyleDialogButton(Child(box, "ButtonOk"), {0, -148}, {200, 64}, kGreen, "Text", 30);
 }
 
 void StylePause(World& w, GameObject* box) {
@@ -496,7 +538,11 @@ void StyleMainGameCanvas(World& world, GameObject* canvas, PageMainGame* page) {
     if (!canvas) return;
     if (!canvas->GetComponent<ui::Canvas>()) canvas->AddComponent<ui::Canvas>();
     for (const char* root : {"TouchArea", "ContainUIMenu", "ContainUIPlay", "Panels", "Dialogs"})
-        if (GameObject* o = Child(canvas, root)) Fill(o);
+        if (GameObject* o = Child(canvas, root)) {
+            Fill(o);
+            // The touch area covers the whole screen; the widgets keep off a tall phone's edges.
+            if (std::string_view(root) != "TouchArea") o->AddComponent<SafeArea>();
+        }
     if (GameObject* menu = Child(canvas, "ContainUIMenu")) StyleMenu(world, menu, page);
     if (GameObject* hud = Child(canvas, "ContainUIPlay")) StyleHud(world, hud);
     if (GameObject* panels = Child(canvas, "Panels")) {
@@ -505,9 +551,15 @@ void StyleMainGameCanvas(World& world, GameObject* canvas, PageMainGame* page) {
         StylePanels(world, panels);
     }
     if (GameObject* dialogs = Child(canvas, "Dialogs")) {
+        if (GameObject* blocker = Child(dialogs, "DialogBlocker")) {
+            Fill(blocker);
+            Picture(blocker, "White", blocker->GetComponent<ui::Image>()->color);
+        }
         if (GameObject* box = Child(dialogs, "MesSaveMeBox")) StyleSaveMe(world, box);
         if (GameObject* box = Child(dialogs, "MesPauseGame")) StylePause(world, box);
         if (GameObject* box = Child(dialogs, "MesCountTime")) StyleCountdown(world, box);
+        if (GameObject* box = Child(dialogs, "MesNotEnoughKey")) StyleNotEnoughKeys(box);
+        if (GameObject* box = Child(dialogs, "BonusFirstBox")) StyleBonusFirst(box);
     }
 }
 

@@ -162,6 +162,13 @@ GameObject* BuildNotEnoughKeyBox(World& w, GameObject* parent, Ref<PageMainGame>
     AttachDialogAnimator(*box, false);
     auto* buyKeys = box->AddComponent<MessageBuyKeys>();
     buyKeys->pageMainGame = page;
+    // The keys needed and owned are the box's own texts: they come and go with it, over its panel.
+    scene::Text(w, "TextTitle", box, Modules::GetText("heroNotEnough"), {}, 36);
+    if (PageMainGame* main = page.Get()) {
+        main->textNeedKeys = scene::Text(w, "TextNeedKeys", box, "", {}, 28);
+        main->textTotalKeySave = scene::Text(w, "TextTotalKeySave", box, "", {}, 28);
+    }
+    scene::Image(w, "IconKey", box, "IconKey");
     // Try again and give up, as pictures: the same in every language.
     ui::Button* apply =
         scene::Button(w, "ButtonApply", box, Call(buyKeys, &MessageBuyKeys::ButtonApply), "", {-90, -150, 0});
@@ -181,6 +188,9 @@ GameObject* BuildBonusFirstBox(World& w, GameObject* parent) {
     ui::Text* content =
         scene::Text(w, "TextContent", box, Modules::GetText("playBonusContent"), {0, 20, 0}, 26);
     content->wrap = true;
+    // What the text promises, in pictures: the coins and the board it unlocks.
+    scene::Image(w, "IconCoin", box, "IconCoin");
+    scene::Image(w, "IconBoard", box, "IconSkis");
     scene::Button(w, "ButtonOk", box, Call(bonus, &MessageBonusFirst::ButtonCloseBox),
                   Modules::GetText("playBonusButton"), {0, -150, 0});
     RebindClose(box, Call(bonus, &MessageBonusFirst::ButtonCloseBox));

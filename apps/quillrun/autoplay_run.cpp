@@ -42,7 +42,7 @@ class LineWriter {
     std::string str() const { return std::string(buffer_, used_); }
 
   private:
-    char buffer_[2048] = {};
+    char buffer_[4096] = {};
     std::size_t used_ = 0;
 };
 
@@ -75,7 +75,19 @@ std::string AutoplayRunJson(const AutoplayRunRecord& run) {
     }
     // Ends of play nobody reported a kind for (leaving the world, or a crash path without the report).
     w.Add(",\"other\":%d}", std::max(0, run.crashesSeen - reported));
-    w.Add(",\"revivals\":%d}", std::max(c.revivals, run.revivalsSeen));
+    w.Add(",\"revivals\":%d", std::max(c.revivals, run.revivalsSeen));
+    w.Add(",\"fellOut\":%d", c.fallsOutOfWorld);
+    // Coins laid (shown on the track) and taken, by segment, then those laid for flights and each flight's.
+    w.Add(",\"coinsBySegment\":{");
+    for (std::size_t i = 0; i < c.segmentCount; ++i) {
+        const std::string_view code = RunStats::CodeOf(c.segmentCoins[i]);
+        w.Add("%s\"%.*s\":[%d,%d]", i ? "," : "", static_cast<int>(code.size()), code.data(),
+              c.segmentCoins[i].laid, c.segmentCoins[i].taken);
+    }
+    w.Add("},\"flightCoins\":[%d,%d],\"flights\":[", c.flightCoinsLaid, c.flightCoinsTaken);
+    for (std::size_t i = 0; i < run.flightCount; ++i)
+        w.Add("%s[%d,%d]", i ? "," : "", run.flights[i].laid, run.flights[i].taken);
+    w.Add("]}");
     return w.str();
 }
 
@@ -105,6 +117,7 @@ void AutoplaySession::StepFrame() {
         if (InPlay(last) && state == StatusGame::over) ++run_.crashesSeen;
         if (last == StatusGame::over && InPlay(state)) ++run_.revivalsSeen;
         TrackDistance();
+        TrackFlights();
         if (state != StatusGame::menu) {
             // Taken every frame: a page that is missing resets the main screen in the frame the run ends.
             run_.score = Modules::run.scorePlayer;
@@ -113,6 +126,8 @@ void AutoplaySession::StepFrame() {
         if ((state == StatusGame::over && Modules::run.showScorePlay) || state == StatusGame::menu)
             EndRun(true);
     }
+    // The counts of the next run start at the menu, where the first coins of its track are shown already.
+    if (!inRun_ && state == StatusGame::menu && last != StatusGame::menu) RunStats::Clear();
     lastState_ = static_cast<int>(state);
 }
 
@@ -122,7 +137,6 @@ void AutoplaySession::FinishOpenRun() {
 
 void AutoplaySession::BeginRun() {
     inRun_ = true;
-    RunStats::Clear();
     const int index = runsEnded_;
     run_ = AutoplayRunRecord{};
     run_.seed = seed_;
@@ -134,10 +148,26 @@ void AutoplaySession::BeginRun() {
 void AutoplaySession::EndRun(bool finished) {
     run_.finished = finished;
     run_.duration = world_.time().timeAsDouble() - playStartedAt_;
+    if (flying_ && run_.flightCount < run_.flights.size()) {
+        const RunStatsCounters& c = RunStats::counters;
+        run_.flights[run_.flightCount++] = {c.flightCoinsLaid - flightStart_.laid,
+                                            c.flightCoinsTaken - flightStart_.taken};
+    }
+    flying_ = false;
     run_.counters = RunStats::counters;
     inRun_ = false;
     ++runsEnded_;
     if (onRunEnd) onRunEnd(run_);
+}
+
+void AutoplaySession::TrackFlights() {
+    const bool flying = Modules::run.useRocket || Modules::run.useCable || Modules::run.useJumper;
+    const RunStatsCounters& c = RunStats::counters;
+    if (flying && !flying_) flightStart_ = {c.flightCoinsLaid, c.flightCoinsTaken};
+    if (!flying && flying_ && run_.flightCount < run_.flights.size())
+        run_.flights[run_.flightCount++] = {c.flightCoinsLaid - flightStart_.laid,
+                                            c.flightCoinsTaken - flightStart_.taken};
+    flying_ = flying;
 }
 
 void AutoplaySession::TrackDistance() {
@@ -167,6 +197,8 @@ int RunAutoplay(World& world, const CommandLine& line, std::FILE* out, std::FILE
         finished += run.finished ? 1 : 0;
     };
     session.Start();
+    session.bot().settings.reactionSeconds = static_cast<float>(line.reactionMs) / 1000.0f;
+    session.bot().settings.mistakes = static_cast<float>(line.mistakes);
     const double seconds = line.seconds > 0 ? line.seconds : 60.0;
     // A game whose time stands still (a pause nobody ends) still stops, by the unscaled clock.
     const double realLimit = seconds * 4 + 60;
@@ -187,6 +219,10 @@ int RunAutoplay(World& world, const CommandLine& line, std::FILE* out, std::FILE
                  bot.counts().swipes, bot.counts().taps, bot.counts().presses,
                  static_cast<double>(bot.laneSpeed()), static_cast<double>(bot.riseSeconds()),
                  static_cast<double>(bot.airSeconds()));
+    // How the bot's hands played, when they were a person's (the plain bot's line stays as it was).
+    if (line.reactionMs > 0 || line.mistakes > 0)
+        std::fprintf(out, "{\"reactionMs\":%d,\"mistakes\":%.3f,\"mistakesMade\":%d}\n", line.reactionMs,
+                     line.mistakes, bot.mistakesMade());
     return 0;
 }
 

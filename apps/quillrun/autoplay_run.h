@@ -31,6 +31,13 @@ struct AutoplayRunRecord {
     RunStatsCounters counters;  // stumbles, crashes by kind, pickups by kind, revivals (as reported)
     int crashesSeen = 0;        // falls from play into over that the session itself saw
     int revivalsSeen = 0;       // returns from over into play within the run
+    // Each flight (jetpack, trampoline, hoverbike) of the run: the flight coins laid and taken meanwhile.
+    struct Flight {
+        int laid = 0, taken = 0;
+    };
+    static constexpr std::size_t kMaxFlights = 32;
+    std::array<Flight, kMaxFlights> flights{};
+    std::size_t flightCount = 0;
 };
 
 // The JSON line of a run (no newline).
@@ -65,6 +72,7 @@ class AutoplaySession {
     void BeginRun();
     void EndRun(bool finished);
     void TrackDistance();
+    void TrackFlights();
 
     World& world_;
     std::uint64_t seed_;
@@ -77,6 +85,8 @@ class AutoplaySession {
     Ref<GameObject>
         distanceMark_;  // the newest segment: it moves with the track and is never the next recycled
     float distanceMarkZ_ = 0;
+    bool flying_ = false;
+    AutoplayRunRecord::Flight flightStart_;  // the flight counters when the flight began
 };
 
 // --headless --autoplay: plays until `line.seconds` of game time (60 when not given), printing one JSON

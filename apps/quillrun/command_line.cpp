@@ -29,8 +29,8 @@ const char* CommandLineHelp() {
            "  --seed N            seed of the world's random generator (default 1)\n"
            "  --data-dir DIR      where saved data lives (default $XDG_DATA_HOME/quillrun)\n"
            "  --size WxH          window size in pixels (default 480x800)\n"
-           "  --script FILE       play the timed input in FILE (see README, \"Scripts\")\n"
-           "  --seconds S         stop after S seconds of game time\n"
+           "  --script FILE       play the timed input in FILE (see README, \"Scripts\"), in a window too\n"
+           "  --seconds S         stop after S seconds of game time (in a window: close it then)\n"
            "  --screenshot DIR    draw offscreen and save a PNG in DIR at every \"shot NAME\" of the script\n"
            "  --autoplay          with --headless: the bot plays runs for --seconds (default 60) and\n"
            "                      prints one JSON line per run (offline unless --score-server is given)\n"
@@ -40,6 +40,9 @@ const char* CommandLineHelp() {
            "                      game runs its own on 127.0.0.1 with its file in the data folder\n"
            "  --exit-at-menu      in a window: quit at the first drawn frame of the main menu and print\n"
            "                      how long start-up took (JSON)\n"
+           "  --reaction MS       with --autoplay: the bot acts MS milliseconds after it decides (0 to "
+           "2000)\n"
+           "  --mistakes P        with --autoplay: and makes a wrong move with probability P (0 to 1)\n"
            "  --help              show this text\n";
 }
 
@@ -126,6 +129,24 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             line.autoplay = true;
         } else if (flag == "--exit-at-menu") {
             line.exitAtMenu = true;
+        } else if (flag == "--reaction") {
+            std::uint64_t ms = 0;
+            if (!number("--reaction", ms)) return std::nullopt;
+            if (ms > 2000) {
+                error = "--reaction needs milliseconds from 0 to 2000";
+                return std::nullopt;
+            }
+            line.reactionMs = static_cast<int>(ms);
+        } else if (flag == "--mistakes") {
+            const std::string* v = value("--mistakes");
+            if (!v) return std::nullopt;
+            double p = -1;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), p);
+            if (ec != std::errc() || end != v->data() + v->size() || !(p >= 0 && p <= 1)) {
+                error = "--mistakes needs a probability from 0 to 1, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            line.mistakes = p;
         } else if (flag == "--seconds") {
             const std::string* v = value("--seconds");
             if (!v) return std::nullopt;
@@ -148,6 +169,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     // The bot is the only player of an autoplay run and has no window to play in.
     if (line.autoplay && !line.headless) {
         error = "--autoplay needs --headless";
+        return std::nullopt;
+    }
+    if ((line.reactionMs > 0 || line.mistakes > 0) && !line.autoplay) {
+        error = "--reaction and --mistakes set how the bot plays; they need --autoplay";
         return std::nullopt;
     }
     if (line.autoplay && !line.script.empty()) {

@@ -23,6 +23,8 @@ struct CommandLine {
     bool exitAtMenu = false;    // --exit-at-menu: quit at the first drawn frame of the main menu (window)
     std::string language;       // --language CODE: the language to start in ("" keeps the saved one)
     std::string scoreServer;  // --score-server URL: the score server's base address (empty: the built-in one)
+    int reactionMs = 0;       // --reaction MS: the bot's hands act this many milliseconds late
+    double mistakes = 0;      // --mistakes P: and make a wrong move with probability P per decision
 };
 
 // Parses argv; on a bad flag returns nullopt and sets `error` to a line for the user.

@@ -39,7 +39,7 @@ int RunHeadless(World& world, const CommandLine& line, std::FILE* out, std::FILE
     std::fprintf(out, "%s\n", RunSummaryJson(world).c_str());
     if (player && !player->errors().empty()) {
         for (const std::string& problem : player->errors())
-            std::fprintf(err, "quillrun: %s\n", problem.c_str());
+            std::fprintf(err, "quillrun: %s\n", problem.c_str());  // each problem names its file
         return 1;
     }
     return 0;

@@ -96,7 +96,7 @@ int RunScreenshots(World& world, const CommandLine& line, std::FILE* out, std::F
     std::fprintf(out, "],\"frames\":%llu}\n", static_cast<unsigned long long>(world.time().frameCount()));
     if (player)
         for (const std::string& problem : player->errors())
-            std::fprintf(err, "quillrun: %s\n", problem.c_str());
+            std::fprintf(err, "quillrun: %s\n", problem.c_str());  // each problem names its file
     return failures > 0 || (player && !player->errors().empty()) ? 1 : 0;
 }
 

@@ -50,7 +50,7 @@ int RunWindow(World& world, const CommandLine& line, std::FILE* out, std::FILE* 
     settings.height = line.height;
     settings.maxFrames = line.frames;
     if (!driver.Open(settings)) {
-        Log::Error("no window could be opened; try --headless");
+        Log::Error("no window could be opened; try --headless (or --screenshot DIR for pictures)");
         return 1;
     }
     // The engine's input system goes first so the game's pointer reads this frame's events.

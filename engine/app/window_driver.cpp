@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <string_view>
+
 #include "engine/io/log.h"
 #include "engine/render/gles/gles_backend.h"
 #include "engine/render/render_system.h"
@@ -21,6 +23,14 @@ bool WindowDriver::Open(const WindowSettings& settings) {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error("cannot start video: ", SDL_GetError());
+        return false;
+    }
+    // Without a display SDL falls back to a driver that draws nowhere: a window nobody could see.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view used = driver ? driver : "";
+    if (!settings.offscreen && (used == "offscreen" || used == "dummy")) {
+        Log::Error("no display was found (nothing to show a window on)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

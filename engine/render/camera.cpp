@@ -13,9 +13,14 @@ Mat4 Camera::ViewMatrix() const {
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {
+    return ProjectionMatrix(aspect, fieldOfView);
+}
+
+Mat4 Camera::ProjectionMatrix(float aspect, float fieldOfViewDegrees) const {
     float nearZ = std::max(nearClipPlane, 1e-3f);
     float farZ = std::max(farClipPlane, nearZ + 1e-2f);
-    return Mat4::Perspective(std::clamp(fieldOfView, 1.0f, 179.0f), aspect > 0 ? aspect : 1.0f, nearZ, farZ);
+    return Mat4::Perspective(std::clamp(fieldOfViewDegrees, 1.0f, 179.0f), aspect > 0 ? aspect : 1.0f, nearZ,
+                             farZ);
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world, float aspect) const {

@@ -36,6 +36,8 @@ class Camera : public Component {
     // World to view (left-handed, +z ahead) from the object's position and rotation; scale is ignored.
     Mat4 ViewMatrix() const;
     Mat4 ProjectionMatrix(float aspect) const;
+    // The same with another vertical field of view (degrees), as a screen of another shape may need.
+    Mat4 ProjectionMatrix(float aspect, float fieldOfViewDegrees) const;
     // A world point to (x, y) in 0..1 of this camera's viewport from the bottom left and z = depth ahead,
     // without the world bend. `aspect` is the viewport's width / height.
     Vec3 WorldToViewportPoint(Vec3 world, float aspect) const;

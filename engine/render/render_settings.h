@@ -55,6 +55,11 @@ struct RenderSettings {
     int referenceWidth = 480;
     int referenceHeight = 800;
     bool letterbox = true;
+    // With the letterbox off the picture fills any window whose width / height lies between these (bars
+    // only beyond them), and a screen camera narrower than the reference layout widens its vertical field
+    // so it sees at least the reference's width.
+    float minAspect = 9.0f / 21.0f;
+    float maxAspect = 16.0f / 9.0f;
     Color barColor = Color::Black();
 };
 

@@ -98,8 +98,20 @@ void RenderSystem::SetSurfaceSize(int width, int height) {
 }
 
 PixelRect RenderSystem::ContentRect() const {
-    if (!settings_.letterbox || settings_.referenceWidth <= 0 || settings_.referenceHeight <= 0)
+    if (settings_.referenceWidth <= 0 || settings_.referenceHeight <= 0)
         return {0, 0, surfaceWidth_, surfaceHeight_};
+    if (!settings_.letterbox) {
+        // The whole surface, unless it is shaped beyond the aspects the layout is made for.
+        const double aspect = static_cast<double>(surfaceWidth_) / surfaceHeight_;
+        const double low = std::max(1e-3f, settings_.minAspect),
+                     high = std::max(settings_.minAspect, settings_.maxAspect);
+        int w = surfaceWidth_, h = surfaceHeight_;
+        if (aspect > high)
+            w = std::clamp(static_cast<int>(std::lround(surfaceHeight_ * high)), 1, surfaceWidth_);
+        if (aspect < low)
+            h = std::clamp(static_cast<int>(std::lround(surfaceWidth_ / low)), 1, surfaceHeight_);
+        return {(surfaceWidth_ - w) / 2, (surfaceHeight_ - h) / 2, w, h};
+    }
     double scale = std::min(static_cast<double>(surfaceWidth_) / settings_.referenceWidth,
                             static_cast<double>(surfaceHeight_) / settings_.referenceHeight);
     int w = std::clamp(static_cast<int>(std::lround(settings_.referenceWidth * scale)), 1, surfaceWidth_);
@@ -152,13 +164,24 @@ void RenderSystem::RenderCamera(const Camera& camera) {
     Quat rotation = t->rotation();
     pass.aspect = static_cast<float>(pass.width) / static_cast<float>(pass.height);
     pass.view = camera.ViewMatrix();
-    pass.projection = camera.ProjectionMatrix(pass.aspect);
+    // A screen narrower than the reference layout (a tall phone) sees the reference's width: the vertical
+    // field grows instead of the sides being cut off.
+    float fieldOfView = std::clamp(camera.fieldOfView, 1.0f, 179.0f);
+    const float referenceAspect =
+        settings_.referenceHeight > 0
+            ? static_cast<float>(settings_.referenceWidth) / settings_.referenceHeight
+            : 0;
+    if (!target && !settings_.letterbox && referenceAspect > 0 && pass.aspect < referenceAspect) {
+        const float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f) * referenceAspect / pass.aspect;
+        fieldOfView = std::clamp(2.0f * std::atan(tanHalf) / kDeg2Rad, 1.0f, 179.0f);
+    }
+    pass.projection = camera.ProjectionMatrix(pass.aspect, fieldOfView);
     pass.viewProjection = pass.projection * pass.view;
     pass.cameraPosition = t->position();
     pass.cameraRight = rotation * Vec3::Right();
     pass.cameraUp = rotation * Vec3::Up();
     pass.cameraForward = rotation * Vec3::Forward();
-    pass.tanHalfFovY = std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * kDeg2Rad * 0.5f);
+    pass.tanHalfFovY = std::tan(fieldOfView * kDeg2Rad * 0.5f);
     pass.sky = camera.clearFlags == CameraClear::Sky;
     pass.clearColor = camera.clearFlags == CameraClear::SolidColor || pass.sky;
     pass.clearDepth = camera.clearFlags != CameraClear::Nothing;

@@ -20,6 +20,8 @@ class Button : public Selectable {
 
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     void RemoveAllListeners() { listeners_.clear(); }
+    // How many listeners a click runs (none: the button does nothing yet).
+    std::size_t listenerCount() const { return listeners_.size(); }
     // A click from the pointer (or a test): listeners run only when the button can be used.
     bool Click() {
         if (!interactable || !isActiveAndEnabled()) return false;

@@ -18,11 +18,10 @@ namespace {
 
 constexpr float kLaneWidth = Lanes::kWidth;
 constexpr float kNever = std::numeric_limits<float>::infinity();
-constexpr float kLatency = 2.0f / 60.0f;  // a swipe reaches the hero on the frame after its touch begins
-constexpr float kClearJump = 1.7f;        // feet this high above the ground clear a low barrier
-constexpr float kLowTop = 1.6f;           // a barrier no higher than this is jumped
-constexpr float kHighBottom = 1.7f;       // a bar at least this high is rolled under
-constexpr float kPickupHorizon = 45;      // how far ahead pickups draw the bot into a lane
+constexpr float kClearJump = 1.7f;    // feet this high above the ground clear a low barrier
+constexpr float kLowTop = 1.6f;       // a barrier no higher than this is jumped
+constexpr float kHighBottom = 1.7f;   // a bar at least this high is rolled under
+constexpr float kPickupHorizon = 45;  // how far ahead pickups draw the bot into a lane
 constexpr double kPickupScanEvery = 0.25;
 
 // Ray heights above the ground: a low barrier, a high bar, and what stands above a train.
@@ -90,6 +89,7 @@ GameObject* FindButton(const GameObject* root, std::initializer_list<std::string
 
 AutoplayBot::AutoplayBot(World& world)
     : world_(world),
+      hands_(world.random().Seed()),
       laneSpeed_(settings.guessLaneSpeed),
       riseSeconds_(settings.guessRiseSeconds),
       airSeconds_(settings.guessAirSeconds),
@@ -119,7 +119,22 @@ bool AutoplayBot::GestureReady() const {
 
 void AutoplayBot::Send(Gesture gesture) {
     if (gesture == Gesture::none) return;
-    Player().Play(gestures_[static_cast<std::size_t>(gesture)]);
+    if (settings.reactionSeconds > 0 || settings.mistakes > 0) {
+        // A person's hands: carried out later, now and then wrong (BeginFrame plays what is due).
+        if (hands_.reactionSeconds != settings.reactionSeconds) {
+            // The first guesses of a jump's and a roll's timing count from the decision: they take the
+            // hands' delay too (a jump that crashes is never measured, so a guess too short would stay).
+            const float more = settings.reactionSeconds - hands_.reactionSeconds;
+            riseSeconds_ += more;
+            airSeconds_ += more;
+            rollSeconds_ += more;
+            hands_.reactionSeconds = settings.reactionSeconds;
+        }
+        hands_.mistakes = settings.mistakes;
+        hands_.Decide(static_cast<int>(gesture), world_.time().timeAsDouble());
+    } else {
+        Player().Play(gestures_[static_cast<std::size_t>(gesture)]);
+    }
     lastGestureAt_ = world_.time().timeAsDouble();
     if (gesture == Gesture::tap || gesture == Gesture::doubleTap)
         ++counts_.taps;
@@ -146,6 +161,9 @@ void AutoplayBot::Back() {
 
 void AutoplayBot::BeginFrame() {
     if (world_.activeScene() != "MainGame" || world_.time().timeScale() == 0) return;
+    for (int due = hands_.TakeDue(world_.time().timeAsDouble()); due != HumanHands::kNone;
+         due = hands_.TakeDue(world_.time().timeAsDouble()))
+        Player().Play(gestures_[static_cast<std::size_t>(due)]);
     if (!physics_) physics_ = world_.FindSystem<PhysicsWorld>();
     if (solidMask_.bits == 0) {
         // Obstacles ahead are barriers (the ground and the roofs are terrain); the feet stand on either.
@@ -435,12 +453,12 @@ void AutoplayBot::ScanPickups(float ground) {
 // longest, then the one with the fewest moves; its first step is what the bot does now.
 AutoplayBot::Plan AutoplayBot::PlanLanes(int current) {
     constexpr int K = kPlanSteps;
-    const float change = kLaneWidth / std::max(laneSpeed_, 1.0f) + kLatency;
+    const float change = kLaneWidth / std::max(laneSpeed_, 1.0f) + Latency();
     const auto steps = [](float seconds) {
         return std::max(0, static_cast<int>(std::ceil(seconds / kPlanStep)));
     };
     const int hold = std::max(steps(change), steps(settings.gestureGap));
-    const int leave = steps(kLatency + 0.5f * kLaneWidth / std::max(laneSpeed_, 1.0f)) + 1;
+    const int leave = steps(Latency() + 0.5f * kLaneWidth / std::max(laneSpeed_, 1.0f)) + 1;
     const int ready = steps(riseSeconds_ + 0.05f);
     const int gap = steps(settings.gestureGap);
     constexpr float kMargin = 0.03f;
@@ -597,8 +615,8 @@ void AutoplayBot::PlayRun() {
 
     const int laneNow = NearestLane(p.x);
     // A swipe the hero did not take (in a flight, or buffered and dropped) leaves it where it was.
-    const bool overdue =
-        now - moveSentAt_ > static_cast<double>(kLaneWidth / std::max(laneSpeed_, 1.0f) + 0.3f);
+    const bool overdue = now - moveSentAt_ > static_cast<double>(kLaneWidth / std::max(laneSpeed_, 1.0f) +
+                                                                 0.3f + settings.reactionSeconds);
     const bool changing = std::fabs(p.x - LaneX(targetLane_)) > 0.3f && !overdue;
     if (!changing) targetLane_ = laneNow;
     if (!GestureReady()) return;
@@ -651,7 +669,7 @@ void AutoplayBot::PlayRun() {
                 }
                 break;
             case Pass::roll:
-                if (t <= 0.15f + kLatency) {
+                if (t <= 0.15f + Latency()) {
                     Send(Gesture::down);
                     rollAt_ = now;
                     rollLow_ = false;

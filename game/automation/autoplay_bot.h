@@ -16,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/bounds.h"
 #include "engine/physics/collision.h"
+#include "game/automation/human_hands.h"
 #include "game/automation/script_input.h"
 #include "game/state/lanes.h"
 
@@ -42,6 +43,10 @@ struct AutoplaySettings {
     float guessAirSeconds = 0.8f;    // from the swipe until the feet are low again
     float guessRollSeconds = 0.7f;   // how long a roll keeps the body low
     float guessTrackSpeed = 23;      // units per second the track comes toward the hero
+    // A person's hands (see HumanHands): decisions carried out this much later, and this share of them
+    // made wrong. Zero for both: the bot plays as it always has.
+    float reactionSeconds = 0;
+    float mistakes = 0;
 };
 
 class AutoplayBot : public WorldSystem {
@@ -56,6 +61,7 @@ class AutoplayBot : public WorldSystem {
         int revivalsAccepted = 0, revivalsDeclined = 0;
     };
     const Counts& counts() const { return counts_; }
+    int mistakesMade() const { return hands_.mistakesMade(); }
     // What the bot has measured of the hero (for the report and tests).
     float laneSpeed() const { return laneSpeed_; }
     float riseSeconds() const { return riseSeconds_; }
@@ -86,6 +92,9 @@ class AutoplayBot : public WorldSystem {
 
     ScriptPlayer& Player();
     bool GestureReady() const;
+    // From a decision to its effect on the hero: the frame a swipe takes, and the hands' reaction.
+    float Latency() const { return kLatency + settings.reactionSeconds; }
+    static constexpr float kLatency = 2.0f / 60.0f;  // a swipe reaches the hero the frame after it begins
     void Send(Gesture gesture);
     void Press(GameObject* button);
     void Back();
@@ -119,6 +128,7 @@ class AutoplayBot : public WorldSystem {
     Plan PlanLanes(int current);
 
     World& world_;
+    HumanHands hands_;
     PhysicsWorld* physics_ = nullptr;
     ScriptPlayer* player_ = nullptr;
     LayerMask solidMask_{}, groundMask_{}, heroMask_{};

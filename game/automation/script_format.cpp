@@ -198,9 +198,8 @@ std::optional<Script> ParseScript(std::string_view text, std::string& error) {
     return script;
 }
 
-std::string ScriptExcerpt(std::string_view word) {
-    constexpr std::size_t kQuoteBytes = 32;
-    std::size_t cut = std::min(word.size(), kQuoteBytes);
+std::string ScriptExcerpt(std::string_view word, std::size_t maxBytes) {
+    std::size_t cut = std::min(word.size(), maxBytes);
     if (cut < word.size())
         while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80)
             --cut;

@@ -43,6 +43,6 @@ std::optional<Script> LoadScriptFile(const std::string& path, std::string& error
 
 // A word of a script as messages quote it: at most 32 bytes (not cutting a UTF-8 sequence), control
 // characters shown as '?', and "..." after a longer word.
-std::string ScriptExcerpt(std::string_view word);
+std::string ScriptExcerpt(std::string_view word, std::size_t maxBytes = 32);
 
 }  // namespace qr

@@ -24,6 +24,11 @@ void ScriptPlayer::Rewind() {
     errors_.clear();
 }
 
+namespace {
+// Object paths are quoted at greater length than other words: a path names where the problem is.
+constexpr std::size_t kPathQuoteBytes = 96;
+}  // namespace
+
 std::string ScriptPlayer::Where(const ScriptEvent& event) const {
     return (script_.file.empty() ? "" : script_.file + ": ") + "line " + std::to_string(event.line) + ": ";
 }
@@ -84,8 +89,12 @@ void ScriptPlayer::BeginFrame() {
                 GameObject* object = world_.Find(event.name);
                 ui::Button* button = object ? object->GetComponent<ui::Button>() : nullptr;
                 if (!button || !button->Click())
-                    errors_.push_back(Where(event) + "no usable button at \"" + ScriptExcerpt(event.name) +
-                                      "\"");
+                    errors_.push_back(Where(event) + "no usable button at \"" +
+                                      ScriptExcerpt(event.name, kPathQuoteBytes) + "\"");
+                else if (button->listenerCount() == 0)
+                    // A button nothing answers yet: the press did nothing, and a script should know.
+                    errors_.push_back(Where(event) + "nothing handled the press of \"" +
+                                      ScriptExcerpt(event.name, kPathQuoteBytes) + "\"");
                 break;
             }
         }

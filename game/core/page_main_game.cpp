@@ -763,6 +763,9 @@ void PageMainGame::ButtonChallengeClick() {
 void PageMainGame::ButtonPauseGameClick() {
     Modules::PlayAudioClipFree(Modules::sounds.audioButton, false);
     if (Modules::run.startViewOnline) return;
+    // Only a run in play pauses: not the save-me offer (its countdown would go on behind the pause box and
+    // Home would leave it counting on the menu), nor under another dialog.
+    if (Modules::run.statusGame != StatusGame::play || !CheckNoMessageShow()) return;
     Show(mesPauseGame, true);
     if (GameObject* box = mesPauseGame.Get()) {
         FireTrigger(box, "TriOpen");

@@ -331,6 +331,7 @@ void HeroController::DestroyBalloon() {
 
 void HeroController::RebornSkis() {
     if (GameObject* effect = Modules::scene.parSkisCollider.Get()) {
+        effect->transform()->SetPosition(HeroPosition() + Vec3(0, 1, 0));  // where the board broke
         effect->SetActive(true);
         if (auto* particles = effect->GetComponent<ParticleSystem>()) particles->Play();
     }

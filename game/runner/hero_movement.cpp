@@ -20,6 +20,7 @@
 #include "game/state/modules.h"
 #include "game/state/race_room.h"
 #include "game/state/run_end_service.h"
+#include "game/state/run_stats.h"
 #include "game/state/scene_components.h"
 #include "game/track/barrier_information.h"
 #include "game/track/bonus_road_down.h"
@@ -150,6 +151,7 @@ void HeroController::Update() {
     }
     if (p.y < -50 || p.x > 10 || p.x < -10) {
         // Out of the world: the run ends at once, without the save-me offer.
+        RunStats::FellOutOfWorld();
         Modules::run.startViewOnline = false;
         Modules::Service<IRaceRoom>().ResetRoom();
         Modules::run.statusGame = StatusGame::over;

@@ -23,6 +23,7 @@
 #include "game/state/follow_camera.h"
 #include "game/state/missions_service.h"
 #include "game/state/run_stats.h"
+#include "game/track/coin_ledger.h"
 #include "game/track/high_items_controller.h"
 #include "game/track/item_information.h"
 
@@ -147,6 +148,7 @@ void HeroController::OnTriggerEnter(Collider& other) {
         if (kind == TypeItems::coin) {
             // A coin on its way to a magnet counts when it arrives; a coin not shown yet is not there.
             if (object->GetComponent<MoveToMagnet>() || !BodyShows(*object)) return;
+            CountCoinTaken(*object);
             if (HighItemsController* effects = PickupEffects())
                 effects->PlayEffectEatCoins(object->transform()->position());
         } else if (HighItemsController* effects = PickupEffects()) {

@@ -1,4 +1,5 @@
 #include "game/runner/magnet_follow.h"
+#include "game/track/coin_ledger.h"
 
 #include <cmath>
 
@@ -109,6 +110,7 @@ void MoveToMagnet::FixedUpdate() {
         if (auto* effects = others->GetComponent<HighItemsController>())
             effects->PlayEffectEatCoins(transform()->position());
     Modules::run.coinPlayer += 1;
+    CountCoinTaken(*gameObject(), oldParent.Get());
     if (ui::Text* text = Modules::scene.textCoinPlay.Get())
         text->SetText(std::to_string(Modules::run.coinPlayer));
     DestroyMe();

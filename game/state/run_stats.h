@@ -4,11 +4,15 @@
 //
 // Call points: ColliderObjectSlowSpeed → Stumble(); ColliderWithBarrier → Crash(typeDie) (after its early
 // returns, where the state becomes over); a pickup taken by the hero → PickUp(typeItem) (every kind but
-// coin; coins are Modules::run.coinPlayer); RunEnd::HandleReborn on success → Revival().
+// coin; coins are Modules::run.coinPlayer); RunEnd::HandleReborn on success → Revival(); a coin row shown
+// on the track → CoinsLaid, a coin the hero or the magnet takes → CoinTaken (game/track/coin_ledger.h finds
+// their segment); the hero leaving the world → FellOutOfWorld().
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "game/state/type_falling.h"
 #include "game/state/type_items.h"
@@ -18,6 +22,20 @@ namespace qr {
 struct RunStatsCounters {
     static constexpr std::size_t kCrashKinds = 4;  // TypeFalling front, back, backScene, policeCatch
     static constexpr std::size_t kItemKinds = 20;  // TypeItems coin .. endTunner
+    static constexpr std::size_t kSegments = 64;   // segment codes told apart in the coin counts
+    static constexpr std::size_t kCodeLength = 8;
+
+    // Coins shown on the track (a row as it is revealed) and coins taken, by the code of their segment.
+    struct SegmentCoins {
+        std::array<char, kCodeLength> code{};  // zero-padded
+        int laid = 0, taken = 0;
+    };
+    std::array<SegmentCoins, kSegments> segmentCoins{};
+    std::size_t segmentCount = 0;
+    int otherCoinsLaid = 0, otherCoinsTaken = 0;  // segments past the table's room, or none
+    // Coins laid for flights (the flying coins and rows laid high) and taken by the flying hero.
+    int flightCoinsLaid = 0, flightCoinsTaken = 0;
+    int fallsOutOfWorld = 0;  // runs ended by leaving the world (off the side or below it)
 
     int stumbles = 0;
     std::array<int, kCrashKinds> crashes{};  // by TypeFalling
@@ -49,7 +67,52 @@ struct RunStats {
         ++counters.revivals;
         ++counters.reports;
     }
+    static void CoinsLaid(std::string_view segment, bool flight, int count) {
+        if (flight) {
+            counters.flightCoinsLaid += count;
+        } else if (auto* entry = Segment(segment)) {
+            entry->laid += count;
+        } else {
+            counters.otherCoinsLaid += count;
+        }
+        ++counters.reports;
+    }
+    static void CoinTaken(std::string_view segment, bool flight) {
+        if (flight) {
+            ++counters.flightCoinsTaken;
+        } else if (auto* entry = Segment(segment)) {
+            ++entry->taken;
+        } else {
+            ++counters.otherCoinsTaken;
+        }
+        ++counters.reports;
+    }
+    static void FellOutOfWorld() {
+        ++counters.fallsOutOfWorld;
+        ++counters.reports;
+    }
     static void Clear() { counters = RunStatsCounters{}; }
+
+    // The code as kept in the table (cut to its room).
+    static std::string_view CodeOf(const RunStatsCounters::SegmentCoins& entry) {
+        std::size_t n = 0;
+        while (n < entry.code.size() && entry.code[n] != 0)
+            ++n;
+        return {entry.code.data(), n};
+    }
+
+  private:
+    // The table's entry for a segment code, made on first use; null when the table is full or the code empty.
+    static RunStatsCounters::SegmentCoins* Segment(std::string_view code) {
+        if (code.empty()) return nullptr;
+        code = code.substr(0, RunStatsCounters::kCodeLength);
+        for (std::size_t i = 0; i < counters.segmentCount; ++i)
+            if (CodeOf(counters.segmentCoins[i]) == code) return &counters.segmentCoins[i];
+        if (counters.segmentCount >= RunStatsCounters::kSegments) return nullptr;
+        auto& entry = counters.segmentCoins[counters.segmentCount++];
+        std::copy(code.begin(), code.end(), entry.code.begin());
+        return &entry;
+    }
 };
 
 }  // namespace qr

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "game/state/modules.h"
 #include "game/state/scene_components.h"
+#include "game/track/coin_ledger.h"
 #include "game/track/high_items_controller.h"
 #include "game/track/start_gate.h"
 
@@ -92,19 +93,41 @@ void ItemInformation::FixedUpdate() {
     if (!startNow) return;
     if (GameObject* mesh = meshShow.Get(); mesh && mesh->activeInHierarchy())
         mesh->transform()->Rotate(Vec3(0, speedRotate * time().deltaTime(), 0));
-    if (Modules::run.statusGame == StatusGame::play &&
-        transform()->position().z <= -Modules::tuning.rangeHireBack) {
-        gameObject()->SetActive(false);
-        return;
+    if (Modules::run.statusGame == StatusGame::play) {
+        const float behind = -Modules::tuning.rangeHireBack;
+        if (IsCoinRow() && !checkShowItems) {
+            // A revealed row goes coin by coin: a long row still has coins ahead when its first is far
+            // behind. The row itself goes when none of its coins is left.
+            bool anyLeft = false;
+            for (Transform* coin : transform()->children()) {
+                GameObject* c = coin->gameObject();
+                if (!c->activeSelf()) continue;
+                if (coin->position().z <= behind)
+                    c->SetActive(false);
+                else
+                    anyLeft = true;
+            }
+            if (!anyLeft) {
+                gameObject()->SetActive(false);
+                return;
+            }
+        } else if (transform()->position().z <= behind) {
+            gameObject()->SetActive(false);
+            return;
+        }
     }
     if (!checkShowItems || !IsCoinRow() || !RevealAllowed()) return;
     if (Modules::settings.reducedEffect <= 1 && Modules::run.statusGame == StatusGame::play &&
         Modules::scene.poolOthers)
         if (auto* spawner = Modules::scene.poolOthers->GetComponent<HighItemsController>())
             spawner->PlayEffectCoin(gameObject());
-    for (Transform* coin : transform()->children())
+    int shown = 0;
+    for (Transform* coin : transform()->children()) {
         coin->gameObject()->SetActive(true);
+        ++shown;
+    }
     checkShowItems = false;
+    if (typeItem == TypeItems::coin) CountCoinsLaid(*gameObject(), shown);
 }
 
 }  // namespace qr

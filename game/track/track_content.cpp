@@ -1,5 +1,7 @@
 #include "game/track/track_content.h"
 
+#include "game/track/track_play_rules.h"
+
 #include "engine/core/math.h"
 
 #include <algorithm>
@@ -744,6 +746,7 @@ void ValidateTrackContent(const TrackContent& content, std::vector<ContentError>
         const FairnessResult fair = CheckFairness(s);
         if (!fair.fair) report(s.line, "segment " + Excerpt(s.code) + " is unfair: " + fair.reason);
     }
+    CheckPlayRules(content, errors);
     for (const SceneSpec& scene : content.scenes) {
         Reporter report{scene.file, errors};
         if (scene.codes.empty()) report(scene.line, "scene " + Excerpt(scene.name) + " has no codes");

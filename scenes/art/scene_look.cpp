@@ -4,6 +4,9 @@ namespace qr::art {
 
 void ApplySceneLook(RenderSettings& settings, TrackScene scene) {
     const ScenePalette& p = PaletteOf(scene);
+    // The game fills phones and windows from 9:21 to 16:9: the camera sees wider or taller and the canvas
+    // anchors its widgets to the screen's real edges.
+    settings.letterbox = false;
     settings.sky.top = p.skyTop;
     settings.sky.horizon = p.skyHorizon;
     settings.sky.bottom = p.skyBottom;

@@ -40,6 +40,13 @@ void LayTrackBed(ArtPen& pen, const ScenePalette& p, float length, bool seaOnLef
             float z = -0.5f * length + (static_cast<float>(i) + 0.5f) * block;
             pen.Box(i % 2 ? p.kerb : p.kerbStripe, {x, 0.2f, z}, {0.5f, 0.4f, block});
         }
+    // A railing on each kerb: the edge the hero cannot cross (the track's side guards stand there).
+    for (float x : {-8.3f, 8.3f}) {
+        for (float z = -0.5f * length + 1.0f; z < 0.5f * length; z += 4.0f)
+            pen.Box(Shade(p.rail, 0.7f), {x, 0.95f, z}, {0.16f, 1.1f, 0.16f});
+        pen.Box(p.rail, {x, 1.5f, 0}, {0.14f, 0.14f, length});
+        pen.Box(Shade(p.rail, 0.85f), {x, 1.0f, 0}, {0.08f, 0.08f, length});
+    }
     pen.Box(p.pavement, {15.25f, 0.15f, 0}, {13.5f, 0.3f, length});
     if (seaOnLeft)
         pen.Box(p.pavement, {-9.5f, 0.15f, 0}, {2.0f, 0.3f, length});

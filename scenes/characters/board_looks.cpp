@@ -5,9 +5,11 @@
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/runner/magnet_follow.h"
+#include "game/runner/skis_items.h"
 #include "game/state/item_add_hero.h"
 #include "game/state/scene_components.h"
 #include "scenes/art/art_pen.h"
+#include "scenes/art/effect_art.h"
 #include "scenes/art/track_art.h"
 #include "scenes/characters/character_rig.h"
 #include "scenes/characters/prop_looks.h"
@@ -133,6 +135,15 @@ void RegisterBoardTemplates(World& world) {
         world.RegisterPrefab("Skis" + code, [code](GameObject& root) {
             root.AddComponent<SkisControllerBase>()->idSkis = code;
             BuildBoardModel(root, code);
+            // Sparks at either edge when the board scrapes a wall.
+            auto* sparks = root.AddComponent<PlaySparksSkis>();
+            for (bool left : {true, false}) {
+                GameObject* side =
+                    root.world().CreateObject(left ? "SparksLeft" : "SparksRight", root.transform());
+                side->transform()->SetLocalPosition({left ? -0.6f : 0.6f, 0.1f, 0});
+                art::DressBoardSparks(*side);
+                (left ? sparks->parLeft : sparks->parRight) = side;
+            }
             // Hung on the rider's BoneSkis as it is: the deck's top is where the riding pose's feet are.
             AddRunnerRecord(root, kBoneSkis, Vec3::Zero());
             // While ridden it collects the coins of the lane the rider jumps over.

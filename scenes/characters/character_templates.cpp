@@ -6,12 +6,16 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/render/blob_shadow.h"
 #include "game/runner/enemy_controller.h"
 #include "game/runner/hero_controller.h"
+#include "game/runner/shadow_fixed.h"
+#include "game/runner/skis_items.h"
 #include "game/state/modules.h"
 #include "scenes/characters/board_looks.h"
 #include "scenes/characters/character_clips.h"
 #include "scenes/characters/character_looks.h"
+#include "scenes/characters/character_rig.h"
 #include "scenes/characters/hero_template.h"
 #include "scenes/characters/police_looks.h"
 
@@ -20,8 +24,16 @@ namespace qr::characters {
 namespace {
 
 // Where the chaser stands near and far behind the runner, and its lane offset.
-constexpr float kEnemyZNear = -6;
+constexpr float kEnemyZNear = -4;
 constexpr float kEnemyZFar = -30;
+// A step to the side of the runner's line, so near behind it the officer never hides the runner.
+constexpr float kEnemyX = -1.8f;
+
+void AddShadow(GameObject& root, GameObject* feet) {
+    auto* shadow = root.AddComponent<ShadowFixed>();
+    shadow->pointRaycast = feet;
+    shadow->colliderAllow = LayerMask::GetMask({"TPW-Terrain", "TPW-Barrier"});
+}
 
 }  // namespace
 
@@ -43,9 +55,27 @@ void DressHero(GameObject& root, std::string_view idHero) {
     const std::string board =
         "Skis" + (Modules::profile.codeSkisUse.empty() ? std::string("001") : Modules::profile.codeSkisUse);
     hero->mySkis = world.HasPrefab(board) ? board : std::string("Skis001");
+    AddShadow(root, hero->pointCheckRay.Get());
+    // The board on the back while the player has boards and rides none.
+    auto* carried = model->AddComponent<CheckUseSkis>();
+    if (Transform* bone = model->transform()->FindDeep(kBoneSkis))
+        carried->boneControllSkis = bone->gameObject();
+    if (Transform* back = model->transform()->FindDeep(kBoneBack)) {
+        GameObject* deck =
+            BuildBoardModel(*back->gameObject(), Modules::profile.codeSkisUse.empty()
+                                                     ? std::string_view("001")
+                                                     : std::string_view(Modules::profile.codeSkisUse));
+        deck->SetName("SkisBack");
+        deck->transform()->SetLocalPosition({0, -0.05f, -0.3f});
+        deck->transform()->SetLocalEulerAngles({90, 0, 0});
+        deck->transform()->SetLocalScale({0.45f, 0.45f, 0.45f});
+        deck->SetActive(false);
+        carried->meshShowSkis = deck;
+    }
 }
 
 void DressEnemy(GameObject& root) {
+    AddShadow(root, nullptr);
     GameObject* model = BuildPoliceModel(root);
     if (auto* enemy = root.GetComponent<EnemyController>())
         enemy->aniEnemy = model->GetComponent<Animation>();
@@ -62,12 +92,17 @@ void RegisterCharacterTemplates(World& world) {
     RegisterBoardTemplates(world);
     world.RegisterPrefab("EnemyLeft", [](GameObject& root) {
         auto* enemy = root.AddComponent<EnemyController>();
-        enemy->pointX = 0;
+        enemy->pointX = kEnemyX;
         enemy->pointZNear = kEnemyZNear;
         enemy->pointZFar = kEnemyZFar;
         DressEnemy(root);
     });
     world.RegisterPrefab("PoliceCar", [](GameObject& root) { BuildPoliceCarModel(root); });
+    world.RegisterPrefab("FakeShadow", [](GameObject& root) {
+        auto* blob = root.AddComponent<BlobShadow>();
+        blob->lift = 0;
+        blob->fadeHeight = 0;  // its ShadowFixed fades it by the character's height
+    });
 }
 
 }  // namespace qr::characters

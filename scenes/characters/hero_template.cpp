@@ -47,6 +47,7 @@ void AddHeroController(GameObject& root) {
     hero->speedJumpJumper = 10;
     hero->speedJumpCable = 8;
     hero->speedJumpBonus = 8;
+    hero->jumpRocketHeight = hero->jumpJumperHeight = hero->jumpCableHeight = kFlightHeight;
 }
 
 }  // namespace qr

@@ -1,8 +1,11 @@
 #include "scenes/track/track_templates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
@@ -15,14 +18,21 @@
 #include "game/track/create_pool_terrains.h"
 #include "game/track/high_items_controller.h"
 #include "game/track/item_information.h"
+#include "game/track/never_fall_lift.h"
 #include "game/track/play_particle.h"
 #include "game/track/terrain_controller.h"
 #include "game/track/terrain_information.h"
+#include "scenes/art/effect_art.h"
+#include "scenes/characters/hero_template.h"
+#include "scenes/game_sounds.h"
 #include "scenes/track/track_visuals.h"
 
 namespace qr {
 
 namespace {
+
+// Taller than the highest the hero gets without a flight (a super jump from a train's roof).
+constexpr float kSideGuardHeight = 16;
 
 int LayerOf(const char* name) {
     return std::max(0, Layers::NameToLayer(name));
@@ -80,17 +90,22 @@ GameObject* BuildBarrier(World& world, GameObject& parent, const SegmentSpec& s,
     info->typeFalling = o.typeFalling;
     info->supportSkis = o.supportSkis;
     info->parentBarrier = root;
+    // A "never fall" part is run onto: a ramp lifts the hero along its slope, others by a step.
+    if (o.typeBarrier == TypeBarrier::neverFall)
+        part->AddComponent<NeverFallLift>()->slope = o.kind == TrackObjectKind::ramp;
     AttachTrackVisuals(*part, BarrierVisual(o));
     if (o.kind == TrackObjectKind::train) {
         GameObject* lights = Child(world, *root, "Lights", Vec3(0, 2, -0.5f * o.length));
         lights->SetActive(false);
         barrier->listLights = lights;
+        barrier->audioHorn = GameSound("Horn");  // sounded as it comes at the hero's lane
         // A train's roof can be run on: it never stops the hero from above.
         GameObject* roof = Child(world, *root, "Roof");
         roof->SetLayer(LayerOf("TPW-Barrier"));
         AddBox(*roof, Vec3(0, top - 0.05f, 0), Vec3(4, 0.1f, o.length), false);
         roof->AddComponent<BarrierInformation>()->typeBarrier = TypeBarrier::neverFall;
         roof->GetComponent<BarrierInformation>()->parentBarrier = root;
+        roof->AddComponent<NeverFallLift>();  // the step from a ramp's top onto the roof
     }
     return root;
 }
@@ -132,7 +147,8 @@ void BuildStatic(World& world, GameObject& parent, const SegmentSpec& s, const T
             GameObject* wall = Child(world, parent, o.leftSide ? "WallLeft" : "WallRight",
                                      Vec3(o.leftSide ? -8.5f : 8.5f, 0, LocalZ(s, o.z + 0.5f * o.length)));
             wall->SetLayer(LayerOf("TPW-Barrier"));
-            AddBox(*wall, Vec3(0, 4, 0), Vec3(1, 8, o.length), false);
+            // Drawn 8 high; it stops the hero as high as a side guard does.
+            AddBox(*wall, Vec3(0, 0.5f * kSideGuardHeight, 0), Vec3(1, kSideGuardHeight, o.length), false);
             auto* info = wall->AddComponent<BarrierInformation>();
             info->isWallLeft = o.leftSide;
             info->isWallRight = !o.leftSide;
@@ -179,6 +195,40 @@ void BuildStatic(World& world, GameObject& parent, const SegmentSpec& s, const T
     }
 }
 
+// The stretches of one side of a segment that no authored wall covers, as (near z, far z).
+std::vector<std::pair<float, float>> UnwalledStretches(const SegmentSpec& s, bool leftSide) {
+    std::vector<std::pair<float, float>> walls;
+    for (const TrackObjectSpec& o : s.objects)
+        if (o.kind == TrackObjectKind::wall && o.leftSide == leftSide && !o.instead)
+            walls.emplace_back(o.z, o.farZ());
+    std::sort(walls.begin(), walls.end());
+    std::vector<std::pair<float, float>> open;
+    float from = 0;
+    for (const auto& [near, far] : walls) {
+        if (near > from + 1e-3f) open.emplace_back(from, near);
+        from = std::max(from, far);
+    }
+    if (from < s.length - 1e-3f) open.emplace_back(from, s.length);
+    return open;
+}
+
+// Where no wall stands, a guard at the kerb keeps the hero on the track: an outward swipe from an outer
+// lane meets it as it would a wall (a stumble and a bounce back), and a jump cannot clear it. The railing
+// on the kerb that marks it is part of the ground's look.
+void BuildSideGuards(World& world, GameObject& parent, const SegmentSpec& s) {
+    for (bool left : {true, false})
+        for (const auto& [near, far] : UnwalledStretches(s, left)) {
+            GameObject* guard = Child(world, parent, left ? "GuardLeft" : "GuardRight",
+                                      Vec3(left ? -8.5f : 8.5f, 0, LocalZ(s, 0.5f * (near + far))));
+            guard->SetLayer(LayerOf("TPW-Barrier"));
+            AddBox(*guard, Vec3(0, 0.5f * kSideGuardHeight, 0), Vec3(1, kSideGuardHeight, far - near), false);
+            auto* info = guard->AddComponent<BarrierInformation>();
+            info->isWallLeft = left;
+            info->isWallRight = !left;
+            info->neverDestroy = true;
+        }
+}
+
 void BuildSegment(World& world, GameObject& root, const SegmentSpec& s) {
     root.SetName("Segment " + s.code);
     auto* info = root.AddComponent<TerrainInformation>();
@@ -194,6 +244,7 @@ void BuildSegment(World& world, GameObject& root, const SegmentSpec& s) {
         AttachTrackVisuals(*ground, TrackVisualKind::ground);
     }
     GameObject* statics = Child(world, root, "Static");
+    if (s.ground) BuildSideGuards(world, *statics, s);
     GameObject* displays = Child(world, root, "Displays");
     GameObject* insteads = Child(world, root, "Insteads");
     GameObject* coinDisplays = Child(world, root, "CoinDisplays");
@@ -279,6 +330,7 @@ GameObject* CreateTrackPool(World& world, const TrackContent& content) {
 GameObject* CreatePoolOthers(World& world, int flyingCoins) {
     GameObject* others = world.CreateObject("PoolOthers");
     auto* spawner = others->AddComponent<HighItemsController>();
+    spawner->heighItems = kFlightPickupHeight;
     auto pickup = [&](const char* name, TypeItems kind) {
         GameObject* item = world.CreateObject(name, others->transform());
         auto* info = item->AddComponent<ItemInformation>();
@@ -298,16 +350,22 @@ GameObject* CreatePoolOthers(World& world, int flyingCoins) {
                                   TypeItems::mysteryBox};
     for (TypeItems kind : powerUps)
         spawner->listItems.emplace_back(pickup("FlyingItem", kind));
-    auto effects = [&](const char* name, std::vector<Ref<GameObject>>& pool, int count) {
+    // The pickup effects: a sound (a coin's rises in pitch along a row) and the particles of their children.
+    PlayParticle::startChildEffects = &art::StartChildEffects;
+    auto effects = [&](const char* name, std::vector<Ref<GameObject>>& pool, int count,
+                       void (*dress)(GameObject&), const char* sound) {
         for (int i = 0; i < count; ++i) {
             GameObject* effect = world.CreateObject(name, others->transform());
-            effect->AddComponent<PlayParticle>()->durationEffect = 0.5f;
+            auto* play = effect->AddComponent<PlayParticle>();
+            play->durationEffect = 0.5f;
+            if (sound) play->audioPlay = GameSound(sound);
+            dress(*effect);
             pool.emplace_back(effect);
         }
     };
-    effects("ParCoins", spawner->listParCoins, 6);
-    effects("ParEatCoins", spawner->listParEatCoins, 8);
-    effects("ParEatItems", spawner->listParEatItems, 3);
+    effects("ParCoins", spawner->listParCoins, 6, &art::DressCoinAppear, nullptr);
+    effects("ParEatCoins", spawner->listParEatCoins, 8, &art::DressCoinCollect, "EatCoin");
+    effects("ParEatItems", spawner->listParEatItems, 3, &art::DressItemCollect, "EatItem");
     world.DontDestroyOnLoad(others);
     return others;
 }
@@ -320,6 +378,9 @@ void ConfigureTerrainController(TerrainController& controller, const TrackConten
             .push_back(static_cast<int>(i));
     // 40-unit segments: at the starting speed the track passes at about 23 units per second.
     controller.numEditSpeed = 30;
+    // The speed climbs through a run: from 0.78 it reaches the top (1.5, 45 units per second) after about
+    // seven minutes, a third faster after two.
+    controller.stepSpeedMove = 0.005f;
 }
 
 }  // namespace qr

@@ -130,6 +130,28 @@ TEST(ScriptedRun, ReportsBadScriptsAndMissingButtons) {
     EXPECT_NE(run.output.find("missing.txt: line 2: no usable button at \"Canvas/NoSuchButton\""),
               std::string::npos)
         << run.output;
+
+    // A button that exists but that nothing answers yet: the press did nothing, and the script says so.
+    const std::string dead = (dir / "dead.txt").string();
+    std::ofstream(dead) << "scene MainGame\npress Canvas/ContainUIMenu/ButShareVideo\nwait 0.1\n";
+    run = RunGame("--headless --script " + dead + " --data-dir " + dir.Path().string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find(
+                  "dead.txt: line 2: nothing handled the press of \"Canvas/ContainUIMenu/ButShareVideo\""),
+              std::string::npos)
+        << run.output;
+}
+
+TEST(WindowRun, WithoutADisplaySaysSoInsteadOfRunningUnseen) {
+    testing::TempDir dir;
+    const Outcome run = testing::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                            std::string(QUILLRUN_BINARY) + " --frames 30 --data-dir " +
+                                            dir.Path().string() + " 2>&1");
+    if (run.output.find("no display was found") == std::string::npos && run.exitCode == 0)
+        GTEST_SKIP() << "a display is there: " << run.output;
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("no display was found"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("try --headless"), std::string::npos) << run.output;
 }
 
 // A script that cannot be one stops the run before it starts; these once played with no script and exit 0,
@@ -175,6 +197,14 @@ std::string JsonField(const std::string& json, const std::string& name) {
 // segment codes, in the same order, at the same offset.
 TEST(ScriptedRun, RestartResumesTheTrackWhereTheLastRunLeftIt) {
     testing::TempDir dir;
+    // Where a new player's track starts: the run below must have moved the saved position away from it.
+    testing::TempDir freshDir;
+    const std::string look = (freshDir / "look.txt").string();
+    std::ofstream(look) << "scene MainGame\nwait 0.5\n";
+    const Outcome run0 = RunGame("--headless --script " + look + " --data-dir " + freshDir.Path().string());
+    ASSERT_EQ(run0.exitCode, 0) << run0.output;
+    const std::string end0 = run0.output.substr(run0.output.rfind('{'));
+
     const std::string first = (dir / "first.txt").string();
     std::ofstream(first) << "scene MainGame\n"
                             "wait 0.5\n"
@@ -196,6 +226,7 @@ TEST(ScriptedRun, RestartResumesTheTrackWhereTheLastRunLeftIt) {
     ASSERT_EQ(run2.exitCode, 0) << run2.output;
     const std::string end2 = run2.output.substr(run2.output.rfind('{'));
     EXPECT_FALSE(JsonField(end2, "track").empty()) << end2;
+    EXPECT_NE(JsonField(end2, "track"), JsonField(end0, "track")) << "Home saved nothing: " << end2;
     EXPECT_EQ(JsonField(end2, "track"), JsonField(end1, "track")) << end1 << "\n" << end2;
     EXPECT_NEAR(std::stod(JsonField(end2, "nearestZ")), std::stod(JsonField(end1, "nearestZ")), 1e-3);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/quillrun/command_line.h"
@@ -17,8 +18,11 @@ namespace {
 // changes on purpose (track data, hero tuning, the bot's rules), run that command, check the runs still look
 // sensible, and put the new value here with a note of what changed.
 // History: the first value, the bot on the hero, collisions and power-ups as first written; then the hero
-// reports pickups, stumbles, crashes and revivals to the run statistics (the power-up counts appear).
-constexpr std::uint64_t kPinnedHash = 0x853d288e33d40b7f;
+// reports pickups, stumbles, crashes and revivals to the run statistics (the power-up counts appear); then
+// long coin rows are collectable to their end and flights collect their coins (more coins per run); then
+// the track's new layouts (28 city and 26 harbour segments, every pair fair), which the bot crashes on;
+// then the speed climbs through a run and the lines count coins by segment, flights and falls.
+constexpr std::uint64_t kPinnedHash = 0x602a3bf9ef60bcf2;
 
 std::uint64_t Fnv1a(const std::string& text) {
     std::uint64_t hash = 14695981039346656037ull;
@@ -48,6 +52,21 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The [laid, taken] pairs of one "name":{...} or "name":[...] field of a run line.
+std::vector<std::pair<int, int>> CoinPairs(const std::string& run, const std::string& field) {
+    std::vector<std::pair<int, int>> pairs;
+    std::size_t at = run.find("\"" + field + "\":");
+    if (at == std::string::npos) return pairs;
+    const char close = run[at + field.size() + 3] == '{' ? '}' : ']';
+    const std::size_t end = run.find(close == '}' ? "}" : "]]", at);
+    for (std::size_t open = run.find('[', at); open != std::string::npos && open < end;
+         open = run.find('[', open + 1)) {
+        int laid = 0, taken = 0;
+        if (std::sscanf(run.c_str() + open, "[%d,%d]", &laid, &taken) == 2) pairs.emplace_back(laid, taken);
+    }
+    return pairs;
+}
+
 TEST(AutoplayFlags, NeedAWindowlessRunWithoutAScript) {
     const struct {
         std::vector<std::string> args;
@@ -56,6 +75,14 @@ TEST(AutoplayFlags, NeedAWindowlessRunWithoutAScript) {
         {{"--headless", "--autoplay", "--seed", "3", "--seconds", "20"}, nullptr},
         {{"--autoplay"}, "--autoplay needs --headless"},
         {{"--headless", "--autoplay", "--script", "run.txt"}, "--autoplay plays by itself"},
+        {{"--headless", "--autoplay", "--seed", "3", "--seconds", "20", "--reaction", "250", "--mistakes",
+          "0.1"},
+         nullptr},
+        {{"--headless", "--reaction", "250"}, "--reaction and --mistakes set how the bot plays"},
+        {{"--headless", "--autoplay", "--reaction", "2001"}, "--reaction needs milliseconds from 0 to 2000"},
+        {{"--headless", "--autoplay", "--reaction", "-5"}, "--reaction"},
+        {{"--headless", "--autoplay", "--mistakes", "1.5"}, "--mistakes needs a probability from 0 to 1"},
+        {{"--headless", "--autoplay", "--mistakes", "0.1x"}, "--mistakes needs a probability from 0 to 1"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -65,6 +92,13 @@ TEST(AutoplayFlags, NeedAWindowlessRunWithoutAScript) {
             EXPECT_TRUE(line->autoplay);
             EXPECT_EQ(line->seed, 3u);
             EXPECT_EQ(line->seconds, 20);
+            if (c.args.size() > 6) {
+                EXPECT_EQ(line->reactionMs, 250);
+                EXPECT_DOUBLE_EQ(line->mistakes, 0.1);
+            } else {
+                EXPECT_EQ(line->reactionMs, 0);
+                EXPECT_EQ(line->mistakes, 0);
+            }
         } else {
             EXPECT_FALSE(line);
             EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
@@ -88,13 +122,45 @@ TEST(Autoplay, SameSeedSameBytesAndAPinnedHash) {
         EXPECT_EQ(run.rfind("{\"seed\":1,\"run\":" + std::to_string(i) + ",", 0), 0u) << run;
         for (const char* key :
              {"\"end\":", "\"score\":", "\"coins\":", "\"distance\":", "\"duration\":", "\"powerUps\":{",
-              "\"stumbles\":", "\"crashes\":{\"front\":", "\"policeCatch\":", "\"revivals\":"})
+              "\"stumbles\":", "\"crashes\":{\"front\":", "\"policeCatch\":", "\"revivals\":",
+              "\"coinsBySegment\":{", "\"flightCoins\":[", "\"flights\":["})
             EXPECT_NE(run.find(key), std::string::npos) << key << " in " << run;
+        // The track keeps the hero on it: the bot never leaves the world.
+        EXPECT_NE(run.find("\"fellOut\":0,"), std::string::npos) << run;
+        // A coin is counted taken only after it was shown.
+        const auto bySegment = CoinPairs(run, "coinsBySegment");
+        EXPECT_FALSE(bySegment.empty()) << run;
+        for (const auto& [laid, taken] : bySegment)
+            EXPECT_LE(taken, laid) << run;
     }
     EXPECT_NE(lines.back().find("\"time\":30.000"), std::string::npos) << lines.back();
     EXPECT_EQ(Fnv1a(first.output), kPinnedHash)
         << "output:\n"
         << first.output << "hash: 0x" << std::hex << Fnv1a(first.output);
+}
+
+TEST(Autoplay, HumanHandsActLateAndSometimesWrongTheSameWayForOneSeed) {
+    const std::string plain = "--headless --autoplay --seed 2 --seconds 20";
+    const Outcome machine = RunGame(plain);
+    ASSERT_EQ(machine.exitCode, 0) << machine.output;
+    // Hands with no delay and no mistakes are the plain bot's, byte for byte.
+    EXPECT_EQ(RunGame(plain + " --reaction 0 --mistakes 0").output, machine.output);
+
+    const std::string human = plain + " --reaction 250 --mistakes 0.1";
+    const Outcome first = RunGame(human);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_EQ(RunGame(human).output, first.output);
+    EXPECT_NE(first.output, machine.output);
+    const std::vector<std::string> lines = Lines(first.output);
+    ASSERT_GE(lines.size(), 3u) << first.output;
+    int made = -1;
+    ASSERT_EQ(std::sscanf(lines.back().c_str(), "{\"reactionMs\":250,\"mistakes\":0.100,\"mistakesMade\":%d}",
+                          &made),
+              1)
+        << lines.back();
+    EXPECT_GT(made, 0);
+    // The plain bot's output has no such line.
+    EXPECT_EQ(machine.output.find("reactionMs"), std::string::npos);
 }
 
 }  // namespace

@@ -40,6 +40,35 @@ TEST(Contacts, LandingOnAPassingBoxIsOneContactUntilItLeaves) {
     EXPECT_LT(s.hero->transform()->position().y, -1);
 }
 
+// A contact begins on a real overlap (touching counts) and then lasts while the two stay within the
+// contact offset of each other, so a body resting on a box does not flicker between exit and enter.
+TEST(Contacts, AContactLastsWithinTheContactOffsetAndEndsBeyondIt) {
+    PhysicsScene s;
+    const float offset = s.physics.contactOffset;
+    ASSERT_GT(offset, 0);
+    s.MakeHero({0, 0, 0}, false);  // feet exactly on the box's top: touching
+    s.MakeBox("floor", {0, -0.5f, 0}, {4, 1, 4}, false);
+    s.Frames(1);
+    ASSERT_EQ(s.heroLog->Count("enter", "floor"), 1);
+    const struct {
+        float gap;
+        bool contact;
+    } steps[] = {{0.5f * offset, true}, {0.95f * offset, true}, {1.5f * offset, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.gap);
+        s.hero->transform()->SetPosition({0, step.gap, 0});
+        s.Frames(1);
+        EXPECT_EQ(s.heroLog->Count("exit", "floor"), step.contact ? 0 : 1);
+    }
+    // Apart, coming back within the offset is not a new contact: only touching again is.
+    s.hero->transform()->SetPosition({0, 0.5f * offset, 0});
+    s.Frames(1);
+    EXPECT_EQ(s.heroLog->Count("enter", "floor"), 1);
+    s.hero->transform()->SetPosition({0, 0, 0});
+    s.Frames(1);
+    EXPECT_EQ(s.heroLog->Count("enter", "floor"), 2);
+}
+
 TEST(Contacts, ContactPointsTellTheSideThatWasTouched) {
     struct Case {
         const char* name;

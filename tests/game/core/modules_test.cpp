@@ -329,8 +329,12 @@ TEST_F(ModulesTest, HeadStartLockFollowsAllowHoverbike) {
     GameObject* headLock = makeButton("headStart");
     GameObject* boosterLock = makeButton("scoreBooster");
 
-    Modules::SetAllowHoverbike(true);  // already allowed: nothing changes
-    EXPECT_FALSE(headLock->GetComponent<ui::Image>()->enabled());
+    // Already allowed: nothing is touched, not even a lock shown by someone else meanwhile.
+    ASSERT_TRUE(Modules::run.allowUseHoverbike);
+    headLock->GetComponent<ui::Image>()->SetEnabled(true);
+    Modules::SetAllowHoverbike(true);
+    EXPECT_TRUE(headLock->GetComponent<ui::Image>()->enabled());
+    headLock->GetComponent<ui::Image>()->SetEnabled(false);
 
     Modules::SetAllowHoverbike(false);
     EXPECT_FALSE(Modules::run.allowUseHoverbike);

@@ -2,6 +2,8 @@
 // the count-up effect.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
@@ -167,6 +169,30 @@ TEST_F(Contents, CoinRowRevealsOnlyWithinRangeAhead) {
     row->transform()->SetPosition(Vec3(0, 0, 50));
     world.Step(0.02f);
     EXPECT_TRUE(coin->activeSelf());
+}
+
+TEST_F(Contents, ALongRowHidesCoinByCoinAsEachFallsBehind) {
+    // Twelve coins 2.5 apart: when the first is 10 behind the hero, the far ones are still ahead of it.
+    GameObject* row = Pickup(Vec3(0, 0, 40));
+    row->GetComponent<ItemInformation>()->typeItem = TypeItems::coin;
+    std::vector<GameObject*> coins;
+    for (int i = 0; i < 12; ++i) {
+        coins.push_back(world.CreateObject("Coin", row->transform()));
+        coins.back()->transform()->SetLocalPosition({0, 1, 2.5f * static_cast<float>(i)});
+    }
+    row->GetComponent<ItemInformation>()->CallStart();
+    world.Step(0.02f);
+    ASSERT_TRUE(coins.back()->activeSelf());
+    row->transform()->SetPosition(Vec3(0, 0, -10));  // the first coin exactly at the hiding line
+    world.Step(0.02f);
+    EXPECT_TRUE(row->activeSelf());
+    EXPECT_FALSE(coins[0]->activeSelf());
+    for (std::size_t i = 1; i < coins.size(); ++i)
+        EXPECT_TRUE(coins[i]->activeSelf()) << "coin " << i;
+    row->transform()->SetPosition(Vec3(0, 0, -10.0f - 2.5f * 11));  // the last one there too
+    world.Step(0.02f);
+    EXPECT_FALSE(coins.back()->activeSelf());
+    EXPECT_FALSE(row->activeSelf());
 }
 
 TEST_F(Contents, TrainStandsUntilWithinRangeThenMovesPerPhysicsStep) {

@@ -114,6 +114,7 @@ TEST_F(Streaming, TutorialCyclesOverTheFirstSegmentsWithoutScore) {
 TEST_F(Streaming, SpeedRampsEveryThreeSecondsOfPlayAndStopsPastTheMaximum) {
     Modules::run.speedGame = 1.4985f;
     track.controller->numEditSpeed = 0;
+    track.controller->stepSpeedMove = 0.001f;  // the component's own step (the scene climbs faster)
     track.controller->ResetTerrain();
     track.Frames(149);
     EXPECT_FLOAT_EQ(Modules::run.speedGame, 1.4985f);

@@ -8,7 +8,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/io/kv_store.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/state/modules.h"
 #include "game/state/save_load_data.h"
 #include "game/track/create_pool_terrains.h"
@@ -70,6 +72,26 @@ TEST_F(LoadingTest, LaunchCountAndFirstLaunchTimers) {
     store.SetInt("SaveTotalUseGame", 1000);
     Launch();
     EXPECT_EQ(store.GetInt("SaveTotalUseGame", -1), 1000);
+}
+
+TEST_F(LoadingTest, TheTitleAndTheCaptionAreDrawnAndTheIconsHandedOver) {
+    Launch();
+    world->Step(kStep);
+    GameObject* canvas = world->Find("CanvasLoading");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_NE(canvas->GetComponent<ui::Canvas>(), nullptr) << "without a canvas nothing of it is drawn";
+    GameObject* caption = world->Find("CanvasLoading/TextWaitAMoment");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetComponent<ui::Text>()->text(), "Wait a moment...");
+    EXPECT_EQ(caption->GetComponent<ui::Text>()->fontRole, 'B');
+    GameObject* title = world->Find("CanvasLoading/TextTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetComponent<ui::Text>()->text(), "QUILLRUN");
+    // The timer panels and the reward panel show these icons.
+    ASSERT_EQ(Modules::scene.listIconItem.size(), 6u);
+    EXPECT_EQ(Modules::scene.listIconItem[3], "IconJetpack");
+    ASSERT_EQ(Modules::scene.listIconBonus.size(), 5u);
+    EXPECT_EQ(Modules::scene.listIconBonus[0], "IconCoin");
 }
 
 TEST_F(LoadingTest, PoolGrowsOnePerStepThenTheSceneSwitchesAfterTheTransition) {

@@ -2,11 +2,15 @@
 // the police distance, the hoverboard save, and a warm run that allocates nothing per frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "game/runner/panel_show_use_item.h"
 #include "game/state/modules.h"
 #include "game/track/barrier_information.h"
+#include "game/track/never_fall_lift.h"
 #include "tests/game/runner/movement/runner_track.h"
 #include "tests/support/alloc_counter.h"
 
@@ -182,12 +186,27 @@ TEST_F(HeroCollisionsTest, AStumbleWithinFiveSecondsOfTheLastIsCaught) {
 }
 
 TEST_F(HeroCollisionsTest, TheHoverboardTakesTheCatchAndThePoliceFallsBack) {
+    // The board's timer panel, and another power-up's beside it.
+    GameObject* panels = track.world.CreateObject("ContainMesItems");
+    Modules::scene.containMesItems = panels;
+    auto panel = [&](TypeItems kind) {
+        auto* p = track.world.CreateObject("Panel", panels->transform())->AddComponent<PanelShowUseItem>();
+        p->codeItemNow = kind;
+        p->totalTime = 500;
+        return p;
+    };
+    PanelShowUseItem* board = panel(TypeItems::hoverboard);
+    PanelShowUseItem* magnet = panel(TypeItems::magnet);
     Modules::run.useSkis = true;
     Modules::run.distanceEnemy = 1;
     hero().ColliderObjectSlowSpeed();
     EXPECT_EQ(Modules::run.statusGame, StatusGame::play);
     EXPECT_EQ(Modules::run.distanceEnemy, 2);
     EXPECT_EQ(hero().statusHero, StatusHero::run);
+    // The board is spent: its panel ends at the next step, and ends the board with it.
+    EXPECT_EQ(board->runTimeCool, board->totalTime);
+    EXPECT_TRUE(board->handleContent);
+    EXPECT_EQ(magnet->runTimeCool, 0) << "only the board's panel goes";
 }
 
 TEST_F(HeroCollisionsTest, StumblesInTheTutorialNeverBringThePoliceNearer) {
@@ -279,6 +298,68 @@ TEST_F(HeroCollisionsTest, HoverboardWallRideJumpsAndReturnsAtHalfSpeed) {
     track.FramesUntil([&] { return hero().doneBackHero; }, 120);
     EXPECT_FLOAT_EQ(track.HeroPosition().x, -5);
     EXPECT_EQ(Modules::run.statusGame, StatusGame::play);
+}
+
+// The ramp and the train as the track builds them: the ramp a "never fall" slope, the train a box that
+// crashes whoever runs into it, with a thin roof that lifts the hero the last step from the ramp's top.
+struct RampAndTrain {
+    GameObject* ramp;
+    GameObject* train;
+};
+RampAndTrain AddRampBeforeTrain(RunnerTrack& track, float x, float rampNear) {
+    GameObject* ramp = track.AddBarrier(
+        {.x = x, .z = rampNear + 3, .bottom = 0, .top = 5, .length = 6, .type = TypeBarrier::neverFall});
+    ramp->transform()->Find("Part")->gameObject()->AddComponent<NeverFallLift>()->slope = true;
+    GameObject* train = track.AddBarrier(
+        {.x = x, .z = rampNear + 16, .bottom = 0, .top = 5, .length = 20, .falling = TypeFalling::front});
+    GameObject* roof = track.AddBarrier(
+        {.x = x, .z = rampNear + 16, .bottom = 4.9f, .top = 5, .length = 20, .type = TypeBarrier::neverFall});
+    roof->transform()->Find("Part")->gameObject()->AddComponent<NeverFallLift>();
+    return {ramp, train};
+}
+
+TEST_F(HeroCollisionsTest, ARampLiftsTheHeroOntoTheTrainItStandsBefore) {
+    for (float speed : {23.4f, 45.0f}) {
+        SCOPED_TRACE(speed);
+        RunnerTrack fresh;
+        fresh.Settle();
+        const RampAndTrain pieces = AddRampBeforeTrain(fresh, 0, 6);
+        fresh.conveyorSpeed = speed;
+        float highest = 0;
+        // Up the ramp and along the roof: the run goes on, and the feet never sink into the train.
+        fresh.FramesUntil(
+            [&] {
+                const float trainNear = pieces.train->transform()->position().z - 10;
+                if (trainNear < -0.5f) highest = std::max(highest, fresh.HeroPosition().y);
+                if (trainNear < 0 && trainNear > -19) {
+                    EXPECT_GT(fresh.HeroPosition().y, 4.8f) << trainNear;
+                }
+                return trainNear < -19 || Modules::run.statusGame != StatusGame::play;
+            },
+            600);
+        EXPECT_EQ(Modules::run.statusGame, StatusGame::play);
+        EXPECT_NEAR(highest, 5, 0.1f);
+        // Off the train's end: down to the ground again, still running.
+        fresh.Seconds(1.5f);
+        EXPECT_EQ(Modules::run.statusGame, StatusGame::play);
+        EXPECT_NEAR(fresh.HeroPosition().y, 0, 0.05f);
+    }
+}
+
+TEST_F(HeroCollisionsTest, BesideARampATrainInTheHerosLaneStillCrashes) {
+    // The train in the hero's lane with the ramp in the next lane: running into the train's face ends it.
+    AddRampBeforeTrain(track, 5, 6);
+    track.AddBarrier({.x = 0, .z = 22, .bottom = 0, .top = 5, .length = 20, .falling = TypeFalling::front});
+    track.conveyorSpeed = 25;
+    track.FramesUntil([&] { return Modules::run.statusGame != StatusGame::play; }, 120);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::over);
+}
+
+TEST_F(HeroCollisionsTest, ARollBarCrashesAStandingHero) {
+    track.AddBarrier({.x = 0, .z = 6, .bottom = 2, .top = 4, .length = 1, .falling = TypeFalling::front});
+    track.conveyorSpeed = 25;
+    track.FramesUntil([&] { return Modules::run.statusGame != StatusGame::play; }, 60);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::over);
 }
 
 TEST_F(HeroCollisionsTest, FlyingHeroesPassThroughEverything) {

@@ -78,6 +78,22 @@ TEST_F(HeroMovementTest, WithoutAWallTheOutwardMoveStopsAtMinusTenAndTheNextLeav
     EXPECT_FALSE(Modules::run.startViewOnline);
 }
 
+TEST(HeroWorldEdge, TheWorldEndsJustPastTenToEitherSide) {
+    const struct {
+        float x;
+        bool inside;
+    } cases[] = {{10, true}, {-10, true}, {10.01f, false}, {-10.01f, false}, {9.99f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        RunnerTrack track;
+        track.Settle();
+        track.AddStatic("WideGround", {0, -0.5f, 0}, {40, 1, 40}, "TPW-Terrain");
+        track.hero->transform()->SetPosition({c.x, 0, 0});
+        track.Frames(2);
+        EXPECT_EQ(Modules::run.statusGame == StatusGame::play, c.inside);
+    }
+}
+
 TEST_F(HeroMovementTest, FallingBelowTheWorldEndsTheRun) {
     track.world.Find("Ground")->SetActive(false);
     track.FramesUntil([] { return Modules::run.statusGame != StatusGame::play; }, 60 * 10);
