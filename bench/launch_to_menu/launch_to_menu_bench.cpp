@@ -20,8 +20,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace qr {
 namespace {
 
@@ -56,6 +54,7 @@ Launch LaunchOnce(const std::filesystem::path& dataDir) {
         if (std::string_view(*e).rfind("SDL_VIDEODRIVER=", 0) != 0) env.emplace_back(*e);
     env.emplace_back("SDL_VIDEODRIVER=offscreen");
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (std::string& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -73,7 +73,7 @@ void BM_AtlasRepackAfterAnAvatar(benchmark::State& state) {
     (void)atlas.Pack(1024);
     int n = 0;
     for (auto _ : state) {
-        atlas.Register("Avatar/0", 128, 128, [n](Vec2, float) { return Color(0.5f, 0.5f, 0.5f, 1); });
+        atlas.Register("Avatar/0", 128, 128, [](Vec2, float) { return Color(0.5f, 0.5f, 0.5f, 1); });
         benchmark::DoNotOptimize(atlas.Pack(1024).pixels.data());
         ++n;
     }

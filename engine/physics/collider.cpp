@@ -1,6 +1,7 @@
 #include "engine/physics/collider.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/physics/physics_world.h"
@@ -14,9 +15,15 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 namespace {
-// Bit for bit, so a remembered box is only ever the one the same inputs would make.
+// Bit for bit, so a remembered box is only ever the one the same inputs would make (-0 and 0 differ, a
+// NaN equals itself): each float's bits are compared, not their values.
 bool Same(const Vec3& a, const Vec3& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    const auto bits = [](float f) {
+        std::uint32_t u = 0;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    };
+    return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
 }
 }  // namespace
 

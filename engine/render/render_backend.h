@@ -17,7 +17,7 @@ namespace qr {
 
 // One drawn copy of a mesh: its world matrix (column-major) and a colour multiplied into the material's.
 struct InstanceData {
-    float model[16];
+    float model[16]{};
     Color color;
 };
 static_assert(sizeof(InstanceData) == 80, "instance layout is shared with the vertex shader");

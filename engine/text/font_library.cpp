@@ -59,7 +59,7 @@ std::string PrimaryTag(std::string_view tag) {
 // fontconfig names Chinese by region, not by script.
 std::string FontconfigLanguage(std::string_view tag) {
     const std::string lower = Lower(tag);
-    const std::string primary = PrimaryTag(tag);
+    std::string primary = PrimaryTag(tag);
     if (primary == "zh") {
         if (lower.find("hant") != std::string::npos || lower.find("tw") != std::string::npos) return "zh-tw";
         if (lower.find("hk") != std::string::npos) return "zh-hk";

@@ -41,7 +41,7 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 struct Style {
     Color color;
-    bool bold;
+    bool bold = false;
 };
 
 }  // namespace
@@ -59,7 +59,7 @@ std::optional<Color> ParseColor(std::string_view value) {
         if (hex.size() == 3) {
             return Color(digits[0] * 17 / 255.0f, digits[1] * 17 / 255.0f, digits[2] * 17 / 255.0f, 1.0f);
         }
-        auto byte = [&](int i) { return (digits[2 * i] * 16 + digits[2 * i + 1]) / 255.0f; };
+        auto byte = [&](std::size_t i) { return (digits[2 * i] * 16 + digits[2 * i + 1]) / 255.0f; };
         return Color(byte(0), byte(1), byte(2), hex.size() == 8 ? byte(3) : 1.0f);
     }
     for (const NamedColor& named : kNamedColors) {

@@ -21,12 +21,13 @@ void ItemizeFonts(FontLibrary& library, std::string_view text, FontId baseFont, 
         const char32_t c = DecodeUtf8(text, i);
         FontId font = baseFont;
         const FontId previous = out.empty() ? kNoFont : out.back().font;
-        if (previous != kNoFont && IsCombining(c)) {
-            font = previous;  // a mark shaped in another face than its base would float loose
+        // A mark shaped in another face than its base would float loose; a space or a digit stays in the
+        // face of the text around it when that face has it.
+        if (previous != kNoFont &&
+            (IsCombining(c) || (IsCommonCharacter(c) && library.HasGlyph(previous, c)))) {
+            font = previous;
         } else if (c < 0x20 || c == 0x7F) {
             font = previous != kNoFont ? previous : baseFont;
-        } else if (previous != kNoFont && IsCommonCharacter(c) && library.HasGlyph(previous, c)) {
-            font = previous;
         } else {
             font = library.FallbackFor(c, baseFont, language);
             // A bold caption stays bold in the face that fills in ("SA" in an Arabic title).

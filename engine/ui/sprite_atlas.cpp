@@ -108,7 +108,7 @@ const qr::Image& SpriteAtlas::Pack(int minWidth) {
     image_.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
     for (int py = 0; py < 8; ++py)
         for (int px = 0; px < 8; ++px)
-            std::fill_n(image_.pixels.data() + (py * width + px) * 4, 4, 255);
+            std::fill_n(image_.pixels.data() + (static_cast<std::size_t>(py) * width + px) * 4, 4, 255);
     white_ = {2, 2, 4, 4};
     white_.pixelsPerUnit = 1;
 

@@ -79,7 +79,7 @@ inline Vec2 Rotate(Vec2 p, Vec2 c, float degrees) {
 // ---- composing coloured layers, back to front ----
 
 struct Layer {
-    float distance;
+    float distance = 0;
     Color color;
 };
 

@@ -132,7 +132,7 @@ class UiSystem : public WorldSystem, public RenderOverlay {
 
   private:
     struct HitEntry {
-        Selectable* widget;
+        Selectable* widget = nullptr;
         Rect bounds;  // canvas units
         Rect clip;
     };
@@ -144,11 +144,11 @@ class UiSystem : public WorldSystem, public RenderOverlay {
         Affine2 matrix;
         Rect rect;  // in the node's own space
         Rect clip;  // canvas units
-        bool clipped;
-        float alpha;
+        bool clipped = false;
+        float alpha = 1;
     };
     struct LaidOut {
-        const GameObject* object;
+        const GameObject* object = nullptr;
         Rect bounds;
     };
 

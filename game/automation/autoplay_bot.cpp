@@ -529,7 +529,7 @@ AutoplayBot::Plan AutoplayBot::PlanLanes(int current) {
                 continue;
             }
             v = k == K ? PlanValue{K, 0, 0}
-                       : values_[static_cast<std::size_t>(lane)][static_cast<std::size_t>(k + 1)];
+                       : values_[static_cast<std::size_t>(lane)][static_cast<std::size_t>(k) + 1];
             v.move = 0;
             if (busy_[static_cast<std::size_t>(lane)][static_cast<std::size_t>(k)]) continue;
             if (!clear(lane, k, k + leave)) continue;  // the body cannot get out of this lane in time
@@ -537,9 +537,10 @@ AutoplayBot::Plan AutoplayBot::PlanLanes(int current) {
             const auto consider = [&](int side) {
                 const int to = lane + side;
                 if (!clear(to, k, k + hold + ready)) return;
-                PlanValue next =
-                    k + hold >= K ? PlanValue{K, 0, 0}
-                                  : values_[static_cast<std::size_t>(to)][static_cast<std::size_t>(k + hold)];
+                PlanValue next = k + hold >= K
+                                     ? PlanValue{K, 0, 0}
+                                     : values_[static_cast<std::size_t>(to)]
+                                              [static_cast<std::size_t>(k) + static_cast<std::size_t>(hold)];
                 next.moves += 1;
                 next.move = side;
                 if (k == 0 && lane == current)

@@ -200,7 +200,7 @@ class PairSearch {
     // boundary only states in (or heading for) an `allowedAtBoundary` lane go on. Returns the farthest
     // depth any state lived to.
     float Forward(const std::vector<int>& startSlots, const std::vector<bool>& allowedAtBoundary) {
-        layers_.assign(static_cast<std::size_t>(steps_ + 1), {});
+        layers_.assign(static_cast<std::size_t>(steps_) + 1, {});
         for (int slot : startSlots) {
             State s;
             s.slot = slot;
@@ -226,7 +226,7 @@ class PairSearch {
             }
             for (std::uint32_t v : next_)
                 Clear(v);
-            layers_[static_cast<std::size_t>(step + 1)] = next_;
+            layers_[static_cast<std::size_t>(step) + 1] = next_;
             if (!next_.empty()) reached = Depth(step + 1);
         }
         return reached;
@@ -322,7 +322,7 @@ class PairSearch {
 
     // What each lane holds around the hero at every step of the run through the pair.
     void BuildSlices() {
-        slices_.assign(static_cast<std::size_t>(steps_ + 2), {});
+        slices_.assign(static_cast<std::size_t>(steps_) + 2, {});
         for (int step = 0; step < steps_ + 2; ++step) {
             const float s = Depth(step);
             const bool ground = s < model_.boundary ? model_.firstGround : model_.secondGround;

@@ -560,7 +560,7 @@ void GlesBackend::DrawBatch(const InstancedBatch& batch) {
     const std::size_t base = static_cast<std::size_t>(batch.firstInstance) * sizeof(InstanceData);
     for (unsigned i = 0; i < 4; ++i)
         glVertexAttribPointer(gles::kModel0 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
+                              reinterpret_cast<void*>(base + std::size_t{i} * 4 * sizeof(float)));
     glVertexAttribPointer(gles::kInstanceColor, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                           reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
     glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
