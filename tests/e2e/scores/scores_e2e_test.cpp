@@ -153,7 +153,7 @@ TEST_F(ScoresEndToEnd, TheMissionOfTheDayIsTakenProgressedByTokensAndPaidAndTheR
             if (Modules::profile.dataMissionsOld.empty()) coinsBefore = Modules::profile.totalCoin;
             return !Modules::profile.dataMissionsOld.empty();
         },
-        240))
+        900))  // the bot's run goes on (it is revived) until the tokens of the track's segments come round
         << "tokens taken: " << RunStats::counters.pickups[static_cast<int>(TypeItems::missions)];
     EXPECT_EQ(Modules::profile.dataMissionsOld, mission);
     EXPECT_EQ(Modules::profile.dataMissionsUse, "");
