@@ -37,6 +37,7 @@
 #include "scenes/characters/prop_looks.h"
 #include "scenes/game_scenes.h"
 #include "scenes/game_sounds.h"
+#include "scenes/race/race_scene.h"
 #include "scenes/scene_services.h"
 #include "scenes/stand_ins.h"
 #include "scenes/touch_area.h"
@@ -133,6 +134,7 @@ void RegisterMainGameTemplates(World& world) {
     characters::RegisterCharacterTemplates(world);
     characters::RegisterPropTemplates(world);
     world.RegisterPrefab("PanelShowBuyItems", BuildBuyButton);
+    race_scene::RegisterRaceTemplates(world);
     dialogs::RegisterDialogTemplates(world);
     world.RegisterPrefab("PanelShowEatItemsLeft", [](GameObject& root) {
         BuildItemPanel(root);
@@ -309,7 +311,6 @@ void RegisterMainGameScene(World& world) {
         page->mesSaveMeBox = dialogs::BuildSaveMeBox(w, dialogs);
         page->mesNotEnoughKey = dialogs::BuildNotEnoughKeyBox(w, dialogs, pageRef);
         page->bonusFirstBox = dialogs::BuildBonusFirstBox(w, dialogs);
-        page->resultOnlineBox = dialog("ResultOnlineBox");
         page->mesCountTime = dialogs::BuildCountTimeBox(w, dialogs);
         page->mesPauseGame = dialogs::BuildPauseBox(w, dialogs, pageRef, page->mesCountTime.Get());
         GameObject* settingBox = dialog("MesSetting");
@@ -325,12 +326,11 @@ void RegisterMainGameScene(World& world) {
         page->rateBox = rateBox;
         page->shareFBBox = dialog("ShareFBBox");
         page->inviteFBBox = dialog("InviteFBBox");
-        page->networkBox = dialog("NetworkBox");
-        page->roomBox = dialog("RoomBox");
-        page->findOpponentsBox = dialog("FindOpponentsBox");
 
         // The canvas's look: rects, pictures and fonts over the objects above.
         scene::StyleMainGameCanvas(w, canvas, page);
+        // The online race: its room, camera, panel, dialogs and the menu's online button.
+        race_scene::BuildRace(w, *page, *mainCamera, *canvas, *dialogs);
 
         // Every service the scene's subsystems reach must have a provider by now, and the main screen every
         // object it works on: a scene built without them would run with pieces silently missing.

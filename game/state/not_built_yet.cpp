@@ -8,7 +8,6 @@
 #include "game/state/host_calls.h"
 #include "game/state/image_loader.h"
 #include "game/state/missions_service.h"
-#include "game/state/race_room.h"
 #include "game/state/rivals_service.h"
 #include "game/state/services.h"
 
@@ -61,13 +60,6 @@ class HostCallsNotBuilt final : public IHostCalls, Placeholder {
     void OnPanelCha() override { Report(); }
 };
 
-class RaceRoomNotBuilt final : public IRaceRoom, Placeholder {
-  public:
-    RaceRoomNotBuilt() : Placeholder(kServiceName) {}
-    void ResetRoom() override { Report(); }
-    void LeaveRoom() override { Report(); }
-};
-
 class BalloonRideNotBuilt final : public IBalloonRide, Placeholder {
   public:
     BalloonRideNotBuilt() : Placeholder(kServiceName) {}
@@ -91,7 +83,6 @@ void ProvideNotBuiltYetServices(GameServices& services) {
     ProvideIfMissing<IRivals, RivalsNotBuilt>(services);
     ProvideIfMissing<IImageLoader, ImageLoaderNotBuilt>(services);
     ProvideIfMissing<IHostCalls, HostCallsNotBuilt>(services);
-    ProvideIfMissing<IRaceRoom, RaceRoomNotBuilt>(services);
     ProvideIfMissing<IBalloonRide, BalloonRideNotBuilt>(services);
 }
 

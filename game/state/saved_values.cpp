@@ -31,6 +31,7 @@ constexpr long long kHeroHeightMax = 200'000;     // 200 units
 
 constexpr PlayerProfile* P = &Modules::profile;
 constexpr Settings* S = &Modules::settings;
+constexpr RaceState* R = &Modules::race;
 
 template <auto* Owner, auto Member>
 auto& FieldOf() {
@@ -194,6 +195,32 @@ SavedValue BonusWinFirst() {
             }};
 }
 
+// "SaveRaceNow": the races won, lost and abandoned that no successful score post has carried yet, joined
+// by ";" (kept so a quit before the next post loses none).
+SavedValue RaceCounters() {
+    return {"SaveRaceNow",
+            LoadStage::online,
+            "0;0;0",
+            {&R->winNow, &R->loseNow, &R->failNow},
+            [] {
+                return std::to_string(R->winNow) + ";" + std::to_string(R->loseNow) + ";" +
+                       std::to_string(R->failNow);
+            },
+            [](std::string_view text) {
+                long long values[3] = {};
+                for (int i = 0; i < 3; ++i) {
+                    const std::size_t end = text.find(';');
+                    if ((end == std::string_view::npos) != (i == 2)) return false;
+                    if (!ParseWholeNumber(text.substr(0, end), 0, kIntMax, values[i])) return false;
+                    if (end != std::string_view::npos) text.remove_prefix(end + 1);
+                }
+                R->winNow = static_cast<int>(values[0]);
+                R->loseNow = static_cast<int>(values[1]);
+                R->failNow = static_cast<int>(values[2]);
+                return true;
+            }};
+}
+
 // "SaveSetLanguage": the language as its short code; an unknown code reads as English.
 SavedValue Language() {
     return {"SaveSetLanguage",
@@ -263,6 +290,7 @@ std::vector<SavedValue> BuildTable() {
         Text<P, &PP::namePlayOnline, OnlineName>("NetworkNamePlay", LoadStage::online, ""),
         Text<P, &PP::nameRoomOnline, OnlineName>("NetworkNameRoom", LoadStage::online, ""),
         BonusWinFirst(),
+        RaceCounters(),
     };
 }
 
