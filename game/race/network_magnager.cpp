@@ -410,6 +410,7 @@ void NetworkMagnager::SendSyncClient() {
 void NetworkMagnager::SendStartGame() {
     ShowCamera(true);
     Modules::run.startViewOnline = true;
+    if (RunEffectViewEnemy* panel = RacePanel()) panel->BeginRace();
     ++RaceStats::counters.racesStarted;
     Modules::Service<IRaceScreen>().StartRaceRun();
     if (MessageFindOpponent* dialog = findOpponent()) dialog->HideBox();

@@ -29,7 +29,14 @@ HeroController* Runner() {
 
 }  // namespace
 
+void RunEffectViewEnemy::BeginRace() {
+    statusRun = false;
+    milestonePending_ = false;
+    ResetView();
+}
+
 void RunEffectViewEnemy::ResetView() {
+    if (statusRun) return;
     if (ui::Image* avatar = avatarEnemy.Get())
         avatar->sprite = Modules::social.fbEnemyAvatar.empty() ? Modules::scene.iconAvatarNull
                                                                : Modules::social.fbEnemyAvatar;
@@ -40,14 +47,14 @@ void RunEffectViewEnemy::ResetView() {
     if (ui::Image* check = imageCheck.Get()) check->sprite = "";
     Show(imageLoading, true);
     if (ui::Text* text = textMessage.Get()) text->SetText("");
-    statusRun = false;
-    milestonePending_ = false;
 }
 
 void RunEffectViewEnemy::StartView(bool gameWin) {
     if (statusRun) return;  // only the first result of a race counts
     statusRun = true;
     GameObject& self = *gameObject();
+    self.SetActive(true);  // a result in the race's first second comes before the main screen shows it
+    Show(imageLoading, false);
     ui::Text* text = textMessage.Get();
     RaceState& race = Modules::race;
     if (!gameWin) {

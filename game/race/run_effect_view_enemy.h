@@ -47,7 +47,12 @@ class RunEffectViewEnemy : public IRunEffectViewEnemy {
     std::string stringTitle;          // milestone title of the last win
     int bonusCoins = 0;               // milestone bonus of the last win
 
+    // A race starts: no result yet.
+    void BeginRace();
+    // The main screen shows the panel a second into the race's run: the avatar and the waiting look. A
+    // result already given in that second stays (and its animation goes on).
     void ResetView() override;
+    // The race's result; the first call of a race counts. The panel shows (if it was not yet) to play it.
     void StartView(bool gameWin);
     // End of the win or lose animation.
     void HideEffect();
