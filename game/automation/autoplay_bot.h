@@ -42,6 +42,9 @@ struct AutoplaySettings {
     float guessAirSeconds = 0.8f;    // from the swipe until the feet are low again
     float guessRollSeconds = 0.7f;   // how long a roll keeps the body low
     float guessTrackSpeed = 23;      // units per second the track comes toward the hero
+    // Race online instead of running alone: open the race from the menu, wait while the opponent search
+    // runs, and leave the result with its button.
+    bool race = false;
 };
 
 class AutoplayBot : public WorldSystem {
