@@ -31,6 +31,12 @@ const char* CommandLineHelp() {
            "  --screenshot DIR    draw offscreen and save a PNG in DIR at every \"shot NAME\" of the script\n"
            "  --autoplay          with --headless: the bot plays runs for --seconds (default 60) and\n"
            "                      prints one JSON line per run\n"
+           "  --race              with --autoplay: the bot races online (opens the race, plays it, leaves\n"
+           "                      the result) instead of running alone\n"
+           "  --realtime          a headless or screenshot run goes no faster than the wall clock (a race\n"
+           "                      between two games)\n"
+           "  --room-server H:P   the race room service at HOST:PORT (default: one inside the game, on\n"
+           "                      loopback)\n"
            "  --help              show this text\n";
 }
 
@@ -96,6 +102,19 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             line.screenshotDir = *v;
         } else if (flag == "--autoplay") {
             line.autoplay = true;
+        } else if (flag == "--race") {
+            line.race = true;
+        } else if (flag == "--realtime") {
+            line.realtime = true;
+        } else if (flag == "--room-server") {
+            const std::string* v = value("--room-server");
+            if (!v) return std::nullopt;
+            const std::size_t colon = v->rfind(':');
+            if (colon == std::string::npos || colon == 0 || colon + 1 == v->size()) {
+                error = "--room-server needs HOST:PORT, such as 127.0.0.1:7000";
+                return std::nullopt;
+            }
+            line.roomServer = *v;
         } else if (flag == "--seconds") {
             const std::string* v = value("--seconds");
             if (!v) return std::nullopt;
@@ -111,6 +130,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     // The bot is the only player of an autoplay run and has no window to play in.
     if (line.autoplay && !line.headless) {
         error = "--autoplay needs --headless";
+        return std::nullopt;
+    }
+    if (line.race && !line.autoplay) {
+        error = "--race is for the bot: it needs --autoplay (a player races from the menu's online button)";
         return std::nullopt;
     }
     if (line.autoplay && !line.script.empty()) {

@@ -20,6 +20,9 @@ struct CommandLine {
     double seconds = 0;         // --seconds S: stop after S seconds of game time (0: no limit)
     std::string screenshotDir;  // --screenshot DIR: draw offscreen and save the script's "shot" frames
     bool autoplay = false;      // --autoplay: the bot plays run after run (headless; see autoplay_run.h)
+    bool race = false;          // --race: with --autoplay, the bot races online instead of running alone
+    bool realtime = false;      // --realtime: headless and screenshot runs keep to the wall clock
+    std::string roomServer;     // --room-server HOST:PORT: the race room service (empty: one in-process)
 };
 
 // Parses argv; on a bad flag returns nullopt and sets `error` to a line for the user.

@@ -6,6 +6,7 @@
 #include "apps/quillrun/autoplay_run.h"
 #include "apps/quillrun/command_line.h"
 #include "apps/quillrun/headless_run.h"
+#include "apps/quillrun/race_rooms.h"
 #include "apps/quillrun/saved_data.h"
 #include "apps/quillrun/screenshot_run.h"
 #include "apps/quillrun/sdl_text_events.h"
@@ -51,6 +52,10 @@ int main(int argc, char** argv) {
     if (qr::OpenSavedData(*line, saved, stderr) == qr::SavedDataStart::refused) return 1;
     qr::KeyValueStore& store = saved.store;
     qr::SaveLoadData::store = &store;
+
+    // The race room service: the one named, or one of the game's own on loopback.
+    qr::RaceRooms rooms;
+    if (!qr::SetUpRaceRooms(*line, rooms, stderr)) return 2;
 
     int code = 0;
     {

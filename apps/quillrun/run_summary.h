@@ -9,6 +9,9 @@ namespace qr {
 class World;
 
 std::string RunSummaryJson(const World& world);
+// The online races of the session: started, results, live pictures sent, shown and refused, race messages
+// refused, and the counters the next score post carries, as one JSON object ({"started":1,...}).
+std::string RaceSummaryJson();
 const char* StatusGameName(int statusGame);
 
 }  // namespace qr
