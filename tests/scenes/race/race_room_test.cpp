@@ -90,7 +90,8 @@ TEST_F(RaceRoomTest, LivePicturesGoBothWaysAndOnlyA60x80JpegWithinTheCapIsShownI
         const char* what;
         std::vector<std::uint8_t> bytes;
     } bad[] = {
-        {"another size", Jpeg(100, 100)},
+        {"larger", Jpeg(100, 100)},
+        {"smaller", Jpeg(30, 40)},
         {"not a JPEG", std::vector<std::uint8_t>(900, 0x42)},
         {"past the cap", std::vector<std::uint8_t>(kLiveFrameMaxBytes + 1, 0xFF)},
     };
@@ -101,7 +102,7 @@ TEST_F(RaceRoomTest, LivePicturesGoBothWaysAndOnlyA60x80JpegWithinTheCapIsShownI
         EXPECT_EQ(live->texture, shown);
         EXPECT_EQ(shown->version(), version) << "the last good frame stays";
     }
-    EXPECT_EQ(RaceStats::counters.framesRefused, 3);
+    EXPECT_EQ(RaceStats::counters.framesRefused, 4);
     // The next good frame lands in the same texture: one picture updated in place.
     ASSERT_TRUE(other().SendFrame(Jpeg(60, 80, 200)));
     Step(2);
