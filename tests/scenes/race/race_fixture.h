@@ -168,6 +168,8 @@ class RaceFixture : public ::testing::Test {
             << "state " << static_cast<int>(Modules::run.statusGame);
     }
 
+  public:
+    // A plain JPEG of that size.
     static std::vector<std::uint8_t> Jpeg(int width, int height, std::uint8_t shade = 128) {
         Image image;
         image.width = width;
@@ -176,6 +178,8 @@ class RaceFixture : public ::testing::Test {
         image.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, shade);
         return EncodeJpeg(image).Value();
     }
+
+  protected:
 
     TempDir dir;
     ScopedFakeDevice fake;

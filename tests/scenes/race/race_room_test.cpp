@@ -11,6 +11,18 @@ namespace {
 
 using RaceRoomTest = RaceFixture;
 
+// A good 60 x 80 JPEG made `size` bytes long by a comment segment after its start marker.
+std::vector<std::uint8_t> PaddedJpeg(std::size_t size) {
+    std::vector<std::uint8_t> jpeg = RaceFixture::Jpeg(60, 80);
+    const std::size_t comment = size - jpeg.size();  // marker (2) + length (2) + text
+    std::vector<std::uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
+    const std::size_t length = comment - 2;
+    out.insert(out.end(), {0xFF, 0xFE, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)});
+    out.insert(out.end(), length - 2, 'x');
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
 TEST_F(RaceRoomTest, TheFirstSearchMakesARoomTheSecondJoinsItAndTheMasterCountsDownAndStartsBoth) {
     MeetAsMaster();
     EXPECT_EQ(Modules::race.listNamePlayer, (std::vector<std::string>{"Anna", "Bo"}))
@@ -93,8 +105,9 @@ TEST_F(RaceRoomTest, LivePicturesGoBothWaysAndOnlyA60x80JpegWithinTheCapIsShownI
         {"larger", Jpeg(100, 100)},
         {"smaller", Jpeg(30, 40)},
         {"not a JPEG", std::vector<std::uint8_t>(900, 0x42)},
-        {"past the cap", std::vector<std::uint8_t>(kLiveFrameMaxBytes + 1, 0xFF)},
+        {"past the cap", PaddedJpeg(kLiveFrameMaxBytes + 1)},
     };
+    ASSERT_TRUE(DecodeJpeg(PaddedJpeg(kLiveFrameMaxBytes + 1)).Ok()) << "a picture, only too big";
     for (const auto& frame : bad) {
         SCOPED_TRACE(frame.what);
         ASSERT_TRUE(other().SendFrame(frame.bytes));
