@@ -195,7 +195,7 @@ int RunAutoplay(World& world, const CommandLine& line, std::FILE* out, std::FILE
                  bot.counts().swipes, bot.counts().taps, bot.counts().presses,
                  static_cast<double>(bot.laneSpeed()), static_cast<double>(bot.riseSeconds()),
                  static_cast<double>(bot.airSeconds()));
-    if (line.race) std::fprintf(out, "{\"race\":%s}\n", RaceSummaryJson().c_str());
+    if (line.race) std::fprintf(out, "{%s}\n", RaceSummaryFields().c_str());
     return 0;
 }
 

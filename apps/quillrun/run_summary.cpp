@@ -42,18 +42,18 @@ std::string RunSummaryJson(const World& world) {
     char nearest[64];
     std::snprintf(nearest, sizeof nearest, "%.3f", nearestZ);
     // Segment codes are authored names (letters and digits), so they need no escaping in JSON.
-    return std::string(line) + "\"track\":\"" + codes + "\",\"nearestZ\":" + nearest +
-           ",\"race\":" + RaceSummaryJson() + "}";
+    return std::string(line) + "\"track\":\"" + codes + "\",\"nearestZ\":" + nearest + "," +
+           RaceSummaryFields() + "}";
 }
 
-std::string RaceSummaryJson() {
+std::string RaceSummaryFields() {
     const RaceStatsCounters& c = RaceStats::counters;
     const RaceState& race = Modules::race;
     char line[384];
     std::snprintf(line, sizeof line,
-                  "{\"started\":%d,\"wins\":%d,\"losses\":%d,\"abandoned\":%d,\"framesSent\":%d,"
-                  "\"framesShown\":%d,\"framesRefused\":%d,\"messagesRefused\":%d,\"winNow\":%d,"
-                  "\"loseNow\":%d,\"failNow\":%d}",
+                  "\"raceStarted\":%d,\"raceWins\":%d,\"raceLosses\":%d,\"raceAbandoned\":%d,"
+                  "\"raceFramesSent\":%d,\"raceFramesShown\":%d,\"raceFramesRefused\":%d,"
+                  "\"raceMessagesRefused\":%d,\"winNow\":%d,\"loseNow\":%d,\"failNow\":%d",
                   c.racesStarted, c.wins, c.losses, c.abandoned, c.framesSent, c.framesShown, c.framesRefused,
                   c.messagesRefused, race.winNow, race.loseNow, race.failNow);
     return line;

@@ -37,11 +37,13 @@ int IntField(const std::string& json, const std::string& name) {
     return value.empty() ? -1 : std::stoi(value);
 }
 
-// The race object of the last line that has one.
+// The last line that tells the session's races.
 std::string RaceOf(const std::string& output) {
-    const std::size_t at = output.rfind("\"race\":{");
+    const std::size_t at = output.rfind("\"raceStarted\":");
     if (at == std::string::npos) return {};
-    return output.substr(at, output.find('}', at) - at + 1);
+    const std::size_t begin = output.rfind('\n', at);
+    const std::size_t begin1 = begin == std::string::npos ? 0 : begin + 1;
+    return output.substr(begin1, output.find('\n', at) - begin1);
 }
 
 // The plain copy of a saved value in a game's store.
@@ -91,19 +93,19 @@ void ExpectTheCrasherLost(const RaceOutcome& race, int minimumFrames) {
     const std::string crasher = RaceOf(race.crasher.output);
     ASSERT_FALSE(bot.empty()) << race.bot.output;
     ASSERT_FALSE(crasher.empty()) << race.crasher.output;
-    EXPECT_EQ(IntField(bot, "started"), 1) << bot;
-    EXPECT_EQ(IntField(crasher, "started"), 1) << crasher;
-    EXPECT_EQ(IntField(bot, "wins"), 1) << bot;
-    EXPECT_EQ(IntField(bot, "losses"), 0) << bot;
-    EXPECT_EQ(IntField(crasher, "losses"), 1) << crasher;
-    EXPECT_EQ(IntField(crasher, "wins"), 0) << crasher;
-    EXPECT_EQ(IntField(bot, "abandoned") + IntField(crasher, "abandoned"), 0);
+    EXPECT_EQ(IntField(bot, "raceStarted"), 1) << bot;
+    EXPECT_EQ(IntField(crasher, "raceStarted"), 1) << crasher;
+    EXPECT_EQ(IntField(bot, "raceWins"), 1) << bot;
+    EXPECT_EQ(IntField(bot, "raceLosses"), 0) << bot;
+    EXPECT_EQ(IntField(crasher, "raceLosses"), 1) << crasher;
+    EXPECT_EQ(IntField(crasher, "raceWins"), 0) << crasher;
+    EXPECT_EQ(IntField(bot, "raceAbandoned") + IntField(crasher, "raceAbandoned"), 0);
     // Each side showed the other's pictures: 60 x 80 JPEGs, none refused.
-    EXPECT_GE(IntField(bot, "framesShown"), minimumFrames) << bot;
-    EXPECT_GE(IntField(crasher, "framesShown"), minimumFrames) << crasher;
-    EXPECT_EQ(IntField(bot, "framesRefused"), 0) << bot;
-    EXPECT_EQ(IntField(crasher, "framesRefused"), 0) << crasher;
-    EXPECT_EQ(IntField(bot, "messagesRefused") + IntField(crasher, "messagesRefused"), 0);
+    EXPECT_GE(IntField(bot, "raceFramesShown"), minimumFrames) << bot;
+    EXPECT_GE(IntField(crasher, "raceFramesShown"), minimumFrames) << crasher;
+    EXPECT_EQ(IntField(bot, "raceFramesRefused"), 0) << bot;
+    EXPECT_EQ(IntField(crasher, "raceFramesRefused"), 0) << crasher;
+    EXPECT_EQ(IntField(bot, "raceMessagesRefused") + IntField(crasher, "raceMessagesRefused"), 0);
     // What the next score post carries, saved: wins, losses, abandoned.
     EXPECT_EQ(Saved(race.botData / "autoplay.db", "SaveRaceNow"), "1;0;0");
     EXPECT_EQ(Saved(race.crasherData / "save.db", "SaveRaceNow"), "0;1;0");
