@@ -598,6 +598,7 @@ void PageMainGame::UpdateAvatarEnemy() {
         panel = panelHighScoreNow.Get();
     }
     Modules::run.totalScoreNow = Modules::profile.totalScore;
+    if (Modules::run.startViewOnline) return;  // the race panel shows the opponent, not a rival to beat
     GameObject* avatarObject = Child(panel, "Avatar");
     ui::Image* avatar = avatarObject ? avatarObject->GetComponent<ui::Image>() : nullptr;
     GameObject* nameObject = Child(panel, "TextHighScore");

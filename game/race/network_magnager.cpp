@@ -446,7 +446,9 @@ void NetworkMagnager::OnDestroyed(NetworkObjectId id) {
 void NetworkMagnager::OnFrame(PlayerNumber sender, std::span<const std::uint8_t> picture) {
     for (const LocalObject& o : objects_) {
         if (o.owner != sender || o.object != syncRead) continue;
-        if (SendViewEnemyNew* reader = ComponentOn<SendViewEnemyNew>(o.object)) reader->ReceiveFrame(picture);
+        if (SendViewEnemyNew* reader = ComponentOn<SendViewEnemyNew>(o.object);
+            reader && reader->ReceiveFrame(picture))
+            if (RunEffectViewEnemy* panel = RacePanel()) panel->OnLiveFrame();
         return;
     }
 }
@@ -491,6 +493,11 @@ SendViewEnemyNew* NetworkMagnager::StartWriter(std::string_view prefab) {
     writer->myCamera = ComponentOn<Camera>(cameraRender);
     writer->CallStart();
     return writer;
+}
+
+std::string NetworkMagnager::OpponentName() const {
+    const PlayerNumber other = OtherPlayer();
+    return other ? client_->NameOf(other) : std::string();
 }
 
 PlayerNumber NetworkMagnager::OtherPlayer() const {

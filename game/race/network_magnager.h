@@ -88,6 +88,8 @@ class NetworkMagnager : public Component, public IRaceRoom, public IMultiplayerL
     // MakeMultiplayerClient()).
     void UseClient(std::unique_ptr<IMultiplayerClient> client);
     const RaceHandshake& handshake() const { return handshake_; }
+    // The other player's name as the service holds it; empty outside a full room.
+    std::string OpponentName() const;
     // Whether a race of this device is under way (from the start signal to its result).
     bool RaceRunning() const;
 

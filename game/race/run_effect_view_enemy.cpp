@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/race/message_result_online.h"
+#include "game/race/network_magnager.h"
 #include "game/race/race_milestones.h"
 #include "game/race/race_stats.h"
 #include "game/runner/hero_controller.h"
@@ -32,6 +33,9 @@ HeroController* Runner() {
 void RunEffectViewEnemy::BeginRace() {
     statusRun = false;
     milestonePending_ = false;
+    // The race panel stands in for the rival panel from the start: the rival list is no part of a race.
+    gameObject()->SetActive(true);
+    if (GameObject* rival = Modules::scene.panelHighScoreNow.Get()) rival->SetActive(false);
     ResetView();
 }
 
@@ -45,8 +49,18 @@ void RunEffectViewEnemy::ResetView() {
     ResetTrigger(self, kTriLose);
     FireTrigger(self, kTriClose);
     if (ui::Image* check = imageCheck.Get()) check->sprite = "";
+    if (ui::Text* name = textNameEnemy.Get()) {
+        GameObject* room = Modules::scene.networkManager.Get();
+        NetworkMagnager* manager = room ? room->GetComponent<NetworkMagnager>() : nullptr;
+        name->richText = false;  // a player's name is text, never markup
+        name->SetText(manager ? manager->OpponentName() : std::string());
+    }
     Show(imageLoading, true);
     if (ui::Text* text = textMessage.Get()) text->SetText("");
+}
+
+void RunEffectViewEnemy::OnLiveFrame() {
+    Show(imageLoading, false);
 }
 
 void RunEffectViewEnemy::StartView(bool gameWin) {

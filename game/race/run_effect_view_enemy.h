@@ -38,6 +38,7 @@ class RunEffectViewEnemy : public IRunEffectViewEnemy {
     Color colorLose = Color(1, 0, 0, 1);
     AudioClipHandle audioEffect;
     Ref<ui::Image> avatarEnemy;
+    Ref<ui::Text> textNameEnemy;  // the opponent's name, as the room service holds it
     Ref<ui::Image> imageCheck;
     Ref<GameObject> imageLoading;
     Ref<GameObject> modelResultOnline;
@@ -47,13 +48,15 @@ class RunEffectViewEnemy : public IRunEffectViewEnemy {
     std::string stringTitle;          // milestone title of the last win
     int bonusCoins = 0;               // milestone bonus of the last win
 
-    // A race starts: no result yet.
+    // A race starts: no result yet; the panel shows in place of the rival panel.
     void BeginRace();
     // The main screen shows the panel a second into the race's run: the avatar and the waiting look. A
     // result already given in that second stays (and its animation goes on).
     void ResetView() override;
     // The race's result; the first call of a race counts. The panel shows (if it was not yet) to play it.
     void StartView(bool gameWin);
+    // The opponent's first live picture came: the waiting look goes.
+    void OnLiveFrame();
     // End of the win or lose animation.
     void HideEffect();
 

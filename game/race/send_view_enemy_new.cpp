@@ -56,14 +56,14 @@ bool SendViewEnemyNew::TakeFrame(std::span<const std::uint8_t>& frame) {
     return true;
 }
 
-void SendViewEnemyNew::ReceiveFrame(std::span<const std::uint8_t> frame) {
-    if (isWriting || !Modules::run.startViewOnline) return;
+bool SendViewEnemyNew::ReceiveFrame(std::span<const std::uint8_t> frame) {
+    if (isWriting || !Modules::run.startViewOnline) return false;
     ui::Image* target = myImage.Get();
-    if (!target) return;
+    if (!target) return false;
     auto picture = DecodeLiveFrame(frame, widthImage, heighImage);
     if (!picture) {
         if (RaceStats::counters.framesRefused++ == 0) Log::Warning("live picture dropped: ", picture.Error());
-        return;
+        return false;
     }
     byteImage.assign(frame.begin(), frame.end());
     if (!receiveImage)
@@ -72,6 +72,7 @@ void SendViewEnemyNew::ReceiveFrame(std::span<const std::uint8_t> frame) {
         receiveImage->SetImage(picture.Value());
     target->texture = receiveImage;
     ++RaceStats::counters.framesShown;
+    return true;
 }
 
 void SendViewEnemyNew::OnDestroy() {

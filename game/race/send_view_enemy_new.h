@@ -47,8 +47,8 @@ class SendViewEnemyNew : public Component {
     void CallStart();
     // The writing side's frame for this tick of the service, once: false when none waits.
     bool TakeFrame(std::span<const std::uint8_t>& frame);
-    // The reading side: one received frame.
-    void ReceiveFrame(std::span<const std::uint8_t> frame);
+    // The reading side: one received frame; true when it is shown.
+    bool ReceiveFrame(std::span<const std::uint8_t> frame);
 
     void Update() override;
     void OnDestroy() override;

@@ -180,7 +180,7 @@ ui::Image* BuildRacePanel(World& w, GameObject& panel) {
     if (Transform* avatar = panel.transform()->Find("Avatar"))
         effect->avatarEnemy = avatar->gameObject()->GetComponent<ui::Image>();
     if (Transform* name = panel.transform()->Find("TextHighScore"))
-        name->gameObject()->GetComponent<ui::Text>()->richText = false;
+        effect->textNameEnemy = name->gameObject()->GetComponent<ui::Text>();
     // The opponent's live picture under the panel, in a frame.
     ui::Image* frame = Picture(w, &panel, "LiveFrame", "RoundedRectSmall", {0, 0}, {52, -72},
                                {kLiveSize.x + 8, kLiveSize.y + 8}, kPanel);

@@ -17,7 +17,8 @@ std::vector<std::uint8_t> PaddedJpeg(std::size_t size) {
     const std::size_t comment = size - jpeg.size();  // marker (2) + length (2) + text
     std::vector<std::uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
     const std::size_t length = comment - 2;
-    out.insert(out.end(), {0xFF, 0xFE, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)});
+    out.insert(out.end(),
+               {0xFF, 0xFE, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)});
     out.insert(out.end(), length - 2, 'x');
     out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
     return out;
@@ -87,11 +88,16 @@ TEST_F(RaceRoomTest, LivePicturesGoBothWaysAndOnlyA60x80JpegWithinTheCapIsShownI
         EXPECT_TRUE(decoded.Ok()) << decoded.Error();
     }
 
+    // The race panel shows the opponent from the start, waiting for its first picture.
+    EXPECT_TRUE(page->panelViewEnemy->activeSelf());
+    EXPECT_EQ(panel().textNameEnemy->text(), "Bo");
+    EXPECT_TRUE(panel().imageLoading->activeSelf());
     // The opponent's: a good frame is shown in the race panel's picture.
     ui::Image* live = manager->imageShowLive.Get();
     ASSERT_NE(live, nullptr);
     ASSERT_TRUE(other().SendFrame(Jpeg(60, 80, 40)));
     Step(2);
+    EXPECT_FALSE(panel().imageLoading->activeSelf());
     ASSERT_NE(live->texture, nullptr);
     const TextureHandle shown = live->texture;
     const std::uint32_t version = shown->version();
