@@ -16,7 +16,7 @@ namespace qr {
 inline constexpr int kLiveFrameWidth = 60;
 inline constexpr int kLiveFrameHeight = 80;
 // A 60 x 80 JPEG at the encoder's default quality is 1.5 to 3 KB; the room service relays up to 16 KB.
-inline constexpr std::size_t kLiveFrameMaxBytes = 12 * 1024;
+inline constexpr std::size_t kLiveFrameMaxBytes = std::size_t{12} * 1024;
 
 // The frame decoded to RGB, or why it is refused.
 Result<Image> DecodeLiveFrame(std::span<const std::uint8_t> bytes, int width = kLiveFrameWidth,

@@ -49,7 +49,7 @@ T* ComponentOn(const Ref<GameObject>& object) {
 }
 
 // A picture as a sprite painter: nearest sample of the image over the sprite's square (y up).
-ui::SpritePainter PaintPicture(std::shared_ptr<const Image> picture) {
+ui::SpritePainter PaintPicture(const std::shared_ptr<const Image>& picture) {
     return [picture](Vec2 p, float) {
         const Image& image = *picture;
         const float side = static_cast<float>(std::max(image.width, image.height));
@@ -381,7 +381,7 @@ void NetworkMagnager::SendSyncAvatar(const std::vector<std::uint8_t>& imageCode)
             const int w = picture.Value().width, h = picture.Value().height;
             auto shared = std::make_shared<const Image>(std::move(picture.Value()));
             world().System<ui::UiSystem>().sprites().Register(std::string(kEnemyAvatarSprite), w, h,
-                                                              PaintPicture(std::move(shared)));
+                                                              PaintPicture(shared));
             Modules::social.fbEnemyAvatar = std::string(kEnemyAvatarSprite);
         } else {
             Log::Warning("the opponent's avatar is not shown: ", picture.Error());

@@ -42,7 +42,7 @@ class NetworkMagnager : public Component, public IRaceRoom, public IMultiplayerL
     // The sprite the opponent's avatar is shown as while it is known.
     static constexpr std::string_view kEnemyAvatarSprite = "RaceEnemyAvatar";
     // An avatar is a small picture (128 x 128 at most); a bigger message is not one.
-    static constexpr std::size_t kAvatarMaxBytes = 16 * 1024;
+    static constexpr std::size_t kAvatarMaxBytes = std::size_t{16} * 1024;
     static constexpr int kAvatarMaxSide = 128;
 
     // ---- scene references ----

@@ -204,8 +204,8 @@ ui::Image* BuildRacePanel(World& w, GameObject& panel) {
 GameObject* BuildFindOpponentBox(World& w, GameObject* dialogs, PageMainGame& page, GameObject* lobby) {
     GameObject* box = RaceDialog(w, dialogs, "FindOpponentsBox", {400, 360});
     auto* find = box->AddComponent<MessageFindOpponent>();
-    page.textFindOpponents =
-        Label(w, box, "TextTitle", "FIND OPPONENTS", {0.5f, 1}, {0, -46}, {330, 46}, 32, kGold);
+    page.textFindOpponents = Label(w, box, "TextTitle", Modules::GetText("menuFindOpponents"), {0.5f, 1},
+                                   {0, -46}, {330, 46}, 32, kGold);
     Picture(w, box, "MyFrame", "Circle", {0.5f, 0.5f}, {-100, 30}, {112, 112}, kPanelLight);
     find->myAvatar = Picture(w, box, "MyAvatar", "IconAvatarNull", {0.5f, 0.5f}, {-100, 30}, {96, 96});
     Picture(w, box, "EnemyFrame", "Circle", {0.5f, 0.5f}, {100, 30}, {112, 112}, kPanelLight);
@@ -214,8 +214,8 @@ GameObject* BuildFindOpponentBox(World& w, GameObject* dialogs, PageMainGame& pa
     GameObject* searching = scene::Object(w, "IconLoading", box);
     scene::Place(searching, {0.5f, 0.5f}, {0, -70}, {300, 40});
     Picture(w, searching, "Ring", "Ring", {0.5f, 0.5f}, {-110, 0}, {30, 30}, kGold);
-    Label(w, searching, "TextSearching", "Wait a moment...", {0.5f, 0.5f}, {20, 0}, {240, 36}, 22,
-          Color::White(), 'B');
+    Label(w, searching, "TextSearching", Modules::GetText("menuWaitMoment"), {0.5f, 0.5f}, {20, 0}, {240, 36},
+          22, Color::White(), 'B');
     find->iconLoading = searching;
     find->numLoading = Label(w, box, "NumLoading", "3", {0.5f, 0.5f}, {0, -70}, {120, 70}, 56, kGold);
     find->numLoading->gameObject()->SetActive(false);
@@ -241,8 +241,8 @@ GameObject* BuildLobby(World& w, GameObject* dialogs) {
     GameObject* model = scene::Object(w, "Item", list, {}, false);  // the model row, never shown
     scene::Place(model, {0.5f, 1}, {0, -24}, {320, 40});
     lobby->listRooms = list;
-    lobby->textLoading = Label(w, box, "TextLoading", "Wait a moment...", {0.5f, 0.5f}, {0, -60}, {300, 40},
-                               22, Color::White(), 'B')
+    lobby->textLoading = Label(w, box, "TextLoading", Modules::GetText("menuWaitMoment"), {0.5f, 0.5f},
+                               {0, -60}, {300, 40}, 22, Color::White(), 'B')
                              ->gameObject();
     ui::Image* message = Picture(w, box, "MessageBox", "RoundedRect", {0.5f, 0.5f}, {0, -20}, {380, 90},
                                  Color::Hex(0x000000, 0.85f));
