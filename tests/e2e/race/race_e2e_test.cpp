@@ -10,7 +10,9 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "apps/quillrun/command_line.h"
 #include "engine/io/kv_store.h"
 #include "server/rooms/embedded_room_service.h"
 #include "tests/server/rooms/lossy_udp_proxy.h"
@@ -110,6 +112,30 @@ void ExpectTheCrasherLost(const RaceOutcome& race, int minimumFrames) {
     EXPECT_EQ(Saved(race.botData / "autoplay.db", "SaveRaceNow"), "1;0;0");
     EXPECT_EQ(Saved(race.crasherData / "save.db", "SaveRaceNow"), "0;1;0");
     EXPECT_EQ(JsonField(race.crasher.output, "state"), "menu") << "back to the menu by the result's button";
+}
+
+TEST(RaceFlags, TheBotRacesOnlyWhenItPlaysAndTheServiceIsHostAndPort) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;  // nullptr: accepted
+    } cases[] = {
+        {{"--headless", "--autoplay", "--race", "--realtime", "--room-server", "127.0.0.1:7000"}, nullptr},
+        {{"--screenshot", "shots", "--realtime"}, nullptr},
+        {{"--race"}, "--race is for the bot"},
+        {{"--room-server"}, "--room-server needs a value"},
+        {{"--room-server", "7000"}, "--room-server needs HOST:PORT"},
+        {{"--room-server", "host:"}, "--room-server needs HOST:PORT"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto line = ParseCommandLine(c.args, error);
+        if (!c.error) {
+            EXPECT_TRUE(line) << error;
+            continue;
+        }
+        EXPECT_FALSE(line);
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
 }
 
 TEST(RaceEndToEnd, TwoGamesMeetStartSeeEachOtherAndTheFirstToCrashLoses) {
