@@ -15,7 +15,7 @@ RaceRooms::~RaceRooms() {
     if (embedded) embedded->Stop();
 }
 
-bool SetUpRaceRooms(const CommandLine& line, RaceRooms& race, std::FILE* err) {
+bool SetUpRaceRooms(const CommandLine& line, RaceRooms& race, std::FILE* err, std::uint16_t sharedPort) {
     HostAndPort address;
     if (!line.roomServer.empty()) {
         auto parsed = ParseHostAndPort(line.roomServer);
@@ -26,15 +26,14 @@ bool SetUpRaceRooms(const CommandLine& line, RaceRooms& race, std::FILE* err) {
         }
         address = *parsed;
     } else {
+        address = {"127.0.0.1", sharedPort};
         race.embedded = std::make_unique<rooms::EmbeddedRoomService>();
-        if (Status started = race.embedded->Start("127.0.0.1", 0); !started) {
-            std::fprintf(err, "quillrun: the race room service could not start (%s); online races are off\n",
-                         started.Error().c_str());
-            race.embedded.reset();
-            return true;
-        }
-        address = {"127.0.0.1", race.embedded->Port()};
+        // A port taken is most likely the service of another game on this machine: this game races through
+        // it. (Anything else there answers no connect; the race then stays offline.)
+        if (!race.embedded->Start(address.host, sharedPort)) race.embedded.reset();
     }
+    race.host = address.host;
+    race.port = address.port;
     SetMultiplayerClientFactory([address] { return MakeEnetRoomServiceClient(address.host, address.port); });
     return true;
 }
