@@ -180,7 +180,6 @@ class RaceFixture : public ::testing::Test {
     }
 
   protected:
-
     TempDir dir;
     ScopedFakeDevice fake;
     std::unique_ptr<KeyValueStore> store;
