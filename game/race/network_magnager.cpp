@@ -156,9 +156,10 @@ void NetworkMagnager::StartGame() {
 
 void NetworkMagnager::SyncAvatar() {
     const std::string& sprite = Modules::social.fbMyAvatar;
-    if (!sprite.empty()) {
-        // The own picture as the atlas holds it.
-        ui::SpriteAtlas& atlas = world().System<ui::UiSystem>().sprites();
+    ui::SpriteAtlas& atlas = world().System<ui::UiSystem>().sprites();
+    // The own picture as the atlas holds it; an atlas about to be packed again has no picture to read yet
+    // (packing it here would move the sprites under the canvas's feet).
+    if (!sprite.empty() && !atlas.changed()) {
         const Image& packed = atlas.Pack(1);
         if (const ui::Sprite* s = atlas.Find(std::string_view(sprite))) {
             auto picture = Crop(packed, s->x, s->y, s->width, s->height);
