@@ -3,6 +3,8 @@
 // before the start, a start only in the menu, and only the two live-picture objects.
 #include "tests/scenes/race/race_fixture.h"
 
+#include "engine/ui/ui_system.h"
+
 namespace qr::testing {
 namespace {
 
@@ -87,6 +89,25 @@ TEST_F(RaceMessagesTest, AnAvatarIsShownOnlyWhenItIsASmallPicture) {
     ASSERT_TRUE(other().Rpc("SendSyncAvatar", rooms::RpcTarget::others, {rooms::Bytes(Jpeg(512, 512))}));
     Step(3);
     EXPECT_TRUE(Modules::social.fbEnemyAvatar.empty());
+}
+
+TEST_F(RaceMessagesTest, ThePlayersOwnAvatarGoesToTheOtherAsASmallJpeg) {
+    ui::UiSystem& ui = world->System<ui::UiSystem>();
+    ui.drawWithoutGpu = true;  // the atlas is packed as a drawn frame packs it
+    ui.sprites().Register("MyFace", 64, 64, [](Vec2, float) { return Color(1, 0, 0, 1); });
+    Modules::social.fbMyAvatar = "MyFace";
+    Step(2);
+    MeetAsMaster();
+    ASSERT_TRUE(Until([&] { return HeardRpcs("SendSyncAvatar") == 1; }));
+    const rooms::Bytes* picture = nullptr;
+    for (const auto& rpc : heard().rpcs)
+        if (rpc.method == "SendSyncAvatar") picture = rooms::BytesAt(rpc.args, 0);
+    ASSERT_NE(picture, nullptr);
+    auto decoded = DecodeJpeg(*picture);
+    ASSERT_TRUE(decoded.Ok()) << decoded.Error();
+    EXPECT_EQ(decoded.Value().width, 64);
+    EXPECT_GT(decoded.Value().Pixel(32, 32)[0], 200) << "the picture itself";
+    EXPECT_EQ(HeardRpcs("SendNullAvatar"), 0);
 }
 
 }  // namespace
