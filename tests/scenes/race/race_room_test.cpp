@@ -240,6 +240,17 @@ TEST_F(RaceRoomTest, ClosingTheDialogLeavesTheRoomAndAClosedSearchLeavesARoomMad
     EXPECT_FALSE(search().IsInvoking());
 }
 
+TEST_F(RaceRoomTest, WithNoServiceTheSearchStaysOpenAndKeepsTrying) {
+    manager->UseClient(MakeOfflineMultiplayerClient());
+    OpenSearch();
+    Seconds(2.5f);
+    EXPECT_TRUE(page->findOpponentsBox->activeSelf()) << "still searching";
+    EXPECT_TRUE(search().iconLoading->activeSelf());
+    EXPECT_TRUE(search().IsInvoking(&MessageFindOpponent::CheckRooms));
+    search().ButtonCloseBox();
+    EXPECT_FALSE(search().IsInvoking());
+}
+
 TEST_F(RaceRoomTest, AThirdWinPaysItsMilestoneAndSavesItAsPaidInTheSameCommit) {
     Modules::profile.totalWin = 2;
     Modules::profile.bonusWin = 0;
