@@ -223,6 +223,8 @@ void NetworkMagnager::OnConnected() {
 
 void NetworkMagnager::OnDisconnected(MultiplayerDisconnect reason) {
     Log::Debug("dis photon");
+    // Never connected: no room to reset; an open search keeps trying (MessageFindOpponent::CheckRooms).
+    if (reason == MultiplayerDisconnect::connectFailed) return;
     if (reason != MultiplayerDisconnect::clientLeft) AbandonRace();
     ResetRoom();
 }
