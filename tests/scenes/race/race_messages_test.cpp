@@ -92,11 +92,10 @@ TEST_F(RaceMessagesTest, AnAvatarIsShownOnlyWhenItIsASmallPicture) {
 }
 
 TEST_F(RaceMessagesTest, ThePlayersOwnAvatarGoesToTheOtherAsASmallJpeg) {
-    ui::UiSystem& ui = world->System<ui::UiSystem>();
-    ui.drawWithoutGpu = true;  // the atlas is packed as a drawn frame packs it
-    ui.sprites().Register("MyFace", 64, 64, [](Vec2, float) { return Color(1, 0, 0, 1); });
+    ui::SpriteAtlas& atlas = world->System<ui::UiSystem>().sprites();
+    atlas.Register("MyFace", 64, 64, [](Vec2, float) { return Color(1, 0, 0, 1); });
+    atlas.Pack(1024);  // as the first drawn frame packs it (nothing is drawn here)
     Modules::social.fbMyAvatar = "MyFace";
-    Step(2);
     MeetAsMaster();
     ASSERT_TRUE(Until([&] { return HeardRpcs("SendSyncAvatar") == 1; }));
     const rooms::Bytes* picture = nullptr;
