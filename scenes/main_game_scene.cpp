@@ -47,6 +47,7 @@
 #include "scenes/game_sounds.h"
 #include "scenes/leaderboard_lists.h"
 #include "scenes/mission_boxes.h"
+#include "scenes/race/race_scene.h"
 #include "scenes/scene_services.h"
 #include "scenes/stand_ins.h"
 #include "scenes/touch_area.h"
@@ -145,6 +146,7 @@ void RegisterMainGameTemplates(World& world) {
     characters::RegisterCharacterTemplates(world);
     characters::RegisterPropTemplates(world);
     world.RegisterPrefab("PanelShowBuyItems", BuildBuyButton);
+    race_scene::RegisterRaceTemplates(world);
     dialogs::RegisterDialogTemplates(world);
     dialogs::RegisterLanguageLineTemplate(world);
     missions_scene::RegisterMissionTemplates(world);
@@ -364,7 +366,6 @@ void RegisterMainGameScene(World& world) {
         page->textTitleBonusFirst = textOf(page->bonusFirstBox.Get(), "TextTitle");
         page->textContentBonusFirst = textOf(page->bonusFirstBox.Get(), "TextContent");
         page->textButtonBonusFirst = textOf(page->bonusFirstBox.Get(), "ButtonOk/Text");
-        page->resultOnlineBox = dialog("ResultOnlineBox");
         page->mesCountTime = dialogs::BuildCountTimeBox(w, dialogs);
         page->mesPauseGame = dialogs::BuildPauseBox(w, dialogs, pageRef, page->mesCountTime.Get());
         const dialogs::SettingBoxes settingBoxes =
@@ -379,12 +380,11 @@ void RegisterMainGameScene(World& world) {
         page->rateBox = rateBox;
         page->shareFBBox = dialog("ShareFBBox");
         page->inviteFBBox = dialog("InviteFBBox");
-        page->networkBox = dialog("NetworkBox");
-        page->roomBox = dialog("RoomBox");
-        page->findOpponentsBox = dialog("FindOpponentsBox");
 
         // The canvas's look: rects, pictures and fonts over the objects above.
         scene::StyleMainGameCanvas(w, canvas, page);
+        // The online race: its room, camera, panel, dialogs and the menu's online button.
+        race_scene::BuildRace(w, *page, *mainCamera, *canvas, *dialogs);
 
         // Every service the scene's subsystems reach must have a provider by now, and the main screen every
         // object it works on: a scene built without them would run with pieces silently missing.

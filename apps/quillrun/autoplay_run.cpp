@@ -1,8 +1,13 @@
 #include "apps/quillrun/autoplay_run.h"
 
+#include "apps/quillrun/real_time_pacer.h"
+#include "apps/quillrun/run_summary.h"
+
 #include <algorithm>
 #include <cstdarg>
 
+#include "apps/quillrun/real_time_pacer.h"
+#include "apps/quillrun/run_summary.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "game/automation/autoplay_bot.h"
@@ -199,14 +204,17 @@ int RunAutoplay(World& world, const CommandLine& line, std::FILE* out, std::FILE
     session.Start();
     session.bot().settings.reactionSeconds = static_cast<float>(line.reactionMs) / 1000.0f;
     session.bot().settings.mistakes = static_cast<float>(line.mistakes);
+    session.bot().settings.race = line.race;
     const double seconds = line.seconds > 0 ? line.seconds : 60.0;
     // A game whose time stands still (a pause nobody ends) still stops, by the unscaled clock.
     const double realLimit = seconds * 4 + 60;
+    const RealTimePacer pacer(line.realtime);
     for (;;) {
         const Time& t = world.time();
         if (t.timeAsDouble() + kTimeEpsilon >= seconds) break;
         if (line.frames > 0 && t.frameCount() >= line.frames) break;
         if (t.unscaledTimeAsDouble() >= realLimit) break;
+        pacer.WaitUntil(world.time().unscaledTimeAsDouble());
         session.StepFrame();
     }
     session.FinishOpenRun();
@@ -223,6 +231,7 @@ int RunAutoplay(World& world, const CommandLine& line, std::FILE* out, std::FILE
     if (line.reactionMs > 0 || line.mistakes > 0)
         std::fprintf(out, "{\"reactionMs\":%d,\"mistakes\":%.3f,\"mistakesMade\":%d}\n", line.reactionMs,
                      line.mistakes, bot.mistakesMade());
+    if (line.race) std::fprintf(out, "{%s}\n", RaceSummaryFields().c_str());
     return 0;
 }
 

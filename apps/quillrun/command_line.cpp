@@ -43,6 +43,12 @@ const char* CommandLineHelp() {
            "  --reaction MS       with --autoplay: the bot acts MS milliseconds after it decides (0 to "
            "2000)\n"
            "  --mistakes P        with --autoplay: and makes a wrong move with probability P (0 to 1)\n"
+           "  --race              with --autoplay: the bot races online (opens the race, plays it, leaves\n"
+           "                      the result) instead of running alone\n"
+           "  --realtime          a headless or screenshot run goes no faster than the wall clock (a race\n"
+           "                      between two games)\n"
+           "  --room-server H:P   the race room service at HOST:PORT (default: one inside the game, on\n"
+           "                      loopback)\n"
            "  --help              show this text\n";
 }
 
@@ -147,6 +153,19 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             line.mistakes = p;
+        } else if (flag == "--race") {
+            line.race = true;
+        } else if (flag == "--realtime") {
+            line.realtime = true;
+        } else if (flag == "--room-server") {
+            const std::string* v = value("--room-server");
+            if (!v) return std::nullopt;
+            const std::size_t colon = v->rfind(':');
+            if (colon == std::string::npos || colon == 0 || colon + 1 == v->size()) {
+                error = "--room-server needs HOST:PORT, such as 127.0.0.1:7000";
+                return std::nullopt;
+            }
+            line.roomServer = *v;
         } else if (flag == "--seconds") {
             const std::string* v = value("--seconds");
             if (!v) return std::nullopt;
@@ -173,6 +192,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if ((line.reactionMs > 0 || line.mistakes > 0) && !line.autoplay) {
         error = "--reaction and --mistakes set how the bot plays; they need --autoplay";
+        return std::nullopt;
+    }
+    if (line.race && !line.autoplay) {
+        error = "--race is for the bot: it needs --autoplay (a player races from the menu's online button)";
         return std::nullopt;
     }
     if (line.autoplay && !line.script.empty()) {

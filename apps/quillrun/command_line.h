@@ -25,6 +25,9 @@ struct CommandLine {
     std::string scoreServer;  // --score-server URL: the score server's base address (empty: the built-in one)
     int reactionMs = 0;       // --reaction MS: the bot's hands act this many milliseconds late
     double mistakes = 0;      // --mistakes P: and make a wrong move with probability P per decision
+    bool race = false;        // --race: with --autoplay, the bot races online instead of running alone
+    bool realtime = false;    // --realtime: headless and screenshot runs keep to the wall clock
+    std::string roomServer;   // --room-server HOST:PORT: the race room service (empty: one in-process)
 };
 
 // Parses argv; on a bad flag returns nullopt and sets `error` to a line for the user.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "apps/quillrun/real_time_pacer.h"
 #include "apps/quillrun/run_summary.h"
 #include "apps/quillrun/script_start.h"
 #include "engine/core/world.h"
@@ -28,12 +29,14 @@ int RunHeadless(World& world, const CommandLine& line, std::FILE* out, std::FILE
     const double realLimit = line.seconds > 0 ? line.seconds * 4 + 60 : 0;
     const bool open = line.frames == 0 && line.seconds <= 0 && !player;
     const std::uint64_t frameLimit = line.frames > 0 ? line.frames : (open ? kDefaultFrames : 0);
+    const RealTimePacer pacer(line.realtime);
     for (;;) {
         const Time& t = world.time();
         if (frameLimit > 0 && t.frameCount() >= frameLimit) break;
         if (line.seconds > 0 && t.timeAsDouble() + kTimeEpsilon >= line.seconds) break;
         if (realLimit > 0 && t.unscaledTimeAsDouble() >= realLimit) break;
         if (player && player->finished() && line.seconds <= 0) break;
+        pacer.WaitUntil(world.time().unscaledTimeAsDouble());
         world.Step(kFrameSeconds);
     }
     std::fprintf(out, "%s\n", RunSummaryJson(world).c_str());

@@ -6,6 +6,7 @@
 #include "apps/quillrun/autoplay_run.h"
 #include "apps/quillrun/command_line.h"
 #include "apps/quillrun/headless_run.h"
+#include "apps/quillrun/race_rooms.h"
 #include "apps/quillrun/saved_data.h"
 #include "apps/quillrun/score_server_setup.h"
 #include "apps/quillrun/screenshot_run.h"
@@ -62,6 +63,10 @@ int main(int argc, char** argv) {
     // Before the world: the score addresses are settings the scenes find in place.
     qr::ScoreServerSetup scores;
     scores.Start(*line);
+
+    // The race room service: the one named, or one of the game's own on loopback.
+    qr::RaceRooms rooms;
+    if (!qr::SetUpRaceRooms(*line, rooms, stderr)) return 2;
 
     int code = 0;
     {

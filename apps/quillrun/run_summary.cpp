@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/world.h"
+#include "game/race/race_stats.h"
 #include "game/state/languages.h"
 #include "game/state/modules.h"
 #include "game/track/terrain_controller.h"
@@ -43,7 +44,20 @@ std::string RunSummaryJson(const World& world) {
     std::snprintf(nearest, sizeof nearest, "%.3f", nearestZ);
     // Segment codes are authored names (letters and digits), so they need no escaping in JSON.
     return std::string(line) + "\"track\":\"" + codes + "\",\"nearestZ\":" + nearest + ",\"language\":\"" +
-           std::string(Languages::Code(Modules::settings.indexLanguage)) + "\"}";
+           std::string(Languages::Code(Modules::settings.indexLanguage)) + "\"," + RaceSummaryFields() + "}";
+}
+
+std::string RaceSummaryFields() {
+    const RaceStatsCounters& c = RaceStats::counters;
+    const RaceState& race = Modules::race;
+    char line[384];
+    std::snprintf(line, sizeof line,
+                  "\"raceStarted\":%d,\"raceWins\":%d,\"raceLosses\":%d,\"raceAbandoned\":%d,"
+                  "\"raceFramesSent\":%d,\"raceFramesShown\":%d,\"raceFramesRefused\":%d,"
+                  "\"raceMessagesRefused\":%d,\"winNow\":%d,\"loseNow\":%d,\"failNow\":%d",
+                  c.racesStarted, c.wins, c.losses, c.abandoned, c.framesSent, c.framesShown, c.framesRefused,
+                  c.messagesRefused, race.winNow, race.loseNow, race.failNow);
+    return line;
 }
 
 }  // namespace qr

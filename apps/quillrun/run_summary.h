@@ -9,6 +9,10 @@ namespace qr {
 class World;
 
 std::string RunSummaryJson(const World& world);
+// The online races of the session as JSON fields of the summary line (no braces): races started, results,
+// live pictures sent, shown and refused, race messages refused, and the counters the next score post
+// carries ("raceStarted":1,"raceWins":0,...).
+std::string RaceSummaryFields();
 const char* StatusGameName(int statusGame);
 
 }  // namespace qr

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/quillrun/real_time_pacer.h"
 #include "apps/quillrun/script_start.h"
 #include "engine/app/window_driver.h"
 #include "engine/core/world.h"
@@ -80,12 +81,14 @@ int RunScreenshots(World& world, const CommandLine& line, std::FILE* out, std::F
 
     const std::uint64_t frameLimit = line.frames > 0 ? line.frames : (player ? 0 : kDefaultFrames);
     const double realLimit = line.seconds > 0 ? line.seconds * 4 + 60 : 600;
+    const RealTimePacer pacer(line.realtime);
     for (;;) {
         const Time& t = world.time();
         if (frameLimit > 0 && t.frameCount() >= frameLimit) break;
         if (line.seconds > 0 && t.timeAsDouble() + kTimeEpsilon >= line.seconds) break;
         if (t.unscaledTimeAsDouble() >= realLimit) break;
         if (player && player->finished() && line.seconds <= 0) break;
+        pacer.WaitUntil(world.time().unscaledTimeAsDouble());
         if (!driver.Frame(kFrameSeconds)) break;
     }
 

@@ -21,6 +21,8 @@ namespace qr::ui {
 namespace {
 
 constexpr int kGlyphPageSize = 1024;
+// Texture slots from here on are images with a texture of their own (far above any glyph page).
+constexpr int kPictureSlot = 1 << 20;
 // How far a press may move before a scroll list around the pressed widget takes the drag over.
 constexpr float kDragHandOver = 12.0f;
 
@@ -339,6 +341,18 @@ void UiSystem::EmitSliced(const Visit& at, const Sprite& s, const Rect& r, Color
 }
 
 void UiSystem::BuildImage(const Image& image, const Visit& at, Color tint) {
+    if (image.texture) {
+        const Color color = Multiply(image.color, tint);
+        if (color.a <= 0) return;
+        std::size_t index = 0;
+        while (index < pictures_.size() && pictures_[index] != image.texture)
+            ++index;
+        if (index == pictures_.size()) pictures_.push_back(image.texture);
+        const Rect& r = at.rect;
+        EmitQuad(at, {r.x, r.y}, {r.xMax(), r.yMax()}, {0, 0}, {1, 1}, color,
+                 kPictureSlot + static_cast<int>(index));
+        return;
+    }
     const Sprite* sprite = sprites_.Find(image.sprite);
     if (!sprite) return;
     const Color color = Multiply(image.color, tint);
@@ -655,6 +669,7 @@ void UiSystem::DrawOverlay(RenderSystem& render) {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    pictures_.clear();
     if (building_) {
         // The texture's size is fixed before any UV is worked out.
         if (sharedImage_.width == 0 || sprites_.changed()) RefreshSharedTexture();
@@ -698,22 +713,27 @@ void UiSystem::Submit(RenderSystem& render) {
             mesh.indices[i] = indices_[b.firstIndex + i] - first;
         mesh.MarkChanged();
 
-        const std::size_t slot = static_cast<std::size_t>(b.texture);
-        if (materials_.size() <= slot) materials_.resize(slot + 1);
-        if (!materials_[slot]) {
+        const bool picture = b.texture >= kPictureSlot;
+        const std::size_t slot = static_cast<std::size_t>(picture ? b.texture - kPictureSlot : b.texture);
+        std::vector<MaterialHandle>& materials = picture ? pictureMaterials_ : materials_;
+        if (materials.size() <= slot) materials.resize(slot + 1);
+        if (!materials[slot]) {
             auto m = Material::Create(Color::White(), Shading::Unlit);
             m->transparent = true;
             m->receivesBend = false;
             m->receivesFog = false;
             m->doubleSided = true;
-            materials_[slot] = m;
+            materials[slot] = m;
         }
-        materials_[slot]->texture =
-            slot == 0 ? shared_ : (glyphs_ ? glyphs_->PageTexture(b.texture) : nullptr);
+        if (picture)
+            materials[slot]->texture = pictures_[slot];
+        else
+            materials[slot]->texture =
+                slot == 0 ? shared_ : (glyphs_ ? glyphs_->PageTexture(b.texture) : nullptr);
         InstanceData& instance = instances_.emplace_back();
         Identity(instance.model);
         instance.color = Color::White();
-        drawBatches_.push_back({meshes_[drawBatches_.size()].get(), materials_[slot].get(),
+        drawBatches_.push_back({meshes_[drawBatches_.size()].get(), materials[slot].get(),
                                 static_cast<std::uint32_t>(instances_.size() - 1), 1});
     }
     stats_.batches = static_cast<std::uint32_t>(drawBatches_.size());

@@ -202,6 +202,9 @@ class UiSystem : public WorldSystem, public RenderOverlay {
     bool building_ = false;
     std::vector<MeshHandle> meshes_;
     std::vector<MaterialHandle> materials_;  // by texture slot
+    // Images drawn from their own texture this frame (slot kPictureSlot + index), and their materials.
+    std::vector<TextureHandle> pictures_;
+    std::vector<MaterialHandle> pictureMaterials_;
     TextureHandle shared_;
     qr::Image sharedImage_;
     int spriteRows_ = 0;  // height of the sprite part of the shared texture

@@ -229,6 +229,8 @@ void AutoplayBot::AnswerDialogs() {
     for (int i = 0; i < dialogs->childCount(); ++i) {
         GameObject* child = dialogs->GetChild(i)->gameObject();
         if (!child->activeInHierarchy() || child->name() == "MesCountTime") continue;
+        // A racing bot waits while the opponent search runs.
+        if (settings.race && child->name() == "FindOpponentsBox") continue;
         // Take what is offered, say no to what costs, otherwise close.
         if (GameObject* button = FindButton(child, {"ButtonOk", "ButtonCancel", "ButtonClose"})) {
             Press(button);
@@ -241,7 +243,11 @@ void AutoplayBot::AnswerDialogs() {
 void AutoplayBot::PlayMenu() {
     if (!GestureReady() || waitingSince_ < 0) return;
     if (world_.time().timeAsDouble() - waitingSince_ < static_cast<double>(settings.thinkSeconds)) return;
-    Send(Gesture::tap);
+    if (settings.race) {
+        if (GameObject* online = world_.Find("Canvas/ContainUIMenu/ButtonOnline")) Press(online);
+    } else {
+        Send(Gesture::tap);
+    }
     waitingSince_ = -1;
 }
 

@@ -47,6 +47,9 @@ struct AutoplaySettings {
     // made wrong. Zero for both: the bot plays as it always has.
     float reactionSeconds = 0;
     float mistakes = 0;
+    // Race online instead of running alone: open the race from the menu, wait while the opponent search
+    // runs, and leave the result with its button.
+    bool race = false;
 };
 
 class AutoplayBot : public WorldSystem {

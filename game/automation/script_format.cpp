@@ -146,6 +146,13 @@ class LineParser {
             Add(T::WaitScene, {}, seconds, std::string(args[0]));
             return true;
         }
+        if (verb == "shown") {
+            double seconds = kDefaultSceneWait;
+            if (args.empty() || args.size() > 2 || (args.size() == 2 && !ParseSeconds(args[1], seconds)))
+                return Fail("shown needs an object path and optionally the longest wait in seconds");
+            Add(T::WaitShown, {}, seconds, std::string(args[0]));
+            return true;
+        }
         return Fail("unknown command \"" + ScriptExcerpt(verb) + "\"");
     }
 

@@ -70,6 +70,20 @@ void ScriptPlayer::BeginFrame() {
                 waitUntil_ = -1;
                 ++index_;
                 continue;
+            case T::WaitShown: {
+                const GameObject* object = world_.Find(event.name);
+                if (object && object->activeInHierarchy()) {
+                    waitUntil_ = -1;
+                    ++index_;
+                    continue;
+                }
+                if (waitUntil_ < 0) waitUntil_ = now + event.seconds;
+                if (now + kTimeEpsilon < waitUntil_) return;
+                errors_.push_back(Where(event) + "\"" + ScriptExcerpt(event.name) + "\" was not shown");
+                waitUntil_ = -1;
+                ++index_;
+                continue;
+            }
             case T::Down:
                 input.PointerDown(ToWindow(event.point));
                 break;

@@ -240,6 +240,10 @@ std::vector<std::string> PageMainGame::MissingWiring() const {
     QR_NEED(textNeedKeys);
     QR_NEED(buttonPause);
     QR_NEED(textTapToPlay);
+    QR_NEED(findOpponentsBox);
+    QR_NEED(networkBox);
+    QR_NEED(roomBox);
+    QR_NEED(resultOnlineBox);
 #undef QR_NEED
     // The components this page calls on its dialogs and pages.
     auto carries = [&missing](const Ref<GameObject>& object, auto* tag, const char* name) {
@@ -252,6 +256,9 @@ std::vector<std::string> PageMainGame::MissingWiring() const {
     carries(rateBox, static_cast<IMessageRate*>(nullptr), "rateBox: MessageRate");
     carries(mesNotEnoughKey, static_cast<IMessageBuyKeys*>(nullptr), "mesNotEnoughKey: MessageBuyKeys");
     carries(mesSaveMeBox, static_cast<IMessageSaveMe*>(nullptr), "mesSaveMeBox: MessageSaveMe");
+    carries(findOpponentsBox, static_cast<IMessageFindOpponent*>(nullptr),
+            "findOpponentsBox: MessageFindOpponent");
+    carries(panelViewEnemy, static_cast<IRunEffectViewEnemy*>(nullptr), "panelViewEnemy: RunEffectViewEnemy");
     auto pageOn = [&missing](const Ref<GameObject>& container, auto* tag, const char* name) {
         using Wanted = std::remove_pointer_t<decltype(tag)>;
         const GameObject* box = container.Get();
@@ -602,6 +609,7 @@ void PageMainGame::UpdateAvatarEnemy() {
         panel = panelHighScoreNow.Get();
     }
     Modules::run.totalScoreNow = Modules::profile.totalScore;
+    if (Modules::run.startViewOnline) return;  // the race panel shows the opponent, not a rival to beat
     GameObject* avatarObject = Child(panel, "Avatar");
     ui::Image* avatar = avatarObject ? avatarObject->GetComponent<ui::Image>() : nullptr;
     GameObject* nameObject = Child(panel, "TextHighScore");

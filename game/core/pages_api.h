@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "game/state/race_dialogs.h"  // the race panel and the opponent search
 #include "game/state/settings_api.h"  // the settings box (IMessageSetting), built by game/l10n
 
 namespace qr {
@@ -33,12 +34,6 @@ class IButtonStatus : public Component {
   public:
     virtual void Enable() = 0;
     virtual void Disable() = 0;
-};
-
-// The live picture of the opponent during an online race.
-class IRunEffectViewEnemy : public Component {
-  public:
-    virtual void ResetView() = 0;
 };
 
 // The pages a finished run opens, each on the child "MainCamera" of its container

@@ -287,6 +287,13 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
     PlayAniDie(typeDie);
     if (GameObject* panel = Modules::scene.panelChallenge.Get()) panel->SetActive(false);
     Modules::run.statusGame = StatusGame::over;
+    if (Modules::run.startViewOnline) {
+        // A race offers no save-me and ends at the crash: the room is left now, whatever the kind of crash,
+        // so a later crash on the other device cannot lose in its place.
+        ButtonStopRecord();
+        Modules::Service<IRaceRoom>().LeaveRoom();
+        return;
+    }
     Invoke(&HeroController::ShowBoxSaveMe, delay);
 }
 

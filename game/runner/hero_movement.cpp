@@ -150,9 +150,14 @@ void HeroController::Update() {
         return;
     }
     if (p.y < -50 || p.x > 10 || p.x < -10) {
+        if (Modules::run.startViewOnline) {
+            // Out of the world in a race: the race is lost, as by a crash (the result screen follows).
+            Modules::run.statusGame = StatusGame::over;
+            Modules::Service<IRaceRoom>().LeaveRoom();
+            return;
+        }
         // Out of the world: the run ends at once, without the save-me offer.
         RunStats::FellOutOfWorld();
-        Modules::run.startViewOnline = false;
         Modules::Service<IRaceRoom>().ResetRoom();
         Modules::run.statusGame = StatusGame::over;
         Modules::Service<IRunEnd>().HandleGameOver();

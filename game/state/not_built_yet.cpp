@@ -6,7 +6,6 @@
 #include "engine/io/log.h"
 #include "game/state/balloon_ride.h"
 #include "game/state/host_calls.h"
-#include "game/state/race_room.h"
 #include "game/state/services.h"
 
 namespace qr {
@@ -36,13 +35,6 @@ class HostCallsNotBuilt final : public IHostCalls, Placeholder {
     void YinSi() override { Report(); }
 };
 
-class RaceRoomNotBuilt final : public IRaceRoom, Placeholder {
-  public:
-    RaceRoomNotBuilt() : Placeholder(kServiceName) {}
-    void ResetRoom() override { Report(); }
-    void LeaveRoom() override { Report(); }
-};
-
 class BalloonRideNotBuilt final : public IBalloonRide, Placeholder {
   public:
     BalloonRideNotBuilt() : Placeholder(kServiceName) {}
@@ -63,7 +55,6 @@ void ProvideIfMissing(GameServices& services) {
 
 void ProvideNotBuiltYetServices(GameServices& services) {
     ProvideIfMissing<IHostCalls, HostCallsNotBuilt>(services);
-    ProvideIfMissing<IRaceRoom, RaceRoomNotBuilt>(services);
     ProvideIfMissing<IBalloonRide, BalloonRideNotBuilt>(services);
 }
 

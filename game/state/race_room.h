@@ -1,5 +1,5 @@
-// IRaceRoom: the online race's room as the runner reaches it: leaving after a crash in a race and resetting
-// the room at the end of one.
+// IRaceRoom: the online race's room as the runner reaches it: leaving the room when the local run of a race
+// ends (a crash or a fall off the track) and resetting the room. The race's NetworkMagnager provides it.
 #pragma once
 
 #include <string_view>
@@ -13,7 +13,8 @@ class IRaceRoom {
 
     // Back to no room, ready for the next search (ResetRoom).
     virtual void ResetRoom() = 0;
-    // Leaves the room after the local runner crashed in a race: the other side wins.
+    // The local run of a race ended (a crash, a fall): the local player loses now and leaves the room, so
+    // the other side wins.
     virtual void LeaveRoom() = 0;
 };
 

@@ -268,6 +268,7 @@ SavedValue Language() {
             }};
 }
 
+
 std::vector<SavedValue> BuildTable() {
     using PP = PlayerProfile;
     using SS = Settings;

@@ -9,6 +9,7 @@
 #include "game/state/image_loader.h"
 #include "game/state/missions_service.h"
 #include "game/state/race_room.h"
+#include "game/state/race_screen.h"
 #include "game/state/rivals_service.h"
 #include "game/state/run_end_service.h"
 #include "game/state/texts.h"

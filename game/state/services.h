@@ -30,6 +30,7 @@ class IRivals;
 class IImageLoader;
 class IHostCalls;
 class IRaceRoom;
+class IRaceScreen;
 class IBalloonRide;
 
 // Every service the game's scenes provide, in one list: its position is its slot in the registry.
@@ -45,13 +46,12 @@ struct ServiceList {
     }
 };
 using GameServiceList = ServiceList<IFollowCamera, IRunEnd, ITexts, IMissions, IRivals, IImageLoader,
-                                    IHostCalls, IRaceRoom, IBalloonRide>;
+                                    IHostCalls, IRaceRoom, IRaceScreen, IBalloonRide>;
 
 // The services that are placeholders today (by kServiceName). The list only shrinks: a feature that lands
 // provides its real service and leaves the list (and not_built_yet.cpp).
-inline constexpr std::array<std::string_view, 3> kNotBuiltYet{
+inline constexpr std::array<std::string_view, 2> kNotBuiltYet{
     "host calls",
-    "race room",
     "balloon ride",
 };
 

@@ -48,6 +48,19 @@ TEST(ScriptParser, ReadsEveryCommand) {
     EXPECT_EQ(script->events.back().seconds, 60);
 }
 
+TEST(ScriptParser, ShownWaitsForAnObjectAtMostTheGivenSeconds) {
+    std::string error;
+    auto script = ParseScript("shown Canvas/Dialogs/ResultOnlineBox 90\nshown Canvas/Panels\n", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->events.size(), 2u);
+    EXPECT_EQ(script->events[0].type, ScriptEvent::Type::WaitShown);
+    EXPECT_EQ(script->events[0].name, "Canvas/Dialogs/ResultOnlineBox");
+    EXPECT_EQ(script->events[0].seconds, 90);
+    EXPECT_EQ(script->events[1].seconds, 30) << "as long as a scene wait by default";
+    EXPECT_FALSE(ParseScript("shown", error));
+    EXPECT_EQ(error.rfind("line 1: shown needs an object path", 0), 0u) << error;
+}
+
 TEST(ScriptParser, BadLinesNameTheLine) {
     const struct {
         const char* text;

@@ -15,6 +15,7 @@
 #include "game/state/image_loader.h"
 #include "game/state/missions_service.h"
 #include "game/state/race_room.h"
+#include "game/state/race_screen.h"
 #include "game/state/rivals_service.h"
 #include "game/state/run_end_service.h"
 #include "game/state/services.h"
@@ -105,6 +106,17 @@ struct FakeRaceRoom : IRaceRoom {
     void LeaveRoom() override { ++leaves; }
 };
 
+struct FakeRaceScreen : IRaceScreen {
+    int starts = 0, hides = 0, pauseEnables = 0, banks = 0, resets = 0;
+    std::vector<bool> colors;  // ColorResult's wins, in order
+    void StartRaceRun() override { ++starts; }
+    void HidePlayInterface() override { ++hides; }
+    void EnablePauseButton() override { ++pauseEnables; }
+    void BankRun() override { ++banks; }
+    void ColorResult(bool win) override { colors.push_back(win); }
+    void ResetMainScreen() override { ++resets; }
+};
+
 struct FakeBalloonRide : IBalloonRide {
     int steps = 0;
     std::vector<int> downs;
@@ -123,6 +135,7 @@ struct FakeServices {
     FakeImageLoader images;
     FakeHostCalls host;
     FakeRaceRoom raceRoom;
+    FakeRaceScreen raceScreen;
     FakeBalloonRide balloon;
 
     explicit FakeServices(World& world) {
@@ -135,6 +148,7 @@ struct FakeServices {
         ProvideIfMissing<IImageLoader>(s, images);
         ProvideIfMissing<IHostCalls>(s, host);
         ProvideIfMissing<IRaceRoom>(s, raceRoom);
+        ProvideIfMissing<IRaceScreen>(s, raceScreen);
         ProvideIfMissing<IBalloonRide>(s, balloon);
     }
     FakeServices(const FakeServices&) = delete;

@@ -136,6 +136,26 @@ TEST_F(HeroCollisionsTest, CrashKindsSetTheStateAndTheSaveMeDelay) {
     }
 }
 
+TEST_F(HeroCollisionsTest, InARaceEveryCrashLeavesTheRoomAtOnceAndOffersNoSaveMe) {
+    // The first to leave the room loses: a crash of a kind with a short save-me delay must not leave first
+    // only because the other side's crash waited longer.
+    for (TypeFalling kind :
+         {TypeFalling::policeCatch, TypeFalling::backScene, TypeFalling::front, TypeFalling::back}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Modules::run.startViewOnline = true;
+        const int leaves = track.services.raceRoom.leaves;
+        hero().ColliderWithBarrier(kind);
+        ASSERT_EQ(Modules::run.statusGame, StatusGame::over);
+        EXPECT_EQ(track.services.raceRoom.leaves, leaves + 1) << "left in the frame of the crash";
+        track.Seconds(3.5f);
+        EXPECT_EQ(track.services.raceRoom.leaves, leaves + 1);
+        EXPECT_EQ(track.services.runEnd.saveMeBoxes, 0) << "no save-me in a race";
+        Modules::RebornGame();
+        hero().ReStart();
+        track.Settle();
+    }
+}
+
 TEST_F(HeroCollisionsTest, ASecondHitWhileTheRunIsOverDoesNotPushTheOfferBack) {
     hero().ColliderWithBarrier(TypeFalling::policeCatch);
     ASSERT_EQ(Modules::run.statusGame, StatusGame::over);

@@ -71,11 +71,27 @@ TEST_F(HeroMovementTest, WithoutAWallTheOutwardMoveStopsAtMinusTenAndTheNextLeav
     EXPECT_FLOAT_EQ(track.HeroPosition().x, -10);  // still inside: only x < -10 ends the run
     EXPECT_EQ(Modules::run.statusGame, StatusGame::play);
 
+    // In a race the fall is the end of the race: the falling player leaves the room at once (and so loses,
+    // the other side winning); the race's result screen follows, not the pages of an ordinary run.
     Modules::run.startViewOnline = true;
     hero().MoveLeft(false);
     track.Seconds(0.5f);
     EXPECT_EQ(Modules::run.statusGame, StatusGame::over);
-    EXPECT_FALSE(Modules::run.startViewOnline);
+    EXPECT_EQ(track.services.raceRoom.leaves, 1);
+    EXPECT_EQ(track.services.raceRoom.resets, 0);
+    EXPECT_EQ(track.services.runEnd.gameOvers, 0);
+}
+
+TEST_F(HeroMovementTest, LeavingTheWorldOutsideARaceEndsTheRunWithItsPages) {
+    hero().MoveLeft(false);
+    UntilSettled();
+    hero().MoveLeft(false);
+    UntilSettled();
+    hero().MoveLeft(false);
+    track.Seconds(0.5f);
+    EXPECT_EQ(Modules::run.statusGame, StatusGame::over);
+    EXPECT_EQ(track.services.raceRoom.leaves, 0);
+    EXPECT_EQ(track.services.runEnd.gameOvers, 1);
 }
 
 TEST(HeroWorldEdge, TheWorldEndsJustPastTenToEitherSide) {
