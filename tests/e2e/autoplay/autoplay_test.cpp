@@ -21,8 +21,10 @@ namespace {
 // reports pickups, stumbles, crashes and revivals to the run statistics (the power-up counts appear); then
 // long coin rows are collectable to their end and flights collect their coins (more coins per run); then
 // the track's new layouts (28 city and 26 harbour segments, every pair fair), which the bot crashes on;
-// then the speed climbs through a run and the lines count coins by segment, flights and falls.
-constexpr std::uint64_t kPinnedHash = 0x602a3bf9ef60bcf2;
+// then the speed climbs through a run and the lines count coins by segment, flights and falls; then city
+// layouts give more room between their moves and the city lays mystery boxes and score boosters where runs
+// pass (the first run takes a key, a sneaker, a mystery box and a head start where it took coins before).
+constexpr std::uint64_t kPinnedHash = 0x3452458de3dd4d3d;
 
 std::uint64_t Fnv1a(const std::string& text) {
     std::uint64_t hash = 14695981039346656037ull;
