@@ -23,6 +23,7 @@ constexpr float kLowTop = 1.6f;       // a barrier no higher than this is jumped
 constexpr float kHighBottom = 1.7f;   // a bar at least this high is rolled under
 constexpr float kPickupHorizon = 45;  // how far ahead pickups draw the bot into a lane
 constexpr double kPickupScanEvery = 0.25;
+constexpr float kFlightAbove = 8;  // feet this far above the ground under them: a flight
 constexpr float kPlanStep = AutoplayBot::kPlanStep;
 
 // Ray heights above the ground: a low barrier, a high bar, and what stands above a train.
@@ -412,16 +413,19 @@ float AutoplayBot::TimeTo(const Obstacle& o) const {
     return (o.nearZ - heroFrontZ_) / std::max(o.closing, 1.0f);
 }
 
-void AutoplayBot::ScanPickups(float ground) {
+// `feet`: the ground under the hero, or in a flight the flying feet (then only what hangs at their height
+// counts, not what lies on the ground far below).
+void AutoplayBot::ScanPickups(float feet, bool flying) {
     pickupWeight_.fill(0);
     if (!physics_) return;
-    physics_->OverlapSphere({0, ground + 1, 0.5f * kPickupHorizon}, 0.5f * kPickupHorizon + 2,
-                            LayerMask::All(), overlaps_);
+    physics_->OverlapSphere({0, feet + 1, 0.5f * kPickupHorizon}, 0.5f * kPickupHorizon + 2, LayerMask::All(),
+                            overlaps_);
     for (const Collider* c : overlaps_) {
         if (!c->isTrigger) continue;
         const Bounds b = c->bounds();
         const Vec3 centre = b.center();
-        if (centre.z < heroFrontZ_ || centre.z > kPickupHorizon || centre.y > ground + 3.5f) continue;
+        if (centre.z < heroFrontZ_ || centre.z > kPickupHorizon || centre.y > feet + 3.5f) continue;
+        if (flying && centre.y < feet - 1.5f) continue;
         const int lane = NearestLane(centre.x);
         if (std::fabs(centre.x - LaneX(lane)) > 1.5f) continue;
         // Coins are small boxes; power-ups and keys are larger ones.
@@ -568,11 +572,15 @@ void AutoplayBot::PlayRun() {
         ground = body.min.y - 80.0f;
     const bool airborne = body.min.y - ground > 0.3f;
 
+    // A flight (jetpack, hoverbike, trampoline) holds the hero far above whatever lies under it.
+    const bool flying = body.min.y - ground > kFlightAbove;
+
     MeasureHero(p, ground, body);
     LookAhead(p, airborne && jumpAt_ >= 0 ? jumpGround_ : ground);
-    if (now - pickupsAt_ >= kPickupScanEvery) {
-        ScanPickups(ground);
+    if (now - pickupsAt_ >= kPickupScanEvery || flying != flying_) {
+        ScanPickups(flying ? body.min.y : ground, flying);
         pickupsAt_ = now;
+        flying_ = flying;
     }
 
     const int laneNow = NearestLane(p.x);
@@ -582,6 +590,23 @@ void AutoplayBot::PlayRun() {
     const bool changing = std::fabs(p.x - LaneX(targetLane_)) > 0.3f && !overdue;
     if (!changing) targetLane_ = laneNow;
     if (!GestureReady()) return;
+
+    // In a flight nothing below is in the way: the bot steers for the lane with the most laid at its height.
+    if (flying) {
+        if (changing) return;
+        int best = laneNow;
+        for (int l = 0; l < kLanes; ++l)
+            if (pickupWeight_[static_cast<std::size_t>(l)] >
+                pickupWeight_[static_cast<std::size_t>(best)] + 0.5f)
+                best = l;
+        if (best != laneNow) {
+            const int move = best < laneNow ? -1 : 1;
+            Send(move < 0 ? Gesture::left : Gesture::right);
+            targetLane_ = laneNow + move;
+            moveSentAt_ = now;
+        }
+        return;
+    }
 
     // 1. The lane: follow the plan that survives longest with the fewest moves; with time to spare, go
     // for pickups.

@@ -107,7 +107,7 @@ class AutoplayBot : public WorldSystem {
     bool AnyDialogOpen() const;
 
     void LookAhead(Vec3 hero, float ground);
-    void ScanPickups(float ground);
+    void ScanPickups(float feet, bool flying);
     void ScanLane(int lane, Vec3 hero, float ground);
     void MeasureHero(Vec3 hero, float ground, const Bounds& body);
     Pass Classify(const Obstacle& o) const;
@@ -165,6 +165,7 @@ class AutoplayBot : public WorldSystem {
     std::array<std::array<std::uint8_t, kPlanSteps + 1>, kLanes> hard_{}, any_{}, busy_{};
     std::array<std::array<PlanValue, kPlanSteps + 1>, kLanes> values_{};
     double pickupsAt_ = -1e9;
+    bool flying_ = false;  // the hero was in a flight at the last pickup scan
     int targetLane_ = 0;      // lane the bot is heading for
     double moveSentAt_ = -1;  // when the swipe toward it was sent
     bool inRun_ = false;

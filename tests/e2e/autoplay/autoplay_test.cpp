@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,6 +140,33 @@ TEST(Autoplay, SameSeedSameBytesAndAPinnedHash) {
     EXPECT_EQ(Fnv1a(first.output), kPinnedHash)
         << "output:\n"
         << first.output << "hash: 0x" << std::hex << Fnv1a(first.output);
+}
+
+// The number after "name": in a run line (-1 when the field is missing).
+int Count(const std::string& run, const std::string& name) {
+    const std::size_t at = run.find("\"" + name + "\":");
+    if (at == std::string::npos) return -1;
+    return std::atoi(run.c_str() + at + name.size() + 3);
+}
+
+TEST(Autoplay, ASessionTakesThePowerUpsAPlayerWouldAndEveryFlightGathersCoins) {
+    const Outcome session = RunGame("--headless --autoplay --seed 1 --seconds 900");
+    ASSERT_EQ(session.exitCode, 0) << session.output;
+    const std::vector<std::string> lines = Lines(session.output);
+    ASSERT_GE(lines.size(), 2u);
+    int flights = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::string& run = lines[i];
+        // A flight over coins gathers some of them.
+        for (const auto& [laid, got] : CoinPairs(run, "flights")) {
+            ++flights;
+            if (laid > 0) {
+                EXPECT_GT(got, 0) << "a flight with " << laid << " coins laid took none: " << run;
+            }
+        }
+        EXPECT_EQ(Count(run, "fellOut"), 0) << run;
+    }
+    EXPECT_GT(flights, 3);
 }
 
 TEST(Autoplay, HumanHandsActLateAndSometimesWrongTheSameWayForOneSeed) {
