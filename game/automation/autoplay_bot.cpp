@@ -428,8 +428,8 @@ void AutoplayBot::ScanPickups(float feet, bool flying) {
         if (flying && centre.y < feet - 1.5f) continue;
         const int lane = NearestLane(centre.x);
         if (std::fabs(centre.x - LaneX(lane)) > 1.5f) continue;
-        // Coins are small boxes; power-ups and keys are larger ones.
-        const float weight = b.size().x > 1.5f ? 10.0f : 1.0f;
+        // Coins are small boxes; power-ups and keys are larger ones, worth more than a row of coins.
+        const float weight = b.size().x > 1.5f ? 30.0f : 1.0f;
         pickupWeight_[static_cast<std::size_t>(lane)] += weight;
     }
 }
@@ -615,12 +615,15 @@ void AutoplayBot::PlayRun() {
         const Plan plan = PlanLanes(laneNow);
         int move = plan.move;
         if (move == 0 && plan.survives) {
+            // What lies that way: the richest lane on that side (a power-up two lanes off draws too).
+            float best = pickupWeight_[static_cast<std::size_t>(laneNow)] + 3;
             for (int side : {-1, 1}) {
-                const int other = laneNow + side;
-                if (other < 0 || other >= kLanes || !plan.moveSurvives[side > 0 ? 1 : 0]) continue;
-                if (pickupWeight_[static_cast<std::size_t>(other)] >
-                    pickupWeight_[static_cast<std::size_t>(laneNow)] + 3)
-                    move = side;
+                if (!plan.moveSurvives[side > 0 ? 1 : 0]) continue;
+                for (int other = laneNow + side; other >= 0 && other < kLanes; other += side)
+                    if (pickupWeight_[static_cast<std::size_t>(other)] > best) {
+                        best = pickupWeight_[static_cast<std::size_t>(other)];
+                        move = side;
+                    }
             }
         }
         if (move != 0) {

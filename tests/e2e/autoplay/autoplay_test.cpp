@@ -2,9 +2,11 @@
 // binary run twice with one seed prints the same bytes, and a short run's output hash is pinned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -154,9 +156,16 @@ TEST(Autoplay, ASessionTakesThePowerUpsAPlayerWouldAndEveryFlightGathersCoins) {
     ASSERT_EQ(session.exitCode, 0) << session.output;
     const std::vector<std::string> lines = Lines(session.output);
     ASSERT_GE(lines.size(), 2u);
+    // Every kind the city lays for the taking (the balloon and the bonus road are rarely laid; tokens need
+    // missions).
+    const char* kinds[] = {"key",        "sneaker",      "magnet",    "jetpack",    "trampoline", "xpoint",
+                           "hoverboard", "scoreBooster", "headStart", "mysteryBox", "hoverbike"};
+    std::vector<int> taken(std::size(kinds), 0);
     int flights = 0;
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         const std::string& run = lines[i];
+        for (std::size_t k = 0; k < std::size(kinds); ++k)
+            taken[k] += std::max(0, Count(run, kinds[k]));
         // A flight over coins gathers some of them.
         for (const auto& [laid, got] : CoinPairs(run, "flights")) {
             ++flights;
@@ -167,6 +176,8 @@ TEST(Autoplay, ASessionTakesThePowerUpsAPlayerWouldAndEveryFlightGathersCoins) {
         EXPECT_EQ(Count(run, "fellOut"), 0) << run;
     }
     EXPECT_GT(flights, 3);
+    for (std::size_t k = 0; k < std::size(kinds); ++k)
+        EXPECT_GT(taken[k], 0) << "no " << kinds[k] << " taken in fifteen minutes of play";
 }
 
 TEST(Autoplay, HumanHandsActLateAndSometimesWrongTheSameWayForOneSeed) {
