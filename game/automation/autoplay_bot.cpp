@@ -386,18 +386,24 @@ void AutoplayBot::ScanLane(int lane, Vec3 hero, float ground) {
     view.count = 0;
     if (!physics_) return;
     const float x = LaneX(lane);
+    // Another lane is seen from what the feet would stand on there: from a train's roof, the ground beside
+    // it (where the trains ahead in that lane are walls, not things below).
+    float floor = ground;
+    if (std::fabs(x - hero.x) > 0.5f)
+        if (auto hit = physics_->Raycast({x, ground + 0.3f, 0}, {0, -1, 0}, 80.0f, groundMask_))
+            floor = std::min(ground, hit->point.y);
     for (float height : kRayHeights) {
-        const Vec3 origin{x, ground + height, heroBackZ_ - 0.5f};
+        const Vec3 origin{x, floor + height, heroBackZ_ - 0.5f};
         physics_->RaycastAll(origin, Vec3{0, 0, 1}, hits_, settings.lookAhead, solidMask_);
         for (const RaycastHit& hit : hits_) {
-            Insert(view, hit.collider, ground);
+            Insert(view, hit.collider, floor);
         }
     }
     // Something standing right beside the hero (a train already passing) is not hit by rays that start
     // inside it: look down on the lane at the hero's z.
-    if (auto hit = physics_->Raycast({x, ground + 7.5f, 0}, {0, -1, 0}, 8.0f, solidMask_);
-        hit && hit->point.y > ground + 0.3f && std::fabs(x - hero.x) > 0.5f)
-        Insert(view, hit->collider, ground);
+    if (auto hit = physics_->Raycast({x, floor + 7.5f, 0}, {0, -1, 0}, 8.0f, solidMask_);
+        hit && hit->point.y > floor + 0.3f && std::fabs(x - hero.x) > 0.5f)
+        Insert(view, hit->collider, floor);
 }
 
 AutoplayBot::Pass AutoplayBot::Classify(const Obstacle& o) const {
