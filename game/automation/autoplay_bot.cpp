@@ -304,7 +304,9 @@ void AutoplayBot::MeasureHero(Vec3 hero, float ground, const Bounds& body) {
         const float height = body.min.y - jumpGround_;
         const auto since = static_cast<float>(now - jumpAt_);
         if (!jumpCleared_ && height >= kClearJump) {
-            riseSeconds_ = std::clamp(Blend(riseSeconds_, since), 0.05f, 1.0f);
+            // Nothing rises before the hands act: a quicker rise was something else lifting the hero.
+            const float hands = settings.reactionSeconds;
+            riseSeconds_ = std::clamp(Blend(riseSeconds_, since), 0.05f + hands, 1.0f + hands);
             jumpCleared_ = true;
         } else if (jumpCleared_ && height < kLowTop) {
             airSeconds_ = std::clamp(Blend(airSeconds_, since), riseSeconds_ + 0.1f, 3.0f);
@@ -454,7 +456,9 @@ AutoplayBot::Plan AutoplayBot::PlanLanes(int current) {
     };
     const int hold = std::max(steps(change), steps(settings.gestureGap));
     const int leave = steps(Latency() + 0.5f * kLaneWidth / std::max(laneSpeed_, 1.0f)) + 1;
-    const int ready = steps(riseSeconds_ + 0.05f);
+    // Once in the new lane, the jump's own rise: its swipe can be on its way while the hero still moves (the
+    // hands' delay, part of the measured rise, runs alongside the lane change).
+    const int ready = steps(std::max(0.0f, riseSeconds_ - settings.reactionSeconds) + 0.05f);
     const int gap = steps(settings.gestureGap);
     constexpr float kMargin = 0.03f;
 
@@ -665,7 +669,13 @@ void AutoplayBot::PlayRun() {
                 }
                 break;
             case Pass::roll:
-                if (t <= 0.15f + Latency()) {
+                // A roll already on its way that lasts until the bar is behind needs no second swipe (one
+                // would only hold the hands from the next move).
+                if (t <= 0.15f + Latency() &&
+                    !(rollAt_ >= 0 &&
+                      rollAt_ + static_cast<double>(rollSeconds_) >
+                          now + static_cast<double>(t + (o.farZ - o.nearZ) / std::max(o.closing, 1.0f) +
+                                                    0.05f))) {
                     Send(Gesture::down);
                     rollAt_ = now;
                     rollLow_ = false;

@@ -180,6 +180,27 @@ TEST(Autoplay, ASessionTakesThePowerUpsAPlayerWouldAndEveryFlightGathersCoins) {
         EXPECT_GT(taken[k], 0) << "no " << kinds[k] << " taken in fifteen minutes of play";
 }
 
+// How hard the track is for a person: a bot whose hands act a quarter second late lasts minutes on the
+// median run over five seeds, as the track is meant to allow (the plain bot lasts longer still).
+TEST(Autoplay, HandsAQuarterSecondLateRunForMinutesOnTheMedian) {
+    std::vector<double> lengths;
+    for (int seed = 1; seed <= 5; ++seed) {
+        const Outcome session =
+            RunGame("--headless --autoplay --seed " + std::to_string(seed) + " --seconds 600 --reaction 250");
+        ASSERT_EQ(session.exitCode, 0) << session.output;
+        for (const std::string& line : Lines(session.output)) {
+            const std::size_t at = line.find("\"duration\":");
+            if (line.find("\"run\":") == std::string::npos || at == std::string::npos) continue;
+            lengths.push_back(std::atof(line.c_str() + at + 11));
+        }
+    }
+    ASSERT_GE(lengths.size(), 5u);
+    std::sort(lengths.begin(), lengths.end());
+    const double median = lengths[lengths.size() / 2];
+    EXPECT_GE(median, 60.0) << lengths.size() << " runs";
+    EXPECT_LE(median, 300.0) << lengths.size() << " runs";
+}
+
 TEST(Autoplay, HumanHandsActLateAndSometimesWrongTheSameWayForOneSeed) {
     const std::string plain = "--headless --autoplay --seed 2 --seconds 20";
     const Outcome machine = RunGame(plain);
