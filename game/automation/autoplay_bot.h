@@ -165,7 +165,8 @@ class AutoplayBot : public WorldSystem {
     std::array<std::array<std::uint8_t, kPlanSteps + 1>, kLanes> hard_{}, any_{}, busy_{};
     std::array<std::array<PlanValue, kPlanSteps + 1>, kLanes> values_{};
     double pickupsAt_ = -1e9;
-    bool flying_ = false;  // the hero was in a flight at the last pickup scan
+    // The hero was in a flight at the last pickup scan.
+    bool flying_ = false;
     int targetLane_ = 0;      // lane the bot is heading for
     double moveSentAt_ = -1;  // when the swipe toward it was sent
     bool inRun_ = false;
