@@ -12,6 +12,8 @@
 #include "game/state/lanes.h"
 #include "game/state/modules.h"
 #include "game/state/run_end_service.h"
+#include "game/state/type_items.h"
+#include "game/track/item_information.h"
 
 namespace qr {
 namespace {
@@ -436,8 +438,11 @@ void AutoplayBot::ScanPickups(float feet, bool flying) {
         if (flying && centre.y < feet - 1.5f) continue;
         const int lane = NearestLane(centre.x);
         if (std::fabs(centre.x - LaneX(lane)) > 1.5f) continue;
-        // Coins are small boxes; power-ups and keys are larger ones, worth more than a row of coins.
-        const float weight = b.size().x > 1.5f ? 30.0f : 1.0f;
+        // Coins are small boxes; power-ups and keys are larger ones, worth more than a row of coins, and a
+        // mission's or a challenge's token (shown only while one is on) is what the player is after.
+        float weight = b.size().x > 1.5f ? 30.0f : 1.0f;
+        if (const auto* item = c->gameObject()->GetComponent<ItemInformation>())
+            if (item->typeItem == TypeItems::missions || item->typeItem == TypeItems::challenge) weight = 60;
         pickupWeight_[static_cast<std::size_t>(lane)] += weight;
     }
 }
