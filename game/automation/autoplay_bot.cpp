@@ -12,6 +12,8 @@
 #include "game/state/lanes.h"
 #include "game/state/modules.h"
 #include "game/state/run_end_service.h"
+#include "game/state/type_items.h"
+#include "game/track/item_information.h"
 
 namespace qr {
 namespace {
@@ -23,6 +25,7 @@ constexpr float kLowTop = 1.6f;       // a barrier no higher than this is jumped
 constexpr float kHighBottom = 1.7f;   // a bar at least this high is rolled under
 constexpr float kPickupHorizon = 45;  // how far ahead pickups draw the bot into a lane
 constexpr double kPickupScanEvery = 0.25;
+constexpr float kFlightAbove = 8;  // feet this far above the ground under them: a flight
 
 // Ray heights above the ground: a low barrier, a high bar, and what stands above a train.
 constexpr std::array<float, 3> kRayHeights{0.5f, 3.0f, 5.5f};
@@ -318,7 +321,9 @@ void AutoplayBot::MeasureHero(Vec3 hero, float ground, const Bounds& body) {
         const float height = body.min.y - jumpGround_;
         const auto since = static_cast<float>(now - jumpAt_);
         if (!jumpCleared_ && height >= kClearJump) {
-            riseSeconds_ = std::clamp(Blend(riseSeconds_, since), 0.05f, 1.0f);
+            // Nothing rises before the hands act: a quicker rise was something else lifting the hero.
+            const float hands = settings.reactionSeconds;
+            riseSeconds_ = std::clamp(Blend(riseSeconds_, since), 0.05f + hands, 1.0f + hands);
             jumpCleared_ = true;
         } else if (jumpCleared_ && height < kLowTop) {
             airSeconds_ = std::clamp(Blend(airSeconds_, since), riseSeconds_ + 0.1f, 3.0f);
@@ -406,18 +411,24 @@ void AutoplayBot::ScanLane(int lane, Vec3 hero, float ground) {
     view.count = 0;
     if (!physics_) return;
     const float x = LaneX(lane);
+    // Another lane is seen from what the feet would stand on there: from a train's roof, the ground beside
+    // it (where the trains ahead in that lane are walls, not things below).
+    float floor = ground;
+    if (std::fabs(x - hero.x) > 0.5f)
+        if (auto hit = physics_->Raycast({x, ground + 0.3f, 0}, {0, -1, 0}, 80.0f, groundMask_))
+            floor = std::min(ground, hit->point.y);
     for (float height : kRayHeights) {
-        const Vec3 origin{x, ground + height, heroBackZ_ - 0.5f};
+        const Vec3 origin{x, floor + height, heroBackZ_ - 0.5f};
         physics_->RaycastAll(origin, Vec3{0, 0, 1}, ahead_, hits_, settings.lookAhead, solidMask_);
         for (const RaycastHit& hit : hits_) {
-            Insert(view, hit.collider, ground);
+            Insert(view, hit.collider, floor);
         }
     }
     // Something standing right beside the hero (a train already passing) is not hit by rays that start
     // inside it: look down on the lane at the hero's z.
-    if (auto hit = physics_->Raycast({x, ground + 7.5f, 0}, {0, -1, 0}, 8.0f, solidMask_);
-        hit && hit->point.y > ground + 0.3f && std::fabs(x - hero.x) > 0.5f)
-        Insert(view, hit->collider, ground);
+    if (auto hit = physics_->Raycast({x, floor + 7.5f, 0}, {0, -1, 0}, 8.0f, solidMask_);
+        hit && hit->point.y > floor + 0.3f && std::fabs(x - hero.x) > 0.5f)
+        Insert(view, hit->collider, floor);
 }
 
 AutoplayBot::Pass AutoplayBot::Classify(const Obstacle& o) const {
@@ -433,20 +444,26 @@ float AutoplayBot::TimeTo(const Obstacle& o) const {
     return (o.nearZ - heroFrontZ_) / std::max(o.closing, 1.0f);
 }
 
-void AutoplayBot::ScanPickups(float ground) {
+// `feet`: the ground under the hero, or in a flight the flying feet (then only what hangs at their height
+// counts, not what lies on the ground far below).
+void AutoplayBot::ScanPickups(float feet, bool flying) {
     pickupWeight_.fill(0);
     if (!physics_) return;
-    physics_->OverlapSphere({0, ground + 1, 0.5f * kPickupHorizon}, 0.5f * kPickupHorizon + 2,
-                            LayerMask::All(), overlaps_);
+    physics_->OverlapSphere({0, feet + 1, 0.5f * kPickupHorizon}, 0.5f * kPickupHorizon + 2, LayerMask::All(),
+                            overlaps_);
     for (const Collider* c : overlaps_) {
         if (!c->isTrigger) continue;
         const Bounds b = c->bounds();
         const Vec3 centre = b.center();
-        if (centre.z < heroFrontZ_ || centre.z > kPickupHorizon || centre.y > ground + 3.5f) continue;
+        if (centre.z < heroFrontZ_ || centre.z > kPickupHorizon || centre.y > feet + 3.5f) continue;
+        if (flying && centre.y < feet - 1.5f) continue;
         const int lane = NearestLane(centre.x);
         if (std::fabs(centre.x - LaneX(lane)) > 1.5f) continue;
-        // Coins are small boxes; power-ups and keys are larger ones.
-        const float weight = b.size().x > 1.5f ? 10.0f : 1.0f;
+        // Coins are small boxes; power-ups and keys are larger ones, worth more than a row of coins, and a
+        // mission's or a challenge's token (shown only while one is on) is what the player is after.
+        float weight = b.size().x > 1.5f ? 30.0f : 1.0f;
+        if (const auto* item = c->gameObject()->GetComponent<ItemInformation>())
+            if (item->typeItem == TypeItems::missions || item->typeItem == TypeItems::challenge) weight = 60;
         pickupWeight_[static_cast<std::size_t>(lane)] += weight;
     }
 }
@@ -465,7 +482,9 @@ AutoplayBot::Plan AutoplayBot::PlanLanes(int current) {
     };
     const int hold = std::max(steps(change), steps(settings.gestureGap));
     const int leave = steps(Latency() + 0.5f * kLaneWidth / std::max(laneSpeed_, 1.0f)) + 1;
-    const int ready = steps(riseSeconds_ + 0.05f);
+    // Once in the new lane, the jump's own rise: its swipe can be on its way while the hero still moves (the
+    // hands' delay, part of the measured rise, runs alongside the lane change).
+    const int ready = steps(std::max(0.0f, riseSeconds_ - settings.reactionSeconds) + 0.05f);
     const int gap = steps(settings.gestureGap);
     constexpr float kMargin = 0.03f;
 
@@ -613,11 +632,15 @@ void AutoplayBot::PlayRun() {
         ground = body.min.y - 80.0f;
     const bool airborne = body.min.y - ground > 0.3f;
 
+    // A flight (jetpack, hoverbike, trampoline) holds the hero far above whatever lies under it.
+    const bool flying = body.min.y - ground > kFlightAbove;
+
     MeasureHero(p, ground, body);
     LookAhead(p, airborne && jumpAt_ >= 0 ? jumpGround_ : ground);
-    if (now - pickupsAt_ >= kPickupScanEvery) {
-        ScanPickups(ground);
+    if (now - pickupsAt_ >= kPickupScanEvery || flying != flying_) {
+        ScanPickups(flying ? body.min.y : ground, flying);
         pickupsAt_ = now;
+        flying_ = flying;
     }
 
     const int laneNow = NearestLane(p.x);
@@ -628,6 +651,23 @@ void AutoplayBot::PlayRun() {
     if (!changing) targetLane_ = laneNow;
     if (!GestureReady()) return;
 
+    // In a flight nothing below is in the way: the bot steers for the lane with the most laid at its height.
+    if (flying) {
+        if (changing) return;
+        int best = laneNow;
+        for (int l = 0; l < kLanes; ++l)
+            if (pickupWeight_[static_cast<std::size_t>(l)] >
+                pickupWeight_[static_cast<std::size_t>(best)] + 0.5f)
+                best = l;
+        if (best != laneNow) {
+            const int move = best < laneNow ? -1 : 1;
+            Send(move < 0 ? Gesture::left : Gesture::right);
+            targetLane_ = laneNow + move;
+            moveSentAt_ = now;
+        }
+        return;
+    }
+
     // 1. The lane: follow the plan that survives longest with the fewest moves; with time to spare, go
     // for pickups.
     const int lane = changing ? targetLane_ : laneNow;
@@ -635,12 +675,15 @@ void AutoplayBot::PlayRun() {
         const Plan plan = PlanLanes(laneNow);
         int move = plan.move;
         if (move == 0 && plan.survives) {
+            // What lies that way: the richest lane on that side (a power-up two lanes off draws too).
+            float best = pickupWeight_[static_cast<std::size_t>(laneNow)] + 3;
             for (int side : {-1, 1}) {
-                const int other = laneNow + side;
-                if (other < 0 || other >= kLanes || !plan.moveSurvives[side > 0 ? 1 : 0]) continue;
-                if (pickupWeight_[static_cast<std::size_t>(other)] >
-                    pickupWeight_[static_cast<std::size_t>(laneNow)] + 3)
-                    move = side;
+                if (!plan.moveSurvives[side > 0 ? 1 : 0]) continue;
+                for (int other = laneNow + side; other >= 0 && other < kLanes; other += side)
+                    if (pickupWeight_[static_cast<std::size_t>(other)] > best) {
+                        best = pickupWeight_[static_cast<std::size_t>(other)];
+                        move = side;
+                    }
             }
         }
         if (move != 0) {
@@ -676,7 +719,13 @@ void AutoplayBot::PlayRun() {
                 }
                 break;
             case Pass::roll:
-                if (t <= 0.15f + Latency()) {
+                // A roll already on its way that lasts until the bar is behind needs no second swipe (one
+                // would only hold the hands from the next move).
+                if (t <= 0.15f + Latency() &&
+                    !(rollAt_ >= 0 &&
+                      rollAt_ + static_cast<double>(rollSeconds_) >
+                          now + static_cast<double>(t + (o.farZ - o.nearZ) / std::max(o.closing, 1.0f) +
+                                                    0.05f))) {
                     Send(Gesture::down);
                     rollAt_ = now;
                     rollLow_ = false;

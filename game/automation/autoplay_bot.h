@@ -110,7 +110,7 @@ class AutoplayBot : public WorldSystem {
     bool AnyDialogOpen() const;
 
     void LookAhead(Vec3 hero, float ground);
-    void ScanPickups(float ground);
+    void ScanPickups(float feet, bool flying);
     void ScanLane(int lane, Vec3 hero, float ground);
     void MeasureHero(Vec3 hero, float ground, const Bounds& body);
     Pass Classify(const Obstacle& o) const;
@@ -170,6 +170,8 @@ class AutoplayBot : public WorldSystem {
     std::array<std::array<PlanValue, kPlanSteps + 1>, kLanes> values_{};
     std::array<std::array<std::uint8_t, kPlanSteps + 2>, kLanes> anyBefore_{};  // busy steps before each step
     double pickupsAt_ = -1e9;
+    // The hero was in a flight at the last pickup scan.
+    bool flying_ = false;
     int targetLane_ = 0;      // lane the bot is heading for
     double moveSentAt_ = -1;  // when the swipe toward it was sent
     bool inRun_ = false;

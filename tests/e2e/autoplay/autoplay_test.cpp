@@ -2,8 +2,11 @@
 // binary run twice with one seed prints the same bytes, and a short run's output hash is pinned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,8 +24,10 @@ namespace {
 // reports pickups, stumbles, crashes and revivals to the run statistics (the power-up counts appear); then
 // long coin rows are collectable to their end and flights collect their coins (more coins per run); then
 // the track's new layouts (28 city and 26 harbour segments, every pair fair), which the bot crashes on;
-// then the speed climbs through a run and the lines count coins by segment, flights and falls.
-constexpr std::uint64_t kPinnedHash = 0x602a3bf9ef60bcf2;
+// then the speed climbs through a run and the lines count coins by segment, flights and falls; then city
+// layouts give more room between their moves and the city lays mystery boxes and score boosters where runs
+// pass (the first run takes a key, a sneaker, a mystery box and a head start where it took coins before).
+constexpr std::uint64_t kPinnedHash = 0x3452458de3dd4d3d;
 
 std::uint64_t Fnv1a(const std::string& text) {
     std::uint64_t hash = 14695981039346656037ull;
@@ -137,6 +142,63 @@ TEST(Autoplay, SameSeedSameBytesAndAPinnedHash) {
     EXPECT_EQ(Fnv1a(first.output), kPinnedHash)
         << "output:\n"
         << first.output << "hash: 0x" << std::hex << Fnv1a(first.output);
+}
+
+// The number after "name": in a run line (-1 when the field is missing).
+int Count(const std::string& run, const std::string& name) {
+    const std::size_t at = run.find("\"" + name + "\":");
+    if (at == std::string::npos) return -1;
+    return std::atoi(run.c_str() + at + name.size() + 3);
+}
+
+TEST(Autoplay, ASessionTakesThePowerUpsAPlayerWouldAndEveryFlightGathersCoins) {
+    const Outcome session = RunGame("--headless --autoplay --seed 1 --seconds 900");
+    ASSERT_EQ(session.exitCode, 0) << session.output;
+    const std::vector<std::string> lines = Lines(session.output);
+    ASSERT_GE(lines.size(), 2u);
+    // Every kind the city lays for the taking (the balloon and the bonus road are rarely laid; tokens need
+    // missions).
+    const char* kinds[] = {"key",        "sneaker",      "magnet",    "jetpack",    "trampoline", "xpoint",
+                           "hoverboard", "scoreBooster", "headStart", "mysteryBox", "hoverbike"};
+    std::vector<int> taken(std::size(kinds), 0);
+    int flights = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::string& run = lines[i];
+        for (std::size_t k = 0; k < std::size(kinds); ++k)
+            taken[k] += std::max(0, Count(run, kinds[k]));
+        // A flight over coins gathers some of them.
+        for (const auto& [laid, got] : CoinPairs(run, "flights")) {
+            ++flights;
+            if (laid > 0) {
+                EXPECT_GT(got, 0) << "a flight with " << laid << " coins laid took none: " << run;
+            }
+        }
+        EXPECT_EQ(Count(run, "fellOut"), 0) << run;
+    }
+    EXPECT_GT(flights, 3);
+    for (std::size_t k = 0; k < std::size(kinds); ++k)
+        EXPECT_GT(taken[k], 0) << "no " << kinds[k] << " taken in fifteen minutes of play";
+}
+
+// How hard the track is for a person: a bot whose hands act a quarter second late lasts minutes on the
+// median run over five seeds, as the track is meant to allow (the plain bot lasts longer still).
+TEST(Autoplay, HandsAQuarterSecondLateRunForMinutesOnTheMedian) {
+    std::vector<double> lengths;
+    for (int seed = 1; seed <= 5; ++seed) {
+        const Outcome session =
+            RunGame("--headless --autoplay --seed " + std::to_string(seed) + " --seconds 600 --reaction 250");
+        ASSERT_EQ(session.exitCode, 0) << session.output;
+        for (const std::string& line : Lines(session.output)) {
+            const std::size_t at = line.find("\"duration\":");
+            if (line.find("\"run\":") == std::string::npos || at == std::string::npos) continue;
+            lengths.push_back(std::atof(line.c_str() + at + 11));
+        }
+    }
+    ASSERT_GE(lengths.size(), 5u);
+    std::sort(lengths.begin(), lengths.end());
+    const double median = lengths[lengths.size() / 2];
+    EXPECT_GE(median, 60.0) << lengths.size() << " runs";
+    EXPECT_LE(median, 300.0) << lengths.size() << " runs";
 }
 
 TEST(Autoplay, HumanHandsActLateAndSometimesWrongTheSameWayForOneSeed) {

@@ -190,6 +190,20 @@ TEST(ScreenshotRun, FillsEveryScreenShapeFromNineByTwentyOneToSixteenByNine) {
     }
 }
 
+// The script behind the README's pictures plays through without the screen: every press reaches a button
+// that answers it, the flight gathers coins, and it ends on the first run's gift.
+TEST(ScreenshotRun, TheDocumentedScriptPlaysThroughARun) {
+    testing::TempDir dir;
+    const Outcome run = RunGame("--headless --data-dir " + (dir / "data").string() + " --script " +
+                                std::string(QR_SOURCE_DIR) + "/docs/screenshots/run/shots.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string last = run.output.substr(run.output.rfind('{'));
+    EXPECT_NE(last.find("\"state\":\"over\""), std::string::npos) << last;
+    const std::size_t coins = last.find("\"coins\":");
+    ASSERT_NE(coins, std::string::npos) << last;
+    EXPECT_GT(std::atoi(last.c_str() + coins + 8), 30) << last;
+}
+
 TEST(ScreenshotRun, ShotNamesCannotLeaveTheFolder) {
     testing::TempDir dir;
     const std::string script = (dir / "bad.txt").string();
