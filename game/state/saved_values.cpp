@@ -268,7 +268,6 @@ SavedValue Language() {
             }};
 }
 
-
 std::vector<SavedValue> BuildTable() {
     using PP = PlayerProfile;
     using SS = Settings;
