@@ -17,19 +17,25 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/main_screen_link.h"
 #include "game/core/page_main_game.h"
 #include "game/core/run_end.h"
 #include "game/economy/button_item_buy.h"
+#include "game/host/ad_controller.h"
+#include "game/host/purchaser.h"
 #include "game/runner/camera_controller.h"
 #include "game/runner/change_height_fog.h"
 #include "game/runner/curved_controller.h"
 #include "game/runner/enemy_controller.h"
 #include "game/runner/rotate_sky_box.h"
 #include "game/state/modules.h"
+#include "game/state/pages.h"
 #include "game/state/scene_components.h"
 #include "game/state/services.h"
+#include "game/state/video_rewards.h"
 #include "game/track/terrain_controller.h"
 #include "game/track/track_content.h"
+#include "scenes/art/page_sprites.h"
 #include "scenes/art/scene_look.h"
 #include "scenes/art/sprite_art.h"
 #include "scenes/art/track_art.h"
@@ -37,6 +43,10 @@
 #include "scenes/characters/prop_looks.h"
 #include "scenes/game_scenes.h"
 #include "scenes/game_sounds.h"
+#include "scenes/pages/main_screen_ui.h"
+#include "scenes/pages/menu_buttons.h"
+#include "scenes/pages/menu_dialogs.h"
+#include "scenes/pages/pages.h"
 #include "scenes/scene_services.h"
 #include "scenes/stand_ins.h"
 #include "scenes/touch_area.h"
@@ -133,6 +143,7 @@ void RegisterMainGameTemplates(World& world) {
     characters::RegisterCharacterTemplates(world);
     characters::RegisterPropTemplates(world);
     world.RegisterPrefab("PanelShowBuyItems", BuildBuyButton);
+    pages::RegisterPageTemplates(world);
     dialogs::RegisterDialogTemplates(world);
     world.RegisterPrefab("PanelShowEatItemsLeft", [](GameObject& root) {
         BuildItemPanel(root);
@@ -160,6 +171,9 @@ void RegisterMainGameScene(World& world) {
         if (Modules::scene.iconHeadStart.empty()) Modules::scene.iconHeadStart = "IconHeadStart";
         if (Modules::scene.iconScoreBooster.empty()) Modules::scene.iconScoreBooster = "IconScoreBooster";
         if (Modules::scene.iconAvatarNull.empty()) Modules::scene.iconAvatarNull = "IconAvatarNull";
+        if (Modules::scene.listIconBonus.empty())
+            Modules::scene.listIconBonus = {"IconCoin", "IconKey", "IconHoverboard", "IconHeadStart",
+                                            "IconScoreBooster"};
 
         // World roots: the camera rig, the run's container and the other pages' containers.
         GameObject* parentCam = scene::Object(w, "ParentCam", nullptr);
@@ -183,6 +197,20 @@ void RegisterMainGameScene(World& world) {
         auto* runEnd = mainCamera->AddComponent<RunEnd>();
         runEnd->page = pageRef;
         services.Provide<IRunEnd>(*runEnd);
+        auto* mainScreen = mainCamera->AddComponent<MainScreenLink>();
+        mainScreen->page = pageRef;
+        services.Provide<IMainScreen>(*mainScreen);
+        // The bridge to the application that hosts the game, and the video packs it pays.
+        GameObject* hostObject = scene::Object(w, "AndroidObj", nullptr);
+        auto* host = hostObject->AddComponent<ADController>();
+        services.Provide<IHostCalls>(*host);
+        auto* purchaser = hostObject->AddComponent<Purchaser>();
+        purchaser->productIAP = {
+            {"Coins", "quillrun.video.coin", ModificationType::Coin, 0, Purchaser::kCoinsPerPack, "IconCoin",
+             ""},
+            {"Keys", "quillrun.video.key", ModificationType::Key, 0, Purchaser::kKeysPerPack, "IconKey", ""},
+        };
+        services.Provide<IVideoRewards>(*purchaser);
         transitions->transitions["TriPlay"] = {kTransitionPlaySeconds, [pageRef] {
                                                    if (pageRef) pageRef->StartMainGame();
                                                }};
@@ -195,7 +223,11 @@ void RegisterMainGameScene(World& world) {
         page->containShopItem = containShopItem;
         page->containHighScore = containHighScore;
         page->containOpenBox = containOpenBox;
-        dialogs::AddPagesAfterRun(w, *page);
+        pages::BuildShopPage(w, *containShopItem, *purchaser);
+        pages::BuildCharactersPage(w, *containHeroConstruct);
+        pages::BuildHighScorePage(w, *containHighScore);
+        pages::BuildResultsPage(w, *containAchievement);
+        pages::BuildMysteryBoxPage(w, *containOpenBox);
         page->enemyLeft = "EnemyLeft";
         page->policeCar = "PoliceCar";
         page->pointPoliceCar = {3, 0, -8};
@@ -314,23 +346,32 @@ void RegisterMainGameScene(World& world) {
         page->mesPauseGame = dialogs::BuildPauseBox(w, dialogs, pageRef, page->mesCountTime.Get());
         GameObject* settingBox = dialog("MesSetting");
         settingBox->AddComponent<StandInSettingBox>();
+        pages::AddSettingHostButtons(w, *settingBox, *page);
         page->mesSetting = settingBox;
-        page->getSkisBox = dialog("GetSkisBox");
-        page->getKeysBox = dialog("GetKeysBox");
-        page->missionsBox = dialog("MissionsBox");
-        page->challengeBox = dialog("ChallengeBox");
+        page->getSkisBox = pages::BuildCooldownBox(w, dialogs, true, page->textTotalSkis.Get());
+        page->getKeysBox = pages::BuildCooldownBox(w, dialogs, false, page->textTotalKeys.Get());
+        page->missionsBox = pages::BuildTextBox(w, dialogs, "MissionsBox", "menuMissions", "menuNoMissions");
+        page->challengeBox =
+            pages::BuildTextBox(w, dialogs, "ChallengeBox", "menuChallenge", "menuNoChallenge");
         page->listLanguageBox = dialog("ListLanguageBox");
-        GameObject* rateBox = dialog("RateBox");
-        rateBox->AddComponent<StandInRateBox>();
-        page->rateBox = rateBox;
-        page->shareFBBox = dialog("ShareFBBox");
-        page->inviteFBBox = dialog("InviteFBBox");
+        page->rateBox = pages::BuildRateBox(w, dialogs);
+        page->shareFBBox = pages::BuildShareBox(w, dialogs);
+        page->inviteFBBox = pages::BuildInviteBox(w, dialogs);
         page->networkBox = dialog("NetworkBox");
         page->roomBox = dialog("RoomBox");
-        page->findOpponentsBox = dialog("FindOpponentsBox");
+        page->findOpponentsBox = pages::BuildFindOpponentsBox(w, dialogs);
+        // What the host calls show on the desktop: the quit dialog, the house card, the video card.
+        host->quitBox = pages::BuildQuitBox(w, dialogs);
+        host->houseCard = pages::BuildHouseCard(w, dialogs);
+        host->videoCard = pages::BuildVideoCard(w, dialogs);
+        page->otherMessageBoxes = {host->quitBox, host->videoCard};
 
         // The canvas's look: rects, pictures and fonts over the objects above.
         scene::StyleMainGameCanvas(w, canvas, page);
+        pages::WireMenuButtons(w, *menu, *page);
+        // The main canvas's menu, HUD and panels go away while another page shows.
+        auto* follow = containMainGame->AddComponent<pages::MainScreenUi>();
+        follow->followers = {menu, hud, panels, touch->gameObject()};
 
         // Every service the scene's subsystems reach must have a provider by now, and the main screen every
         // object it works on: a scene built without them would run with pieces silently missing.
@@ -356,6 +397,7 @@ const TrackContent* LoadedTrackContent() {
 
 void RegisterGameScenes(World& world) {
     art::RegisterGameSprites(world.System<ui::UiSystem>().sprites());
+    art::RegisterPageSprites(world.System<ui::UiSystem>().sprites());
     auto content = std::make_unique<TrackContent>();
     std::vector<ContentError> errors;
     const std::filesystem::path dir = Paths::AssetsDir() / "track";

@@ -21,10 +21,8 @@ namespace qr {
 
 // The parts of the main scene that are stand-ins today, by the name their first use logs ("...: not built
 // yet"); `quillrun --help` prints them with the services that are placeholders. The list only shrinks.
-inline constexpr std::array<std::string_view, 3> kStandInParts{
+inline constexpr std::array<std::string_view, 1> kStandInParts{
     "settings box",
-    "rate box",
-    "pages after a run",
 };
 // Logs "<part>: not built yet" the first time a stand-in part is used.
 void ReportStandIn(std::string_view part);
@@ -84,15 +82,6 @@ class StandInSettingBox : public IMessageSetting {
     void StartShowMessage() override {
         ++openCount;
         ReportStandIn("settings box");
-    }
-};
-
-class StandInRateBox : public IMessageRate {
-  public:
-    int openCount = 0;
-    void StartShowMessage() override {
-        ++openCount;
-        ReportStandIn("rate box");
     }
 };
 

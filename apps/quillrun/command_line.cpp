@@ -31,6 +31,7 @@ const char* CommandLineHelp() {
            "  --screenshot DIR    draw offscreen and save a PNG in DIR at every \"shot NAME\" of the script\n"
            "  --autoplay          with --headless: the bot plays runs for --seconds (default 60) and\n"
            "                      prints one JSON line per run\n"
+           "  --notifications     show the reminder notification the game keeps scheduled, and exit\n"
            "  --help              show this text\n";
 }
 
@@ -92,6 +93,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             line.screenshotDir = *v;
         } else if (flag == "--autoplay") {
             line.autoplay = true;
+        } else if (flag == "--notifications") {
+            line.notifications = true;
         } else if (flag == "--seconds") {
             const std::string* v = value("--seconds");
             if (!v) return std::nullopt;

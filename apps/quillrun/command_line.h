@@ -16,10 +16,11 @@ struct CommandLine {
     std::string dataDir;  // empty: the default data folder
     int width = 480;
     int height = 800;
-    std::string script;         // --script FILE: timed input played into the game (headless runs)
-    double seconds = 0;         // --seconds S: stop after S seconds of game time (0: no limit)
-    std::string screenshotDir;  // --screenshot DIR: draw offscreen and save the script's "shot" frames
-    bool autoplay = false;      // --autoplay: the bot plays run after run (headless; see autoplay_run.h)
+    std::string script;          // --script FILE: timed input played into the game (headless runs)
+    double seconds = 0;          // --seconds S: stop after S seconds of game time (0: no limit)
+    std::string screenshotDir;   // --screenshot DIR: draw offscreen and save the script's "shot" frames
+    bool autoplay = false;       // --autoplay: the bot plays run after run (headless; see autoplay_run.h)
+    bool notifications = false;  // --notifications: print the reminder the game keeps scheduled, and exit
 };
 
 // Parses argv; on a bad flag returns nullopt and sets `error` to a line for the user.

@@ -71,8 +71,8 @@ void CheckVersion() {
         SaveLoadData::DeleteVar(key);
 }
 
-// "SaveOldDay" holds the day of the last launch as "day;month;year"; a different day fetches a new mission
-// and challenge and refills the invite coins.
+// "SaveOldDay" holds the day of the last launch as "day;month;year"; a later day fetches a new mission and
+// challenge and refills the invite coins.
 void CheckDayChange() {
     int parts[3] = {1, 1, 2000};
     const std::string saved = SaveLoadData::LoadData("SaveOldDay", true);
@@ -85,7 +85,11 @@ void CheckDayChange() {
     }
     const LocalDateTime today = DeviceInfo::Current().LocalNow();
     RunState& run = Modules::run;
-    if (today.year == parts[2] && today.day == parts[0] && today.month == parts[1]) {
+    // Only a day after the saved one is a new day: a clock set back (a time-zone change, a corrected
+    // clock) must neither refill the daily counters nor, once set right again, refill them a second time.
+    const long long todayKey = 10000LL * today.year + 100LL * today.month + today.day;
+    const long long savedKey = 10000LL * parts[2] + 100LL * parts[1] + parts[0];
+    if (todayKey <= savedKey) {
         run.newMissions = run.newChallenge = false;
         return;
     }

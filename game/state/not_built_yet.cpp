@@ -5,7 +5,6 @@
 
 #include "engine/io/log.h"
 #include "game/state/balloon_ride.h"
-#include "game/state/host_calls.h"
 #include "game/state/image_loader.h"
 #include "game/state/missions_service.h"
 #include "game/state/race_room.h"
@@ -55,12 +54,6 @@ class ImageLoaderNotBuilt final : public IImageLoader, Placeholder {
     void LoadImage(std::string_view, Ref<ui::Image>) override { Report(); }
 };
 
-class HostCallsNotBuilt final : public IHostCalls, Placeholder {
-  public:
-    HostCallsNotBuilt() : Placeholder(kServiceName) {}
-    void OnPanelCha() override { Report(); }
-};
-
 class RaceRoomNotBuilt final : public IRaceRoom, Placeholder {
   public:
     RaceRoomNotBuilt() : Placeholder(kServiceName) {}
@@ -90,7 +83,6 @@ void ProvideNotBuiltYetServices(GameServices& services) {
     ProvideIfMissing<IMissions, MissionsNotBuilt>(services);
     ProvideIfMissing<IRivals, RivalsNotBuilt>(services);
     ProvideIfMissing<IImageLoader, ImageLoaderNotBuilt>(services);
-    ProvideIfMissing<IHostCalls, HostCallsNotBuilt>(services);
     ProvideIfMissing<IRaceRoom, RaceRoomNotBuilt>(services);
     ProvideIfMissing<IBalloonRide, BalloonRideNotBuilt>(services);
 }

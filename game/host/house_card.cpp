@@ -1,0 +1,44 @@
+#include "game/host/house_card.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/text.h"
+#include "game/host/host_settings.h"
+#include "game/state/modules.h"
+#include "game/state/scene_components.h"
+
+namespace qr {
+
+void HouseCard::ShowCard() {
+    if (!HostSettings::Current().houseCards) return;
+    if (ui::Text* title = textTitle.Get()) {
+        title->fontRole = 'A';
+        title->SetText(Modules::GetText("houseCardTitle"));
+    }
+    if (ui::Text* note = textNote.Get()) {
+        note->fontRole = 'B';
+        note->SetText(Modules::GetText("houseCardText"));
+    }
+    remaining_ = secondsShown;
+    closing_ = false;
+    gameObject()->SetActive(true);
+    FireTrigger(*gameObject(), "TriOpen");
+}
+
+bool HouseCard::shown() const {
+    return gameObject()->activeSelf() && !closing_;
+}
+
+void HouseCard::ButtonCloseClick() {
+    if (closing_ || !gameObject()->activeSelf()) return;
+    closing_ = true;
+    FireTrigger(*gameObject(), "TriClose");
+}
+
+void HouseCard::Update() {
+    if (closing_) return;
+    remaining_ -= time().unscaledDeltaTime();
+    if (remaining_ <= 0) ButtonCloseClick();
+}
+
+}  // namespace qr

@@ -1,0 +1,33 @@
+// HouseCard: the game's own card that stands in for the host's pause advert and plain advert on the desktop.
+// It pops up at the top of the screen for a few seconds (real time: it also counts while the game is
+// paused), covers nothing the player needs and can be closed at once. HostSettings::houseCards off: no card.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace qr {
+
+namespace ui {
+class Text;
+}
+
+class HouseCard : public Component {
+  public:
+    Ref<ui::Text> textTitle, textNote;
+    float secondsShown = 4;  // real seconds before it closes by itself
+
+    // Shows the card (texts in the current language) unless house cards are turned off.
+    void ShowCard();
+    // The card's close button, and the end of its time.
+    void ButtonCloseClick();
+    bool shown() const;
+
+    void Update() override;
+
+  private:
+    float remaining_ = 0;
+    bool closing_ = false;
+};
+
+}  // namespace qr
