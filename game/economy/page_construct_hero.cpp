@@ -219,15 +219,25 @@ void PageConstructHero::ResetButtonList(bool heroes, const std::string& code) {
 
 // ---- the preview ----
 
+void PageConstructHero::SetValueLabel(bool heroes, const std::string& text, bool price) {
+    SetText(heroes ? textValueHero : textValueSkis, text);
+    if (GameObject* coin = (heroes ? iconPriceHero : iconPriceSkis).Get()) coin->SetActive(price);
+}
+
 void PageConstructHero::ShowPrice(bool heroes, const CatalogueEntry& entry) {
     const PlayerProfile& p = Modules::profile;
     std::string label = std::to_string(entry.cost);
-    if (entry.code == (heroes ? p.codeHeroUse : p.codeSkisUse))
+    bool price = true;
+    if (entry.code == (heroes ? p.codeHeroUse : p.codeSkisUse)) {
         label = Modules::GetText("heroSelected");
-    else if (Owns(heroes ? p.listHeroUnlock : p.listSkisUnlock, entry.code))
+        price = false;
+    } else if (Owns(heroes ? p.listHeroUnlock : p.listSkisUnlock, entry.code)) {
         label = Modules::GetText("heroUnlocked");
-    SetText(heroes ? textValueHero : textValueSkis, label);
+        price = false;
+    }
+    SetValueLabel(heroes, label, price);
     (heroes ? originTextHero_ : originTextSkis_) = label;
+    (heroes ? originPriceHero_ : originPriceSkis_) = price;
 }
 
 void PageConstructHero::LoadHeroChoose() {
@@ -313,8 +323,9 @@ void PageConstructHero::ButtonCoinHeroClick() {
         Modules::Save(p.codeHeroUse);
     }
     UpdateCounters();
-    SetText(textValueHero, Modules::GetText("heroSelected"));
     originTextHero_ = Modules::GetText("heroSelected");
+    originPriceHero_ = false;
+    SetValueLabel(true, originTextHero_, false);
     // The main screen builds the character again when it shows next.
     Modules::run.statusGame = StatusGame::over;
 }
@@ -342,17 +353,16 @@ void PageConstructHero::ButtonCoinSkisClick() {
         Modules::Save(p.codeSkisUse);
     }
     UpdateCounters();
-    SetText(textValueSkis, Modules::GetText("heroSelected"));
     originTextSkis_ = Modules::GetText("heroSelected");
+    originPriceSkis_ = false;
+    SetValueLabel(false, originTextSkis_, false);
     Modules::run.statusGame = StatusGame::over;
 }
 
 void PageConstructHero::ShowMessageError(bool heroes) {
     (heroes ? showErrorHero : showErrorSkis) = true;
-    if (ui::Text* label = (heroes ? textValueHero : textValueSkis).Get()) {
-        label->SetText(Modules::GetText("heroNotEnough"));
-        label->color = colorError;
-    }
+    SetValueLabel(heroes, Modules::GetText("heroNotEnough"), false);
+    if (ui::Text* label = (heroes ? textValueHero : textValueSkis).Get()) label->color = colorError;
     if (heroes)
         Invoke(&PageConstructHero::ResetValueOriginHero, 1.0f);
     else
@@ -360,18 +370,14 @@ void PageConstructHero::ShowMessageError(bool heroes) {
 }
 
 void PageConstructHero::ResetValueOriginHero() {
-    if (ui::Text* label = textValueHero.Get()) {
-        label->SetText(originTextHero_);
-        label->color = originColorHero_;
-    }
+    SetValueLabel(true, originTextHero_, originPriceHero_);
+    if (ui::Text* label = textValueHero.Get()) label->color = originColorHero_;
     showErrorHero = false;
 }
 
 void PageConstructHero::ResetValueOriginSkis() {
-    if (ui::Text* label = textValueSkis.Get()) {
-        label->SetText(originTextSkis_);
-        label->color = originColorSkis_;
-    }
+    SetValueLabel(false, originTextSkis_, originPriceSkis_);
+    if (ui::Text* label = textValueSkis.Get()) label->color = originColorSkis_;
     showErrorSkis = false;
 }
 

@@ -27,11 +27,12 @@ class PageConstructHero : public IPage {
   public:
     Ref<ui::Text> textKey, textCoin, textHighScore;
     Ref<GameObject> panelBuyHero, panelBuySkis;
-    Ref<ui::Text> textValueHero, textValueSkis;  // price, "SELECTED" or "UNLOCKED"
-    Ref<ui::Text> textNoteHero, textNoteSkis;    // descriptions
-    Ref<GameObject> contentHero, contentSkis;    // list containers
-    std::string itemTempHero, itemTempSkis;      // entry templates (carry a ChangeImageClick)
-    Ref<ui::Image> tabHero, tabSkis;             // the tab buttons' pictures: the open tab is lit
+    Ref<ui::Text> textValueHero, textValueSkis;    // price, "SELECTED" or "UNLOCKED"
+    Ref<GameObject> iconPriceHero, iconPriceSkis;  // the coin beside a price (hidden beside the words)
+    Ref<ui::Text> textNoteHero, textNoteSkis;      // descriptions
+    Ref<GameObject> contentHero, contentSkis;      // list containers
+    std::string itemTempHero, itemTempSkis;        // entry templates (carry a ChangeImageClick)
+    Ref<ui::Image> tabHero, tabSkis;               // the tab buttons' pictures: the open tab is lit
     // The 3D stage (under Modules::scene.containHeroConstruct) and the places on it, in its space.
     Ref<GameObject> stage;
     Vec3 pointShowHero, pointShowSkis, pointShowThumHero, pointShowThumSkis;
@@ -77,11 +78,14 @@ class PageConstructHero : public IPage {
     void ResetButtonList(bool heroes, const std::string& code);
     void ClearList(const Ref<GameObject>& content);
     void ShowPrice(bool heroes, const CatalogueEntry& entry);
+    // The buy button's label; `price` shows the coin beside it.
+    void SetValueLabel(bool heroes, const std::string& text, bool price);
     void ShowMessageError(bool heroes);
     void TakeLabelLooks();
 
     Color originColorHero_ = Color::White(), originColorSkis_ = Color::White();
     std::string originTextHero_ = "10000", originTextSkis_ = "10000";
+    bool originPriceHero_ = true, originPriceSkis_ = true;  // the label to restore is a price
     bool looksTaken_ = false;
 };
 

@@ -56,6 +56,7 @@ void PageOpenMysteryBox::CallStart() {
     if (!effectAura.empty()) effectAuraUse = w.Instantiate(effectAura, stage);
     Show(textTitleItem, false);
     Show(textNoteItem, false);
+    if (GameObject* plate = plateItem.Get()) plate->SetActive(false);
     SetText(textStatus, Modules::GetText("otherTapOpen"), 'A');
 }
 
@@ -133,6 +134,7 @@ void PageOpenMysteryBox::CreateItemBonus() {
     Log::Info("mystery box: ", title);
     Show(textTitleItem, true);
     Show(textNoteItem, true);
+    if (GameObject* plate = plateItem.Get()) plate->SetActive(true);
     SetText(textTitleItem, title, 'A');
     SetText(textNoteItem, Modules::GetText("otherInfoItemBonus[" + std::to_string(indexInfo) + "]"), 'B');
     if (!bought) Modules::run.totalMysteryBox = std::max(0, Modules::run.totalMysteryBox - 1);

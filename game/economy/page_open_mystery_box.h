@@ -37,6 +37,7 @@ class PageOpenMysteryBox : public IPageOpenMysteryBox {
     std::string effectAura;                     // glow template (answers "TriOpen")
     Ref<GameObject> boxStage;                   // where the box stands
     Ref<ui::Text> textKey, textCoin, textBox, textStatus, textTitleItem, textNoteItem;
+    Ref<GameObject> plateItem;  // optional: shown behind the reward's name and line
     float timeCreateItem = 0.5f;
     bool openDone = false;
     bool allowTap = true;

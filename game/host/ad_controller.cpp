@@ -9,6 +9,7 @@
 #include "game/host/video_card.h"
 #include "game/platform/app_quit.h"
 #include "game/platform/browser.h"
+#include "game/state/modules.h"
 #include "game/state/services.h"
 #include "game/state/video_rewards.h"
 
@@ -28,7 +29,10 @@ void ADController::OnDestroy() {
 }
 
 void ADController::ShowHouseCard() {
-    if (HouseCard* card = On<HouseCard>(houseCard)) card->ShowCard();
+    // Over a run (the pause box) the card stands at the top, over the HUD; on another page at the bottom.
+    const GameObject* main = Modules::scene.containMainGame.Get();
+    const bool overRun = main && main->activeInHierarchy();
+    if (HouseCard* card = On<HouseCard>(houseCard)) card->ShowCard(!overRun);
 }
 
 void ADController::ChaPing() {

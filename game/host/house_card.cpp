@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/host/host_settings.h"
 #include "game/state/modules.h"
@@ -9,8 +10,14 @@
 
 namespace qr {
 
-void HouseCard::ShowCard() {
+void HouseCard::ShowCard(bool low) {
     if (!HostSettings::Current().houseCards) return;
+    if (auto* rect = GetComponent<ui::RectTransform>()) {
+        const Vec2 anchor = low ? Vec2{0.5f, 0} : Vec2{0.5f, 1};
+        rect->anchorMin = rect->anchorMax = anchor;
+        rect->pivot = {0.5f, 0.5f};
+        rect->SetAnchoredPosition(low ? lowPlace : highPlace);
+    }
     if (ui::Text* title = textTitle.Get()) {
         title->fontRole = 'A';
         title->SetText(Modules::GetText("houseCardTitle"));

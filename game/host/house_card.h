@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 
 namespace qr {
@@ -17,8 +18,12 @@ class HouseCard : public Component {
     Ref<ui::Text> textTitle, textNote;
     float secondsShown = 4;  // real seconds before it closes by itself
 
-    // Shows the card (texts in the current language) unless house cards are turned off.
-    void ShowCard();
+    Vec2 highPlace{0, -150};  // from the top: over the run's HUD while the pause box shows
+    Vec2 lowPlace{0, 166};    // from the bottom: over the lists of the results page
+
+    // Shows the card (texts in the current language) unless house cards are turned off; `low` puts it
+    // near the bottom, clear of the page's figures.
+    void ShowCard(bool low);
     // The card's close button, and the end of its time.
     void ButtonCloseClick();
     bool shown() const;

@@ -18,11 +18,13 @@ namespace {
 
 constexpr Vec2 kTop{0.5f, 1};
 constexpr Vec2 kMiddle{0.5f, 0.5f};
-// Canvas places (from the centre, y up) of the large model's feet, the description column and the row.
-constexpr Vec2 kHeroFeet{-100, -190};
-constexpr Vec2 kRiderFeet{-100, -150};
-constexpr float kRowY = -262;
+// Canvas places (from the centre, y up): the floor the large model stands on, and the row of entries with
+// their small models, which stand nearer the camera than the floor's front edge.
+constexpr float kFloorY = -178;
+constexpr float kModelX = -108;
+constexpr float kRowY = -250;
 constexpr float kRowSpacing = 112;
+constexpr float kThumbZ = -4;
 
 ui::Text* CaptionOf(ui::Button* button) {
     return button->transform()->Find("Text")->gameObject()->GetComponent<ui::Text>();
@@ -32,6 +34,7 @@ struct Column {
     ui::Text* header = nullptr;
     ui::Text* note = nullptr;
     ui::Text* value = nullptr;
+    GameObject* coin = nullptr;
     ui::Image* sale = nullptr;
     GameObject* content = nullptr;
 };
@@ -51,6 +54,7 @@ Column BuildColumn(World& w, GameObject* panel, const char* header, std::functio
                                     std::move(buy), "IconCoin");
     c.value = CaptionOf(button);
     c.value->fontSize = 24;
+    c.coin = button->transform()->Find("Icon")->gameObject();
     c.content = scene::Object(w, "Content", panel);
     scene::Place(c.content, kMiddle, {0, kRowY}, {0, 0});
     return c;
@@ -60,7 +64,7 @@ Column BuildColumn(World& w, GameObject* panel, const char* header, std::functio
 
 void BuildCharactersPage(World& w, GameObject& container) {
     PageFrame frame = BuildPageFrame(w, container, {kPageSpacing * 2, 0, 0}, Color::Hex(0x4A80C8),
-                                     Color::Hex(0x18284D), true);
+                                     Color::Hex(0x18284D), true, -kFloorY * PageFrame::UnitsPerCanvasUnit());
     auto* page = frame.mainCamera->AddComponent<PageConstructHero>();
     GameObject* canvas = frame.canvas;
     CounterBar bar = BuildCounterBar(w, canvas, true);
@@ -97,6 +101,8 @@ void BuildCharactersPage(World& w, GameObject& container) {
     page->textNoteSkis = boardColumn.note;
     page->textValueHero = heroColumn.value;
     page->textValueSkis = boardColumn.value;
+    page->iconPriceHero = heroColumn.coin;
+    page->iconPriceSkis = boardColumn.coin;
     page->iconHeroSale = heroColumn.sale;
     page->iconSkisSale = boardColumn.sale;
     page->contentHero = heroColumn.content;
@@ -106,15 +112,15 @@ void BuildCharactersPage(World& w, GameObject& container) {
 
     // The stage: the large model and the small ones standing where the page shows them.
     page->stage = frame.stage;
-    const float unit = StageUnitsPerCanvasUnit();
-    page->pointShowHero = StagePointFor(kHeroFeet);
-    page->pointShowSkis = StagePointFor(kRiderFeet);
-    page->scaleShowHero = page->scaleShowSkis = {1.2f, 1.2f, 1.2f};
-    page->pointShowThumHero = StagePointFor({0, kRowY - 42});
-    page->pointShowThumSkis = StagePointFor({0, kRowY}) + Vec3{0, 0, 0};
-    page->stepThumHero = page->stepThumSkis = {kRowSpacing * unit, 0, 0};
-    page->scaleShowThumHero = {0.3f, 0.3f, 0.3f};
-    page->scaleShowThumSkis = {0.32f, 0.32f, 0.32f};
+    page->pointShowHero = {frame.StagePointFor({kModelX, kFloorY}).x, 0, 0};
+    page->pointShowSkis = page->pointShowHero + Vec3{0, 0.3f, 0};  // the board hovers over the floor
+    page->scaleShowHero = {1.0f, 1.0f, 1.0f};
+    page->scaleShowSkis = {0.9f, 0.9f, 0.9f};
+    page->pointShowThumHero = frame.StagePointFor({0, kRowY - 46}, kThumbZ);
+    page->pointShowThumSkis = frame.StagePointFor({0, kRowY - 6}, kThumbZ);
+    page->stepThumHero = page->stepThumSkis = {kRowSpacing * PageFrame::UnitsPerCanvasUnit(kThumbZ), 0, 0};
+    page->scaleShowThumHero = {0.15f, 0.15f, 0.15f};
+    page->scaleShowThumSkis = {0.17f, 0.17f, 0.17f};
 
     NavigationRow nav = BuildNavigationRow(w, canvas, Call(page, &PageConstructHero::ButtonGoHomeClick),
                                            Call(page, &PageConstructHero::ButtonPlayClick), "ButtonRank",
@@ -128,15 +134,16 @@ void RegisterEntryTemplates(World& world) {
         world.RegisterPrefab(name, [](GameObject& root) {
             World& w = root.world();
             scene::Place(&root, {0.5f, 0.5f}, {}, {100, 100});
+            // Lit: a bright outline around the model; otherwise a veil that dims it.
             auto* frame = root.AddComponent<ui::Image>();
-            frame->sprite = "RoundedRect";
             auto* click = root.AddComponent<ChangeImageClick>();
             click->frame = frame;
-            click->spriteFrontButton = click->spriteOriginButton = "RoundedRect";
-            click->colorFontButton = Color(1, 0.6f, 0.2f, 0.22f);
-            click->colorOriginButton = Color(0.02f, 0.05f, 0.12f, 0.45f);
+            click->spriteFrontButton = "RoundedOutline";
+            click->colorFontButton = Color::Hex(0xFF8A1F);
+            click->spriteOriginButton = "RoundedRect";
+            click->colorOriginButton = Color(0.02f, 0.05f, 0.12f, 0.5f);
             Picture(w, &root, "Outline", "RoundedOutline", {0.5f, 0.5f}, {}, {100, 100},
-                    Color(1, 1, 1, 0.7f));
+                    Color(1, 1, 1, 0.5f));
             Picture(w, &root, "Sale", "", {1, 1}, {-14, -14}, {34, 34}, Color::Clear());
             auto* button = root.AddComponent<ui::Button>();
             button->normalColor = Color::White();

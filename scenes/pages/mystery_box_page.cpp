@@ -24,7 +24,8 @@ namespace {
 
 constexpr Vec2 kTop{0.5f, 1};
 constexpr Vec2 kMiddle{0.5f, 0.5f};
-constexpr Vec2 kBoxAt{0, -40};  // canvas place of the chest's middle
+constexpr float kFloorY = -100;       // canvas place of the floor the chest stands on
+constexpr float kChestMiddle = 0.7f;  // height of the chest's middle over the floor
 
 const Color kChest = Color::Hex(0x7E3FD6);
 const Color kChestDark = Color::Hex(0x4B2390);
@@ -97,8 +98,8 @@ ControllerPtr AuraController() {
                                      [](AnimationClip& clip) {
                                          clip.EulerRotation("Model", {{0, {0, 0, 0}}, {4, {0, 0, 360}}})
                                              .Scale("Model", {{0, {0.6f, 0.6f, 1}},
-                                                              {0.3f, {1.3f, 1.3f, 1}},
-                                                              {4, {1.3f, 1.3f, 1}}});
+                                                              {0.3f, {0.95f, 0.95f, 1}},
+                                                              {4, {0.95f, 0.95f, 1}}});
                                      }))
             .SetLoop(true);
         c->AddAnyStateTransition("Open").When("TriOpen");
@@ -125,18 +126,18 @@ constexpr RewardLook kRewards[] = {
 void RegisterBoxTemplates(World& world) {
     world.RegisterPrefab("MysteryBoxModel", [](GameObject& root) {
         World& w = root.world();
-        GameObject* model = scene::Object(w, "Model", &root, StagePointFor(kBoxAt) - Vec3{0, 0.7f, 0});
+        GameObject* model = scene::Object(w, "Model", &root);
         model->AddComponent<MeshRenderer>(ChestMesh(), art::LitMaterial());
         root.AddComponent<Animator>()->SetController(ChestController());
     });
     world.RegisterPrefab("MysteryBoxAura", [](GameObject& root) {
         World& w = root.world();
-        GameObject* model = scene::Object(w, "Model", &root, StagePointFor(kBoxAt) + Vec3{0, 0, 1.5f});
+        GameObject* model = scene::Object(w, "Model", &root, {0, kChestMiddle, 1.5f});
         model->AddComponent<MeshRenderer>(AuraMesh(), art::GlowMaterial());
         root.AddComponent<Animator>()->SetController(AuraController());
     });
     world.RegisterPrefab("MysteryBoxBurst", [](GameObject& root) {
-        root.transform()->SetLocalPosition(StagePointFor(kBoxAt));
+        root.transform()->SetLocalPosition({0, kChestMiddle, 0});
         auto* sparks = root.AddComponent<ParticleSystem>();
         sparks->loop = false;
         sparks->duration = 0.3f;
@@ -167,7 +168,8 @@ void RegisterBoxTemplates(World& world) {
 
 void BuildMysteryBoxPage(World& w, GameObject& container) {
     PageFrame frame = BuildPageFrame(w, container, {kPageSpacing * 5, 0, 0}, Color::Hex(0xF57C00),
-                                     Color::Hex(0x3E1A0B), true);
+                                     Color::Hex(0x3E1A0B), true, -kFloorY * PageFrame::UnitsPerCanvasUnit());
+    const float chestCanvasY = kFloorY + kChestMiddle / PageFrame::UnitsPerCanvasUnit();
     auto* page = frame.mainCamera->AddComponent<PageOpenMysteryBox>();
     GameObject* canvas = frame.canvas;
     ui::Button* tap = scene::Button(w, "ButtonTapScene", canvas, Call(page, &PageOpenMysteryBox::TapScene));
@@ -185,13 +187,19 @@ void BuildMysteryBoxPage(World& w, GameObject& container) {
 
     page->textStatus =
         Label(w, canvas, "TextStatus", "Tap to open!", {0.5f, 0}, {0, 150}, {440, 50}, 34, kGold);
-    page->textTitleItem = Label(w, canvas, "TextTitleItem", "", kMiddle, {0, -150}, {460, 50}, 34);
+    // The reward's name and line on a plate of their own, readable over the glow.
+    GameObject* plate = scene::Object(w, "PlateItem", canvas, {}, false);
+    scene::Place(plate, kMiddle, {0, -178}, {450, 118});
+    plate->AddComponent<ui::Image>()->sprite = "RoundedRect";
+    plate->GetComponent<ui::Image>()->color = kPanel;
+    page->plateItem = plate;
+    page->textTitleItem = Label(w, canvas, "TextTitleItem", "", kMiddle, {0, -150}, {440, 50}, 34);
     page->textNoteItem =
         Label(w, canvas, "TextNoteItem", "", kMiddle, {0, -206}, {420, 60}, 18, Color(1, 1, 1, 0.9f), 'B');
     page->textNoteItem->wrap = true;
 
     GameObject* holder = scene::Object(w, "ContainItemBonus", canvas);
-    scene::Place(holder, kMiddle, kBoxAt + Vec2{0, 20}, {180, 180});
+    scene::Place(holder, kMiddle, {0, chestCanvasY + 20}, {180, 180});
     dialogs::AttachDialogAnimator(*holder, false);
     page->containItemBonus = holder;
 

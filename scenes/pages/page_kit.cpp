@@ -18,10 +18,10 @@
 namespace qr::pages {
 namespace {
 
-// The page camera: level, 1.5 units above the floor's middle, 8 units in front of the stage.
-constexpr Vec3 kCameraPoint{0, 1.5f, -8};
+// The page camera: level, above the floor's middle, 8 units in front of the stage.
+constexpr float kCameraZ = -8;
 constexpr float kFieldOfView = 60;
-constexpr float kReferenceWidth = 480, kReferenceHeight = 800;
+constexpr float kReferenceHeight = 800;
 // Pages are drawn under the main canvas, whose dialogs (the video card, the quit dialog) open over them.
 constexpr int kPageCanvasOrder = -1;
 
@@ -54,13 +54,15 @@ void Backdrop(World& w, GameObject& stage, Color top, Color bottom, bool floor) 
 
 }  // namespace
 
-PageFrame BuildPageFrame(World& w, GameObject& container, Vec3 spot, Color top, Color bottom, bool floor) {
+PageFrame BuildPageFrame(World& w, GameObject& container, Vec3 spot, Color top, Color bottom, bool floor,
+                         float cameraHeight) {
     PageFrame frame;
+    frame.cameraHeight = cameraHeight;
     frame.container = &container;
     container.transform()->SetPosition(spot);
     frame.stage = scene::Object(w, "Stage", &container);
     Backdrop(w, *frame.stage, top, bottom, floor);
-    frame.mainCamera = scene::Object(w, "MainCamera", &container, kCameraPoint);
+    frame.mainCamera = scene::Object(w, "MainCamera", &container, {0, cameraHeight, kCameraZ});
     auto* camera = frame.mainCamera->AddComponent<Camera>();
     camera->fieldOfView = kFieldOfView;
     camera->nearClipPlane = 0.3f;
@@ -75,15 +77,19 @@ PageFrame BuildPageFrame(World& w, GameObject& container, Vec3 spot, Color top, 
     return frame;
 }
 
-float StageUnitsPerCanvasUnit(float depthZ) {
-    const float distance = depthZ - kCameraPoint.z;
+float PageFrame::UnitsPerCanvasUnit(float depthZ) {
+    const float distance = depthZ - kCameraZ;
     const float halfHeight = distance * std::tan(kFieldOfView * 0.5f * 3.14159265f / 180.0f);
     return 2 * halfHeight / kReferenceHeight;
 }
 
-Vec3 StagePointFor(Vec2 canvasPoint, float depthZ) {
-    const float k = StageUnitsPerCanvasUnit(depthZ);
-    return {canvasPoint.x * k, kCameraPoint.y + canvasPoint.y * k, depthZ};
+Vec3 PageFrame::StagePointFor(Vec2 canvasPoint, float depthZ) const {
+    const float k = UnitsPerCanvasUnit(depthZ);
+    return {canvasPoint.x * k, cameraHeight + canvasPoint.y * k, depthZ};
+}
+
+float PageFrame::FloorCanvasY(float depthZ) const {
+    return -cameraHeight / UnitsPerCanvasUnit(depthZ);
 }
 
 ui::Text* Label(World& w, GameObject* parent, std::string name, std::string text, Vec2 anchor, Vec2 offset,
@@ -141,16 +147,16 @@ CounterBar BuildCounterBar(World& w, GameObject* canvas, bool best) {
     CounterBar bar;
     auto pill = [&](const char* name, const char* icon, float x) {
         GameObject* holder = scene::Object(w, name, canvas);
-        scene::Place(holder, {0, 1}, {x, -38}, {118, 44});
+        scene::Place(holder, {0, 1}, {x, -38}, {136, 44});
         holder->AddComponent<ui::Image>()->sprite = "Pill";
         holder->GetComponent<ui::Image>()->color = kPanel;
         Picture(w, holder, "Icon", icon, {0, 0.5f}, {22, 0}, {36, 36});
-        ui::Text* value = Label(w, holder, "Value", "0", {0, 0.5f}, {74, 0}, {80, 40}, 24);
+        ui::Text* value = Label(w, holder, "Value", "0", {0, 0.5f}, {84, 0}, {96, 40}, 24);
         value->alignment = ui::TextAlign::MiddleCenter;
         return value;
     };
-    bar.coins = pill("Coins", "IconCoin", 72);
-    bar.keys = pill("Keys", "IconKey", 198);
+    bar.coins = pill("Coins", "IconCoin", 80);
+    bar.keys = pill("Keys", "IconKey", 226);
     if (best) {
         GameObject* holder = scene::Object(w, "Best", canvas);
         scene::Place(holder, {1, 1}, {-92, -38}, {160, 44});

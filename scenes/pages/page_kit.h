@@ -37,18 +37,23 @@ struct PageFrame {
     GameObject* mainCamera = nullptr;  // carries the camera; the page's controller goes here too
     GameObject* stage = nullptr;       // the models stand here (its origin is the middle of the floor)
     GameObject* canvas = nullptr;      // the page's widgets
+    float cameraHeight = 1.5f;         // above the floor; the camera looks level along +z
+
+    // A stage point for a canvas point (from the canvas's centre, y up) on the plane z = depthZ: what
+    // stands there shows at that canvas point.
+    Vec3 StagePointFor(Vec2 canvasPoint, float depthZ = 0) const;
+    // Stage units per canvas unit on the plane z = depthZ.
+    static float UnitsPerCanvasUnit(float depthZ = 0);
+    // The canvas point the floor (y = 0) shows at on the plane z = depthZ.
+    float FloorCanvasY(float depthZ = 0) const;
 };
 
 // Places `container` at `spot` in the world and gives it the page's camera (looking along +z at the stage,
 // drawing its background colours), a stage with a backdrop and a floor, and a canvas drawn under the main
 // canvas's dialogs.
+// `cameraHeight` sets where the floor shows: the higher the camera, the lower the floor on the page.
 PageFrame BuildPageFrame(World& world, GameObject& container, Vec3 spot, Color backdropTop,
-                         Color backdropBottom, bool floor);
-// A stage point for a canvas point (from the canvas's centre, y up) on the stage's plane z = depthZ: what
-// stands there shows at that canvas point.
-Vec3 StagePointFor(Vec2 canvasPoint, float depthZ = 0);
-// Stage units per canvas unit on the stage's plane.
-float StageUnitsPerCanvasUnit(float depthZ = 0);
+                         Color backdropBottom, bool floor, float cameraHeight = 1.5f);
 
 // A label anchored at `anchor` of its parent.
 ui::Text* Label(World& world, GameObject* parent, std::string name, std::string text, Vec2 anchor,

@@ -14,12 +14,12 @@ namespace qr::pages {
 void RegisterPackTemplates(World& world) {
     world.RegisterPrefab("VideoPackButton", [](GameObject& root) {
         World& w = root.world();
-        scene::Place(&root, {0.5f, 0.5f}, {}, {224, 76});
+        scene::Place(&root, {0.5f, 0.5f}, {}, {224, 66});
         auto* image = root.AddComponent<ui::Image>();
         image->sprite = "RoundedRect";
         image->color = kBlue;
         auto* pack = root.AddComponent<ProductButton>();
-        pack->image = Picture(w, &root, "Image", "IconCoin", {0, 0.5f}, {38, 0}, {52, 52});
+        pack->image = Picture(w, &root, "Image", "IconCoin", {0, 0.5f}, {36, 0}, {48, 48});
         pack->textTitle =
             Label(w, &root, "TextTitle", "", {0, 1}, {126, -18}, {150, 22}, 13, Color(1, 1, 1, 0.85f));
         pack->textCount = Label(w, &root, "TextCount", "", {0, 0.5f}, {126, -2}, {150, 28}, 21, kGold);

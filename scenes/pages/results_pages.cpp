@@ -40,8 +40,9 @@ GameObject* ListArea(World& w, GameObject* lists, const char* name, GameObject*&
 }  // namespace
 
 void BuildHighScorePage(World& w, GameObject& container) {
+    constexpr float kFloorY = -190;
     PageFrame frame = BuildPageFrame(w, container, {kPageSpacing * 3, 0, 0}, Color::Hex(0x8E5CFF),
-                                     Color::Hex(0x25174A), true);
+                                     Color::Hex(0x25174A), true, -kFloorY * PageFrame::UnitsPerCanvasUnit());
     auto* page = frame.mainCamera->AddComponent<PageHighScore>();
     GameObject* canvas = frame.canvas;
     // The whole page is the tap to go on.
@@ -58,16 +59,17 @@ void BuildHighScorePage(World& w, GameObject& container) {
         ->transform()
         ->SetSiblingIndex(1);
     page->stage = frame.stage;
-    page->pointBeginHero = StagePointFor({-330, -190});
-    page->pointShowHero = StagePointFor({0, -190});
+    page->pointBeginHero = {frame.StagePointFor({-330, kFloorY}).x, 0, 0};
+    page->pointShowHero = {0, 0, 0};
     page->angleBeginHero = {0, 90, 0};
-    page->scaleHero = {1.3f, 1.3f, 1.3f};
-    page->speedMove = 3.2f;
+    page->scaleHero = {1.0f, 1.0f, 1.0f};
+    page->speedMove = 2.6f;
 }
 
 void BuildResultsPage(World& w, GameObject& container) {
+    constexpr float kFloorY = -80;
     PageFrame frame = BuildPageFrame(w, container, {kPageSpacing * 4, 0, 0}, Color::Hex(0x2F8F83),
-                                     Color::Hex(0x0E2A33), true);
+                                     Color::Hex(0x0E2A33), true, -kFloorY * PageFrame::UnitsPerCanvasUnit());
     auto* page = frame.mainCamera->AddComponent<PageAchievement>();
     GameObject* canvas = frame.canvas;
     CounterBar bar = BuildCounterBar(w, canvas, false);
@@ -101,6 +103,7 @@ void BuildResultsPage(World& w, GameObject& container) {
     page->doubleCoinImage = doubleCoin->GetComponent<ui::Image>();
     page->doubleCoinText = CaptionOf(doubleCoin);
     page->doubleCoinText->shadowColor = Color::Clear();
+    doubleCoin->transform()->Find("Icon")->gameObject()->GetComponent<ui::Image>()->color = kPurple;
     page->colorBlinkCoinA = Color::Hex(0xFFFFFF);
     page->colorBlinkCoinB = kGreen;
     page->colorBlinkTextA = Color::Hex(0x14203B);
@@ -157,8 +160,8 @@ void BuildResultsPage(World& w, GameObject& container) {
     page->textFBNotice->wrap = true;
 
     page->stage = frame.stage;
-    page->pointShowHero = StagePointFor({-118, -60});
-    page->scaleShowHero = {1.0f, 1.0f, 1.0f};
+    page->pointShowHero = {frame.StagePointFor({-118, kFloorY}).x, 0, 0};
+    page->scaleShowHero = {0.8f, 0.8f, 0.8f};
 
     NavigationRow nav = BuildNavigationRow(w, canvas, Call(page, &PageAchievement::ButtonGoHomeClick),
                                            Call(page, &PageAchievement::ButtonPlayClick), "ButtonShop",

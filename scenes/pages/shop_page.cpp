@@ -55,19 +55,19 @@ ui::Text* Price(World& w, GameObject* entry, float y) {
 }
 
 void Consumables(World& w, GameObject* panel, PageShopItems& page, ui::Text* coins) {
-    ui::Text* header = Label(w, panel, "TextSingleUse", "SINGLE USE", kTop, {0, -16}, {400, 28}, 20, kGold);
+    ui::Text* header = Label(w, panel, "TextSingleUse", "SINGLE USE", kTop, {0, -13}, {400, 26}, 19, kGold);
     page.captions.push_back({header, "shopSingleUse", "", 'A'});
-    float y = -36;
+    float y = -28;
     for (const ConsumableRow& row : kConsumables) {
-        GameObject* entry = Entry(w, panel, std::string("Item") + std::to_string(row.codeItem), y, 100);
+        GameObject* entry = Entry(w, panel, std::string("Item") + std::to_string(row.codeItem), y, 110);
         Picture(w, entry, "Icon", row.icon, {0, 0.5f}, {44, 4}, {64, 64});
-        ui::Text* title = Label(w, entry, "TextTitle", row.title, {0, 1}, {196, -20}, {200, 28}, 21);
+        ui::Text* title = Label(w, entry, "TextTitle", row.title, {0, 1}, {206, -17}, {224, 26}, 20);
         title->alignment = ui::TextAlign::MiddleLeft;
-        ui::Text* note = Label(w, entry, "TextInfo", row.note, {0, 1}, {196, -52}, {200, 38}, 13,
+        ui::Text* note = Label(w, entry, "TextInfo", row.note, {0, 1}, {206, -56}, {224, 48}, 12,
                                Color(1, 1, 1, 0.85f), 'B');
         note->alignment = ui::TextAlign::UpperLeft;
         note->wrap = true;
-        ui::Text* stock = Label(w, entry, "TextNote", "", {0, 0}, {196, 14}, {200, 22}, 15, kGold, 'B');
+        ui::Text* stock = Label(w, entry, "TextNote", "", {0, 0}, {206, 12}, {224, 20}, 14, kGold, 'B');
         stock->alignment = ui::TextAlign::MiddleLeft;
         page.captions.push_back({title, row.title, "", 'A'});
         page.captions.push_back({note, row.note, "", 'B'});
@@ -89,17 +89,17 @@ void Consumables(World& w, GameObject* panel, PageShopItems& page, ui::Text* coi
         page.buyButtons.push_back(buyer);
         if (GameObject* caption = buy->transform()->Find("Text")->gameObject())
             page.captions.push_back({caption->GetComponent<ui::Text>(), "shopButtonBuy", "", 'A'});
-        y -= 106;
+        y -= 113;
     }
     // The video packs: coins and keys for a watched video.
-    ui::Text* free = Label(w, panel, "TextFree", "FREE", kTop, {0, y - 12}, {400, 26}, 20, kGold);
+    ui::Text* free = Label(w, panel, "TextFree", "FREE", {0.5f, 0}, {0, 82}, {400, 24}, 19, kGold);
     page.captions.push_back({free, "shopFreeVideo", "", 'A'});
 }
 
 void VideoShelves(World& w, GameObject* panel, PageShopItems& page, Purchaser& packs) {
     for (int kind = 0; kind < 2; ++kind) {
         GameObject* shelf = scene::Object(w, kind == 0 ? "ShelfCoins" : "ShelfKeys", panel);
-        scene::Place(shelf, {0.5f, 0}, {kind == 0 ? -116.0f : 116.0f, 46}, {224, 76});
+        scene::Place(shelf, {0.5f, 0}, {kind == 0 ? -116.0f : 116.0f, 36}, {224, 66});
         auto* init = shelf->AddComponent<InitializePurchaserButton>();
         init->Type = kind == 0 ? ModificationType::Coin : ModificationType::Key;
         init->itemButton = "VideoPackButton";
@@ -178,9 +178,9 @@ void BuildShopPage(World& w, GameObject& container, Purchaser& packs) {
                               "shopUpgrades", "", 'A'});
 
     GameObject* items = scene::Object(w, "PanelBuyItem", canvas);
-    scene::Fill(items, 12, 100, 12, 130);
+    scene::Fill(items, 12, 100, 12, 126);
     GameObject* upgrades = scene::Object(w, "PanelUpgrades", canvas, {}, false);
-    scene::Fill(upgrades, 12, 100, 12, 130);
+    scene::Fill(upgrades, 12, 100, 12, 126);
     page->panelBuyItem = items;
     page->panelUpgrades = upgrades;
     Consumables(w, items, *page, bar.coins);
