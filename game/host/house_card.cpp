@@ -29,6 +29,7 @@ void HouseCard::ShowCard(bool low) {
     remaining_ = secondsShown;
     closing_ = false;
     gameObject()->SetActive(true);
+    ResetTrigger(*gameObject(), "TriClose");
     FireTrigger(*gameObject(), "TriOpen");
 }
 
@@ -39,6 +40,7 @@ bool HouseCard::shown() const {
 void HouseCard::ButtonCloseClick() {
     if (closing_ || !gameObject()->activeSelf()) return;
     closing_ = true;
+    ResetTrigger(*gameObject(), "TriOpen");
     FireTrigger(*gameObject(), "TriClose");
 }
 

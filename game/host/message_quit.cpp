@@ -25,6 +25,7 @@ void MessageQuit::StartShowMessage() {
     Caption(textQuit, "menuQuitGame");
     Caption(textCancel, "menuCancel");
     gameObject()->SetActive(true);
+    ResetTrigger(*gameObject(), "TriClose");
     FireTrigger(*gameObject(), "TriOpen");
 }
 

@@ -35,6 +35,9 @@ void VideoCard::Play() {
     SetText(textCount, std::to_string(static_cast<int>(std::ceil(length_))), 'A');
     if (ui::Image* bar = progress.Get()) bar->SetFillAmount(0);
     gameObject()->SetActive(true);
+    // A card asked for again while it opens or closes: the newest request wins, no older one is left over
+    // to replay once this one has ended.
+    ResetTrigger(*gameObject(), "TriClose");
     FireTrigger(*gameObject(), "TriOpen");
 }
 
@@ -76,6 +79,7 @@ void VideoCard::Finish() {
 
 void VideoCard::Hide() {
     closeIn_ = -1;
+    ResetTrigger(*gameObject(), "TriOpen");
     FireTrigger(*gameObject(), "TriClose");
 }
 

@@ -110,6 +110,20 @@ TEST_F(HostCallsTest, ARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
     EXPECT_EQ(Reopened("SaveKey"), "10");
 }
 
+// A video asked for just as the last one's card closes: the card closes after the second as well.
+TEST_F(HostCallsTest, VideosOneAfterTheOtherEachCloseTheirCard) {
+    HostSettings::Current().videoSeconds = 1;
+    auto& videos = Modules::Service<IVideoRewards>();
+    for (float gap : {2.0f, 2.05f, 2.1f}) {
+        SCOPED_TRACE(gap);
+        ASSERT_TRUE(videos.GameVideo("quillrun.video.coin"));
+        Seconds(gap);
+        ASSERT_TRUE(videos.GameVideo("quillrun.video.coin"));
+        Seconds(3);
+        EXPECT_FALSE(Shown("Canvas/Dialogs/VideoCard"));
+    }
+}
+
 // The free keys box: its video pays a key, once, and starts a new cooldown.
 TEST_F(HostCallsTest, TheFreeKeysBoxPaysItsVideo) {
     HostSettings::Current().videoSeconds = 1;

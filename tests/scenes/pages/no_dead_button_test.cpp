@@ -144,10 +144,11 @@ class Game {
             f += ";";
         }
         const PlayerProfile& p = Modules::profile;
-        for (int v : {p.totalCoin, p.totalKey, p.totalSkis, p.totalHeadStart, p.totalScoreBooster,
-                      p.levelUpgradePower, p.levelUpgradeMagnet, p.levelUpgradeRocket, p.levelUpgradeXPoint,
-                      p.levelUpgradeCable, p.levelUpgradeSkis, p.clickRate, static_cast<int>(Modules::run.statusGame),
-                      browser.opened, world->System<AppQuit>().requested() ? 1 : 0})
+        for (int v :
+             {p.totalCoin, p.totalKey, p.totalSkis, p.totalHeadStart, p.totalScoreBooster,
+              p.levelUpgradePower, p.levelUpgradeMagnet, p.levelUpgradeRocket, p.levelUpgradeXPoint,
+              p.levelUpgradeCable, p.levelUpgradeSkis, p.clickRate, static_cast<int>(Modules::run.statusGame),
+              browser.opened, world->System<AppQuit>().requested() ? 1 : 0})
             f += std::to_string(v) + ",";
         f += p.codeHeroUse + p.codeSkisUse + std::to_string(p.listHeroUnlock.size()) +
              std::to_string(p.listSkisUnlock.size()) + std::to_string(world->time().timeScale());
@@ -156,8 +157,10 @@ class Game {
 
   private:
     static std::string Hex(Color c) {
-        return std::to_string(static_cast<int>(c.r * 255)) + "." + std::to_string(static_cast<int>(c.g * 255)) +
-               "." + std::to_string(static_cast<int>(c.b * 255)) + "." + std::to_string(static_cast<int>(c.a * 255));
+        return std::to_string(static_cast<int>(c.r * 255)) + "." +
+               std::to_string(static_cast<int>(c.g * 255)) + "." +
+               std::to_string(static_cast<int>(c.b * 255)) + "." +
+               std::to_string(static_cast<int>(c.a * 255));
     }
     KeyValueStore store;
     FakeDeviceInfo device;
@@ -310,7 +313,8 @@ TEST(NoDeadButton, EveryReachableButtonChangesSomethingButTheRecordingOnes) {
     for (const std::string& button : dead)
         ADD_FAILURE() << "pressing " << button << " changes nothing";
     EXPECT_GT(walk.live.size(), 60u) << "the walk reached the pages";
-    std::printf("%zu buttons on %zu screens, %d replays\n", walk.live.size(), walk.screens.size(), walk.replays);
+    std::printf("%zu buttons on %zu screens, %d replays\n", walk.live.size(), walk.screens.size(),
+                walk.replays);
     if (std::getenv("QUILLRUN_LIST_BUTTONS"))
         for (const auto& [button, live] : walk.live)
             std::printf("  %s%s\n", button.c_str(), live ? "" : "  (inert)");
@@ -319,7 +323,8 @@ TEST(NoDeadButton, EveryReachableButtonChangesSomethingButTheRecordingOnes) {
         const std::string e = end;
         bool seen = false;
         for (const auto& [button, live] : walk.live)
-            seen = seen || (button.size() >= e.size() && button.compare(button.size() - e.size(), e.size(), e) == 0);
+            seen = seen ||
+                   (button.size() >= e.size() && button.compare(button.size() - e.size(), e.size(), e) == 0);
         EXPECT_TRUE(seen) << end;
     }
 }
