@@ -36,7 +36,7 @@ void ChangeImageClick::CloseImageFront() {
 void ChangeImageClick::Update() {
     if (!lit_) return;
     if (GameObject* model = thumbnail.Get())
-        model->transform()->Rotate({0, spinSpeed * time().deltaTime(), 0}, Space::World);
+        model->transform()->Rotate(spinAxis * (spinSpeed * time().deltaTime()), Space::World);
 }
 
 void ChangeImageClick::OnDestroy() {

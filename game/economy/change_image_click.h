@@ -27,7 +27,8 @@ class ChangeImageClick : public Component {
     Ref<GameObject> thumbnail;  // the item's small model
     std::string spriteFrontButton = "RoundedRect", spriteOriginButton = "RoundedRect";
     Color colorFontButton = Color::Hex(0xFF8A1F), colorOriginButton = Color::Hex(0x2B3F6C, 0.9f);
-    float spinSpeed = 90;  // degrees per second of a lit thumbnail
+    float spinSpeed = 90;        // degrees per second of a lit thumbnail
+    Vec3 spinAxis = Vec3::Up();  // in world space: characters turn round, boards spin in the picture
 
     void ButtonClick();
     void OpenImageFront();

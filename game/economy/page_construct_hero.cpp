@@ -127,6 +127,8 @@ void PageConstructHero::ButtonBuySkisClick(bool playAudio) {
     if (ui::Image* tab = tabHero.Get()) tab->color = kTabClosed;
     if (ui::Image* tab = tabSkis.Get()) tab->color = kTabOpen;
     LoadListSkis();
+    // The boards are shown under the character in use, not under one only looked at.
+    codeHeroChoose = Modules::profile.codeHeroUse;
     LoadHeroChoose();
     LoadSkisChoose();
 }
@@ -182,14 +184,17 @@ void PageConstructHero::MakeEntry(bool heroes) {
         click->codeObject = item.code;
         click->list = heroes ? ChangeImageClick::List::heroes : ChangeImageClick::List::boards;
         click->page = this;
+        click->spinAxis = heroes ? Vec3::Up() : Vec3::Forward();
     }
     // The small model, on the stage where the entry shows it.
     if (Transform* stageT = StageOf(stage)) {
         const Vec3 at = (heroes ? pointShowThumHero : pointShowThumSkis) +
                         (heroes ? stepThumHero : stepThumSkis) * (static_cast<float>(index) - middle);
         if (GameObject* thumb = w.Instantiate(item.prefab, stageT)) {
+            // A character faces the player; a board shows its deck, tilted across the entry.
             thumb->transform()->SetLocalPositionAndRotation(
-                at, heroes ? Quat::Euler({0, 180, 0}) : Quat::Euler({-25, 90, -10}));
+                at, heroes ? Quat::Euler({0, 180, 0})
+                           : Quat::AngleAxis(-35, Vec3::Forward()) * Quat::AngleAxis(-75, Vec3::Right()));
             thumb->transform()->SetLocalScale(heroes ? scaleShowThumHero : scaleShowThumSkis);
             if (heroes) PoseForMenu(*thumb, false);
             if (click) click->thumbnail = thumb;

@@ -186,7 +186,7 @@ void BuildMysteryBoxPage(World& w, GameObject& container) {
     page->textBox = Label(w, boxes, "Value", "0", {0, 0.5f}, {74, 0}, {80, 40}, 24);
 
     page->textStatus =
-        Label(w, canvas, "TextStatus", "Tap to open!", {0.5f, 0}, {0, 150}, {440, 50}, 34, kGold);
+        Label(w, canvas, "TextStatus", "Tap to open!", {0.5f, 0}, {0, 128}, {440, 50}, 34, kGold);
     // The reward's name and line on a plate of their own, readable over the glow.
     GameObject* plate = scene::Object(w, "PlateItem", canvas, {}, false);
     scene::Place(plate, kMiddle, {0, -178}, {450, 118});
