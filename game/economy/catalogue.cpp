@@ -55,10 +55,7 @@ const CatalogueEntry* Catalogue::ByCode(const std::vector<std::string>& list, st
         const CatalogueEntry* e = Read(prefab, hero);
         if (!e || e->code.empty()) continue;
         if (e->code == code) return e;
-        if (e->code == "001")
-            fallback = e;
-        else if (!fallback)
-            fallback = e;
+        if (!fallback || e->code == "001") fallback = e;
     }
     return fallback;
 }

@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <string_view>
 
-extern char** environ;
-
 namespace qr {
 namespace {
 

@@ -30,10 +30,10 @@ struct BoardStyle {
 // What each board costs on the boards page, the row of its description and its sale badge. "002" is also
 // the board the first-run bonus gives.
 struct BoardOffer {
-    const char* id;
-    float cost;
-    int note;
-    const char* iconSale;
+    const char* id = "";
+    float cost = 0;
+    int note = 0;
+    const char* iconSale = "";
 };
 constexpr BoardOffer kBoardOffers[] = {
     {"001", 0, 0, ""},

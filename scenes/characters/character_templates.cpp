@@ -21,10 +21,10 @@ namespace {
 
 // What each character costs on the characters page, the row of its description and its sale badge.
 struct HeroOffer {
-    const char* idHero;
-    float cost;
-    int note;
-    const char* iconSale;
+    const char* idHero = "";
+    float cost = 0;
+    int note = 0;
+    const char* iconSale = "";
 };
 constexpr HeroOffer kHeroOffers[] = {
     {"001", 0, 0, ""},

@@ -22,7 +22,6 @@
 namespace qr::pages {
 namespace {
 
-constexpr Vec2 kTop{0.5f, 1};
 constexpr Vec2 kMiddle{0.5f, 0.5f};
 constexpr float kFloorY = -100;       // canvas place of the floor the chest stands on
 constexpr float kChestMiddle = 0.7f;  // height of the chest's middle over the floor

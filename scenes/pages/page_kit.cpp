@@ -121,11 +121,10 @@ ui::Button* PillButton(World& w, GameObject* parent, std::string name, std::stri
     image->sprite = "Pill";
     image->color = color;
     const float iconSize = size.y * 0.62f;
-    if (!icon.empty())
-        Picture(w, o, "Icon", std::move(icon), {0, 0.5f}, {size.y * 0.5f, 0}, {iconSize, iconSize});
+    const bool hasIcon = !icon.empty();
+    if (hasIcon) Picture(w, o, "Icon", std::move(icon), {0, 0.5f}, {size.y * 0.5f, 0}, {iconSize, iconSize});
     ui::Text* label = scene::Text(w, "Text", o, std::move(caption));
-    auto* rect = scene::Fill(label->gameObject(), icon.empty() ? 6 : size.y * 0.8f, 0, 6, 0);
-    (void)rect;
+    scene::Fill(label->gameObject(), hasIcon ? size.y * 0.8f : 6, 0, 6, 0);
     label->fontSize = static_cast<int>(size.y * 0.42f);
     label->shadowColor = kShadow;
     return button;

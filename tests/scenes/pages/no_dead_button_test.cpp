@@ -58,9 +58,14 @@ bool Inert(const std::string& path) {
 }
 
 std::string PathOf(const GameObject& object) {
-    std::string path = object.name();
+    std::vector<const std::string*> names{&object.name()};
     for (const Transform* t = object.transform()->parent(); t; t = t->parent())
-        path = t->gameObject()->name() + "/" + path;
+        names.push_back(&t->gameObject()->name());
+    std::string path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += **it;
+    }
     return path;
 }
 
