@@ -369,9 +369,10 @@ void RegisterMainGameScene(World& world) {
         // The canvas's look: rects, pictures and fonts over the objects above.
         scene::StyleMainGameCanvas(w, canvas, page);
         pages::WireMenuButtons(w, *menu, *page);
-        // The main canvas's menu, HUD and panels go away while another page shows.
+        // The main canvas's menu, HUD and panels go away while another page shows (the touch area stays:
+        // it hands every canvas its touches, and gives the main screen none while another page shows).
         auto* follow = containMainGame->AddComponent<pages::MainScreenUi>();
-        follow->followers = {menu, hud, panels, touch->gameObject()};
+        follow->followers = {menu, hud, panels};
 
         // Every service the scene's subsystems reach must have a provider by now, and the main screen every
         // object it works on: a scene built without them would run with pieces silently missing.

@@ -124,7 +124,8 @@ ui::Button* PillButton(World& w, GameObject* parent, std::string name, std::stri
     const bool hasIcon = !icon.empty();
     if (hasIcon) Picture(w, o, "Icon", std::move(icon), {0, 0.5f}, {size.y * 0.5f, 0}, {iconSize, iconSize});
     ui::Text* label = scene::Text(w, "Text", o, std::move(caption));
-    scene::Fill(label->gameObject(), hasIcon ? size.y * 0.8f : 6, 0, 6, 0);
+    // The caption is centred on the whole pill, the icon beside it.
+    scene::Fill(label->gameObject(), 6, 0, 6, 0);
     label->fontSize = static_cast<int>(size.y * 0.42f);
     label->shadowColor = kShadow;
     return button;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 #include <string>
 
 #include "engine/io/kv_store.h"
@@ -70,11 +69,15 @@ TEST(PagesTour, EveryButtonOfTheMenuAndThePagesAndTheTotalsThePurchasesImply) {
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
 
     // The chest box's reward, as the page revealed it: "<amount>[x] <name>".
-    std::smatch box;
-    const std::regex reveal(R"(mystery box: (\d+)(x?) ([A-Z ]+))");
-    ASSERT_TRUE(std::regex_search(run.output, box, reveal)) << run.output;
-    const int amount = std::stoi(box[1].str());
-    const std::string kind = box[3].str();
+    const std::string marker = "mystery box: ";
+    const std::size_t at = run.output.find(marker);
+    ASSERT_NE(at, std::string::npos) << run.output;
+    const std::string line =
+        run.output.substr(at + marker.size(), run.output.find('\n', at) - at - marker.size());
+    std::size_t digits = 0;
+    const int amount = std::stoi(line, &digits);
+    const std::string kind = line.substr(line.find(' ', digits) + 1);
+    ASSERT_GT(amount, 0) << line;
 
     // The run is still under way: nothing of it is banked.
     EXPECT_EQ(JsonField(summary, "state"), "play") << summary;

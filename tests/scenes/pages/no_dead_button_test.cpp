@@ -39,7 +39,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kSettleFrames = 30;  // after each press: long enough for a dialog to open or close
-constexpr std::size_t kMaxDepth = 3;
 
 // The buttons of the screen-recording hooks, which have no behaviour (ButtonRecord, ButtonStopRecord,
 // ButtonUploadVideo): by the end of their path.
@@ -69,10 +68,16 @@ std::string PathOf(const GameObject& object) {
     return path;
 }
 
+using Presses = std::vector<std::string>;
+
 struct Situation {
     const char* name;
     std::function<void(World&, FakeDeviceInfo&)> beforeScene;  // saved values, the clock
     std::function<void(World&)> afterScene;                    // a run, the end of a run
+    // Where the walk starts (the screen the situation shows, or buttons to press first) and how many
+    // presses deep it goes from there: a situation only adds what the menu's walk cannot reach.
+    std::vector<Presses> starts{{}};
+    std::size_t depth = 3;
 };
 
 void NoSetup(World&) {}
@@ -175,8 +180,6 @@ class Game {
     std::unique_ptr<World> world;
 };
 
-using Presses = std::vector<std::string>;
-
 struct Replay {
     std::string fingerprint;
     std::vector<std::string> buttons;
@@ -202,20 +205,35 @@ std::string Baseline(const Situation& situation, const Presses& presses) {
     return game.Fingerprint();
 }
 
+// Presses of `path` beyond the situation's start it begins with.
+std::size_t DepthOf(const Situation& situation, const Presses& path) {
+    std::size_t start = 0;
+    for (const Presses& s : situation.starts)
+        if (s.size() <= path.size() && std::equal(s.begin(), s.end(), path.begin()))
+            start = std::max(start, s.size());
+    return path.size() - start;
+}
+
 struct Walk {
     std::map<std::string, bool> live;  // every button seen, and whether a press of it changed something
     std::set<std::vector<std::string>> screens;
     int replays = 0;
 
     void Explore(const Situation& situation) {
-        std::set<std::vector<std::string>> seenHere;
-        std::vector<Presses> todo{{}};
+        // Each screen by the buttons it shows, with the fewest presses it was reached in: reached again
+        // in fewer, it is walked again, since its deeper screens are then within reach.
+        std::map<std::vector<std::string>, std::size_t> seenHere;
+        std::vector<Presses> todo = situation.starts;
         while (!todo.empty()) {
             const Presses path = todo.back();
             todo.pop_back();
             const Replay here = Play(situation, path);
             ++replays;
-            if (!here.pressed || !seenHere.insert(here.buttons).second) continue;
+            if (!here.pressed) continue;
+            const std::size_t depth = DepthOf(situation, path);
+            auto [seen, first] = seenHere.emplace(here.buttons, depth);
+            if (!first && seen->second <= depth) continue;
+            seen->second = depth;
             screens.insert(here.buttons);
             // A screen whose every button is known live teaches nothing new in this situation, except
             // through the screens it leads to.
@@ -224,7 +242,7 @@ struct Walk {
             const std::string still = Baseline(situation, path);
             std::vector<std::string> liveHere, deadHere;
             for (const std::string& button : here.buttons) {
-                if (allKnown && path.size() + 1 >= kMaxDepth) break;
+                if (allKnown && DepthOf(situation, path) + 1 >= situation.depth) break;
                 Presses next = path;
                 next.push_back(button);
                 const Replay after = Play(situation, next);
@@ -232,7 +250,8 @@ struct Walk {
                 const bool changed = after.fingerprint != still;
                 live[button] = live[button] || changed;
                 (changed ? liveHere : deadHere).push_back(button);
-                if (changed && next.size() < kMaxDepth && after.buttons != here.buttons) todo.push_back(next);
+                if (changed && DepthOf(situation, next) < situation.depth && after.buttons != here.buttons)
+                    todo.push_back(next);
             }
             // A press that changes nothing here may change something once another button has been pressed
             // (the tab already open, the entry already chosen): try it after each live neighbour.
@@ -280,8 +299,16 @@ TEST(NoDeadButton, EveryReachableButtonChangesSomethingButTheRecordingOnes) {
     };
     const Situation situations[] = {
         {"the menu", nullptr, NoSetup},
-        {"free rewards due", rewardsDue, NoSetup},
-        {"a rich player", rich, NoSetup},
+        {"free rewards due",
+         rewardsDue,
+         NoSetup,
+         {{"Canvas/ContainUIMenu/ButtonSkisMenu"}, {"Canvas/ContainUIMenu/ButtonKeyMenu"}},
+         1},
+        {"a rich player",
+         rich,
+         NoSetup,
+         {{"Canvas/ContainUIMenu/ButtonShop"}, {"Canvas/ContainUIMenu/ButtonHero"}},
+         2},
         {"a run with consumables",
          [](World&, FakeDeviceInfo&) {
              Modules::profile.totalHeadStart = 2;
@@ -291,7 +318,9 @@ TEST(NoDeadButton, EveryReachableButtonChangesSomethingButTheRecordingOnes) {
              w.Find("MainCamera")->GetComponent<PageMainGame>()->ClickPlayGame(false);
              for (int i = 0; i < 150; ++i)
                  w.Step(kFrame);
-         }},
+         },
+         {{}},
+         2},
         {"a crash without keys, the first-run bonus still due",
          [](World&, FakeDeviceInfo&) { Modules::profile.totalKey = 0; },
          [](World& w) {
@@ -301,10 +330,12 @@ TEST(NoDeadButton, EveryReachableButtonChangesSomethingButTheRecordingOnes) {
              Modules::profile.bonusFirst = 0;
              Modules::run.statusGame = StatusGame::over;
              Modules::Service<IRunEnd>().OpenSaveMeBox();
-         }},
-        {"a new best", nullptr, endRun(500, 30, 0)},
-        {"the results of a run", nullptr, endRun(50, 40, 0)},
-        {"two boxes after a run", nullptr, endRun(50, 40, 2)},
+         },
+         {{}},
+         2},
+        {"a new best", nullptr, endRun(500, 30, 0), {{}}, 1},
+        {"the results of a run", nullptr, endRun(50, 40, 0), {{}}, 1},
+        {"two boxes after a run", nullptr, endRun(50, 40, 2), {{}}, 1},
     };
     Walk walk;
     for (const Situation& s : situations) {
