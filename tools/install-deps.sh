@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those missing; silent when nothing is missing.
+# Installs the Debian packages the build needs, only those missing; silent when nothing is missing. (The
+# last line is what the desktop game uses at run time: the browser opener and the reminder's notification.)
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   fonts-noto-core fonts-noto-cjk
   libopenal-dev libenet-dev libpq-dev
   python3 openssl
+  xdg-utils libnotify-bin
 )
 
 missing=()
