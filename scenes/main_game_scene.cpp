@@ -17,9 +17,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/main_screen_link.h"
 #include "game/core/page_main_game.h"
 #include "game/core/run_end.h"
 #include "game/economy/button_item_buy.h"
+#include "game/host/ad_controller.h"
+#include "game/host/purchaser.h"
 #include "game/l10n/language_looks.h"
 #include "game/l10n/message_setting.h"
 #include "game/runner/camera_controller.h"
@@ -31,11 +34,14 @@
 #include "game/services/get_country_player.h"
 #include "game/services/load_list_enemy.h"
 #include "game/state/modules.h"
+#include "game/state/pages.h"
 #include "game/state/scene_components.h"
 #include "game/state/services.h"
+#include "game/state/video_rewards.h"
 #include "game/track/terrain_controller.h"
 #include "game/track/track_content.h"
 #include "scenes/art/mission_art.h"
+#include "scenes/art/page_sprites.h"
 #include "scenes/art/scene_look.h"
 #include "scenes/art/sprite_art.h"
 #include "scenes/art/track_art.h"
@@ -45,6 +51,10 @@
 #include "scenes/game_sounds.h"
 #include "scenes/leaderboard_lists.h"
 #include "scenes/mission_boxes.h"
+#include "scenes/pages/main_screen_ui.h"
+#include "scenes/pages/menu_buttons.h"
+#include "scenes/pages/menu_dialogs.h"
+#include "scenes/pages/pages.h"
 #include "scenes/scene_services.h"
 #include "scenes/stand_ins.h"
 #include "scenes/touch_area.h"
@@ -143,6 +153,7 @@ void RegisterMainGameTemplates(World& world) {
     characters::RegisterCharacterTemplates(world);
     characters::RegisterPropTemplates(world);
     world.RegisterPrefab("PanelShowBuyItems", BuildBuyButton);
+    pages::RegisterPageTemplates(world);
     dialogs::RegisterDialogTemplates(world);
     dialogs::RegisterLanguageLineTemplate(world);
     missions_scene::RegisterMissionTemplates(world);
@@ -176,6 +187,9 @@ void RegisterMainGameScene(World& world) {
         if (Modules::scene.iconAvatarNull.empty()) Modules::scene.iconAvatarNull = "IconAvatarNull";
         missions_scene::FillMissionCatalogue(Modules::scene);
         services.Provide<IImageLoader>(w.System<AvatarPictures>());
+        if (Modules::scene.listIconBonus.empty())
+            Modules::scene.listIconBonus = {"IconCoin", "IconKey", "IconHoverboard", "IconHeadStart",
+                                            "IconScoreBooster"};
 
         // World roots: the camera rig, the run's container and the other pages' containers.
         GameObject* parentCam = scene::Object(w, "ParentCam", nullptr);
@@ -202,6 +216,20 @@ void RegisterMainGameScene(World& world) {
         // The score server's side of the main screen: the player's country first, then the rivals to beat.
         mainCamera->AddComponent<GetCountryPlayer>();
         services.Provide<IRivals>(*mainCamera->AddComponent<LoadListEnemy>());
+        auto* mainScreen = mainCamera->AddComponent<MainScreenLink>();
+        mainScreen->page = pageRef;
+        services.Provide<IMainScreen>(*mainScreen);
+        // The bridge to the application that hosts the game, and the video packs it pays.
+        GameObject* hostObject = scene::Object(w, "AndroidObj", nullptr);
+        auto* host = hostObject->AddComponent<ADController>();
+        services.Provide<IHostCalls>(*host);
+        auto* purchaser = hostObject->AddComponent<Purchaser>();
+        purchaser->productIAP = {
+            {"Coins", "quillrun.video.coin", ModificationType::Coin, 0, Purchaser::kCoinsPerPack, "IconCoin",
+             ""},
+            {"Keys", "quillrun.video.key", ModificationType::Key, 0, Purchaser::kKeysPerPack, "IconKey", ""},
+        };
+        services.Provide<IVideoRewards>(*purchaser);
         transitions->transitions["TriPlay"] = {kTransitionPlaySeconds, [pageRef] {
                                                    if (pageRef) pageRef->StartMainGame();
                                                }};
@@ -214,7 +242,11 @@ void RegisterMainGameScene(World& world) {
         page->containShopItem = containShopItem;
         page->containHighScore = containHighScore;
         page->containOpenBox = containOpenBox;
-        dialogs::AddPagesAfterRun(w, *page);
+        pages::BuildShopPage(w, *containShopItem, *purchaser);
+        pages::BuildCharactersPage(w, *containHeroConstruct);
+        pages::BuildHighScorePage(w, *containHighScore);
+        pages::BuildResultsPage(w, *containAchievement);
+        pages::BuildMysteryBoxPage(w, *containOpenBox);
         page->enemyLeft = "EnemyLeft";
         page->policeCar = "PoliceCar";
         page->pointPoliceCar = {3, 0, -8};
@@ -343,20 +375,28 @@ void RegisterMainGameScene(World& world) {
             dialogs::BuildSettingBoxes(w, dialogs, *page, page->mesPauseGame.Get(), curvedWorld);
         page->mesSetting = settingBoxes.settingBox;
         page->listLanguageBox = settingBoxes.languageBox;
-        page->getSkisBox = dialog("GetSkisBox");
-        page->getKeysBox = dialog("GetKeysBox");
+        page->getSkisBox = pages::BuildCooldownBox(w, dialogs, true, page->textTotalSkis.Get());
+        page->getKeysBox = pages::BuildCooldownBox(w, dialogs, false, page->textTotalKeys.Get());
         missions_scene::BuildMissionsAndChallenges(w, *page, *mainCamera, *dialogs);
-        GameObject* rateBox = dialog("RateBox");
-        rateBox->AddComponent<StandInRateBox>();
-        page->rateBox = rateBox;
-        page->shareFBBox = dialog("ShareFBBox");
-        page->inviteFBBox = dialog("InviteFBBox");
+        page->rateBox = pages::BuildRateBox(w, dialogs);
+        page->shareFBBox = pages::BuildShareBox(w, dialogs);
+        page->inviteFBBox = pages::BuildInviteBox(w, dialogs);
         page->networkBox = dialog("NetworkBox");
         page->roomBox = dialog("RoomBox");
-        page->findOpponentsBox = dialog("FindOpponentsBox");
+        page->findOpponentsBox = pages::BuildFindOpponentsBox(w, dialogs);
+        // What the host calls show on the desktop: the quit dialog, the house card, the video card.
+        host->quitBox = pages::BuildQuitBox(w, dialogs);
+        host->houseCard = pages::BuildHouseCard(w, dialogs);
+        host->videoCard = pages::BuildVideoCard(w, dialogs);
+        page->otherMessageBoxes = {host->quitBox, host->videoCard};
 
         // The canvas's look: rects, pictures and fonts over the objects above.
         scene::StyleMainGameCanvas(w, canvas, page);
+        pages::WireMenuButtons(w, *menu, *page);
+        // The main canvas's menu, HUD and panels go away while another page shows (the touch area stays:
+        // it hands every canvas its touches, and gives the main screen none while another page shows).
+        auto* follow = containMainGame->AddComponent<pages::MainScreenUi>();
+        follow->followers = {menu, hud, panels};
 
         // Every service the scene's subsystems reach must have a provider by now, and the main screen every
         // object it works on: a scene built without them would run with pieces silently missing.
@@ -388,6 +428,7 @@ const TrackContent* LoadedTrackContent() {
 void RegisterGameScenes(World& world) {
     art::RegisterGameSprites(world.System<ui::UiSystem>().sprites());
     art::RegisterMissionSprites(world.System<ui::UiSystem>().sprites());
+    art::RegisterPageSprites(world.System<ui::UiSystem>().sprites());
     auto content = std::make_unique<TrackContent>();
     std::vector<ContentError> errors;
     const std::filesystem::path dir = Paths::AssetsDir() / "track";

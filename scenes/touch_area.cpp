@@ -1,5 +1,6 @@
 #include "scenes/touch_area.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
@@ -25,8 +26,10 @@ void ScreenTouchArea::Update() {
             return;
         }
     }
-    // While paused the main screen drops touches; a touch that began then is never handed over.
-    if (time().timeScale() == 0) {
+    // While paused, or while another page shows, the main screen drops touches; a touch that began then is
+    // never handed over.
+    const GameObject* main = target ? target->containMainGame.Get() : nullptr;
+    if (time().timeScale() == 0 || (main && !main->activeInHierarchy())) {
         if (in.GetPointerUp() || !in.GetPointer()) {
             pageTouch_ = false;
             captured_ = nullptr;

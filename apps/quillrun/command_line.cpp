@@ -40,6 +40,7 @@ const char* CommandLineHelp() {
            "                      game runs its own on 127.0.0.1 with its file in the data folder\n"
            "  --exit-at-menu      in a window: quit at the first drawn frame of the main menu and print\n"
            "                      how long start-up took (JSON)\n"
+           "  --notifications     show the reminder notification the game keeps scheduled, and exit\n"
            "  --help              show this text\n";
 }
 
@@ -126,6 +127,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             line.autoplay = true;
         } else if (flag == "--exit-at-menu") {
             line.exitAtMenu = true;
+        } else if (flag == "--notifications") {
+            line.notifications = true;
         } else if (flag == "--seconds") {
             const std::string* v = value("--seconds");
             if (!v) return std::nullopt;

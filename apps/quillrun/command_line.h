@@ -23,6 +23,7 @@ struct CommandLine {
     bool exitAtMenu = false;    // --exit-at-menu: quit at the first drawn frame of the main menu (window)
     std::string language;       // --language CODE: the language to start in ("" keeps the saved one)
     std::string scoreServer;  // --score-server URL: the score server's base address (empty: the built-in one)
+    bool notifications = false;  // --notifications: print the reminder the game keeps scheduled, and exit
 };
 
 // Parses argv; on a bad flag returns nullopt and sets `error` to a line for the user.

@@ -9,6 +9,8 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "game/state/message_rate_api.h"
+#include "game/state/pages.h"
 #include "game/state/settings_api.h"  // the settings box (IMessageSetting), built by game/l10n
 
 namespace qr {
@@ -21,11 +23,6 @@ class Image;
 class IMessagePauseGame : public Component {
   public:
     virtual void ShowMessageBox() = 0;
-};
-
-class IMessageRate : public Component {
-  public:
-    virtual void StartShowMessage() = 0;
 };
 
 // A button's enabled and disabled look (the pause button is disabled in an online race).
@@ -41,16 +38,21 @@ class IRunEffectViewEnemy : public Component {
     virtual void ResetView() = 0;
 };
 
-// The pages a finished run opens, each on the child "MainCamera" of its container
-// (Modules::scene.containHighScore, containOpenBox, containAchievement). Game over shows the container and
-// calls CallStart.
-class IPageAfterRun : public Component {
+// The online race's opponent search (findOpponentsBox).
+class IMessageFindOpponent : public Component {
   public:
     virtual void CallStart() = 0;
 };
-class IPageHighScore : public IPageAfterRun {};
-class IPageOpenMysteryBox : public IPageAfterRun {};
-class IPageAchievement : public IPageAfterRun {};
+
+// The social boxes: sharing the game (shareFBBox) and inviting friends (inviteFBBox).
+class IMessageShareFB : public Component {
+  public:
+    virtual void StartShowMessage() = 0;
+};
+class IMessageInviteFB : public Component {
+  public:
+    virtual void StartShowMessage() = 0;
+};
 
 // The not-enough-keys box (Modules::scene.mesNotEnoughKey): shows the keys needed and owned.
 class IMessageBuyKeys : public Component {

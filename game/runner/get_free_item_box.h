@@ -1,6 +1,6 @@
 // The menu boxes that give a free hoverboard (CooldownSkis) or free keys (CooldownKey) for a rewarded video
-// once a cooldown since the last one has passed. The moment of the last claim is saved, so the cooldown
-// runs while the game is closed; a clock set back forfeits the stock.
+// once a cooldown since the last one has passed. The moment of the last reward is saved, so the cooldown
+// runs while the game is closed; a clock set back starts the cooldown again and leaves the stock alone.
 #pragma once
 
 #include <string>
@@ -29,8 +29,9 @@ class CooldownBox : public Component {
     void ShowMessageBox();
     void UpdateTime();
     void ButtonCloseClick();
+    // Asks for the video (IVideoRewards); ignored before the cooldown has passed.
     void ButtonViewAdsClick();
-    // The advert's answer: a completed view pays the reward chosen when the video was asked for.
+    // The video's answer: a view watched to the end pays the reward and starts a new cooldown.
     void CallReward(bool rewarded);
 
   protected:

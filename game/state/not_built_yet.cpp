@@ -5,7 +5,6 @@
 
 #include "engine/io/log.h"
 #include "game/state/balloon_ride.h"
-#include "game/state/host_calls.h"
 #include "game/state/race_room.h"
 #include "game/state/services.h"
 
@@ -26,14 +25,6 @@ class Placeholder {
   private:
     std::string_view feature_;
     bool reported_ = false;
-};
-
-class HostCallsNotBuilt final : public IHostCalls, Placeholder {
-  public:
-    HostCallsNotBuilt() : Placeholder(kServiceName) {}
-    void OnPanelCha() override { Report(); }
-    void QuitM() override { Report(); }
-    void YinSi() override { Report(); }
 };
 
 class RaceRoomNotBuilt final : public IRaceRoom, Placeholder {
@@ -62,7 +53,6 @@ void ProvideIfMissing(GameServices& services) {
 }  // namespace
 
 void ProvideNotBuiltYetServices(GameServices& services) {
-    ProvideIfMissing<IHostCalls, HostCallsNotBuilt>(services);
     ProvideIfMissing<IRaceRoom, RaceRoomNotBuilt>(services);
     ProvideIfMissing<IBalloonRide, BalloonRideNotBuilt>(services);
 }

@@ -31,6 +31,8 @@ class IImageLoader;
 class IHostCalls;
 class IRaceRoom;
 class IBalloonRide;
+class IMainScreen;
+class IVideoRewards;
 
 // Every service the game's scenes provide, in one list: its position is its slot in the registry.
 template <class... T>
@@ -45,12 +47,11 @@ struct ServiceList {
     }
 };
 using GameServiceList = ServiceList<IFollowCamera, IRunEnd, ITexts, IMissions, IRivals, IImageLoader,
-                                    IHostCalls, IRaceRoom, IBalloonRide>;
+                                    IHostCalls, IRaceRoom, IBalloonRide, IMainScreen, IVideoRewards>;
 
 // The services that are placeholders today (by kServiceName). The list only shrinks: a feature that lands
 // provides its real service and leaves the list (and not_built_yet.cpp).
-inline constexpr std::array<std::string_view, 3> kNotBuiltYet{
-    "host calls",
+inline constexpr std::array<std::string_view, 2> kNotBuiltYet{
     "race room",
     "balloon ride",
 };
