@@ -60,7 +60,7 @@ TEST_F(ShopTest, AnUpgradeNeedsItsPriceThenBuysTheNextLevel) {
     ASSERT_TRUE(Press(Path("ButtonUpgrades")));
     EXPECT_EQ(UpgradePriceLabel(0), "500");
     ASSERT_TRUE(BuyUpgrade(0));
-    EXPECT_EQ(UpgradeNote(0), "Not enough coin");
+    EXPECT_EQ(UpgradeNote(0), "Not enough coins");
     EXPECT_FALSE(Shown(Path("PanelUpgrades/Upgrade0/ProgressBox"))) << "the message takes the bar's place";
     EXPECT_EQ(Modules::profile.levelUpgradeRocket, 0);
     Seconds(1.1f);
@@ -85,7 +85,7 @@ TEST_F(ShopTest, TheTopLevelSaysSoButOnlyToAPlayerWhoCouldPay) {
     const struct {
         int coins;
         const char* message;
-    } cases[] = {{300000, "Maximum level"}, {200000, "Not enough coin"}};
+    } cases[] = {{300000, "Maximum level"}, {200000, "Not enough coins"}};
     for (const auto& c : cases) {
         Modules::profile.totalCoin = c.coins;
         ASSERT_TRUE(BuyUpgrade(2));
@@ -118,7 +118,7 @@ TEST_F(ShopTest, ConsumablesStopAtTheirLimitsAndEveryPurchaseIsSavedAtOnce) {
 
     Modules::profile.totalCoin = shop::ConsumablePrice(shop::kHoverboard) - 1;
     ASSERT_TRUE(BuyItem(shop::kHoverboard));
-    EXPECT_EQ(ItemNote(shop::kHoverboard), "Not enough coin");
+    EXPECT_EQ(ItemNote(shop::kHoverboard), "Not enough coins");
 }
 
 // A price label is only a display: whatever it reads, the catalogue's price is charged.
