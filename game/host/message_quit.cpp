@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
-#include "game/platform/pointer_input.h"
+#include "game/state/back_key.h"
 #include "game/state/host_calls.h"
 #include "game/state/modules.h"
 #include "game/state/scene_components.h"
@@ -40,7 +40,7 @@ void MessageQuit::ButtonCancelClick() {
 }
 
 void MessageQuit::Update() {
-    if (world().System<PointerInput>().GetBackKeyDown()) ButtonCancelClick();
+    if (TakeBackKeyFor(*gameObject())) ButtonCancelClick();
 }
 
 }  // namespace qr

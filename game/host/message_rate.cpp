@@ -5,7 +5,7 @@
 #include "engine/ui/text.h"
 #include "game/host/host_settings.h"
 #include "game/platform/browser.h"
-#include "game/platform/pointer_input.h"
+#include "game/state/back_key.h"
 #include "game/state/modules.h"
 #include "game/state/scene_components.h"
 
@@ -40,7 +40,7 @@ void MessageRate::ButtonCloseClick() {
 }
 
 void MessageRate::Update() {
-    if (world().System<PointerInput>().GetBackKeyDown()) ButtonCloseClick();
+    if (TakeBackKeyFor(*gameObject())) ButtonCloseClick();
 }
 
 }  // namespace qr

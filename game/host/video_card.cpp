@@ -8,7 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/host/host_settings.h"
-#include "game/platform/pointer_input.h"
+#include "game/state/back_key.h"
 #include "game/state/modules.h"
 #include "game/state/scene_components.h"
 #include "game/state/video_rewards.h"
@@ -58,7 +58,7 @@ void VideoCard::Update() {
         return;
     }
     if (!watching_) return;
-    if (world().System<PointerInput>().GetBackKeyDown()) {
+    if (TakeBackKeyFor(*gameObject())) {
         ButtonCloseClick();
         return;
     }

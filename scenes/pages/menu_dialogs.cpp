@@ -5,13 +5,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/page_main_game.h"
 #include "game/host/house_card.h"
 #include "game/host/message_quit.h"
 #include "game/host/message_rate.h"
 #include "game/host/video_card.h"
 #include "game/runner/get_free_item_box.h"
-#include "game/state/host_calls.h"
+#include "game/state/back_key.h"
 #include "game/state/modules.h"
 #include "game/state/pointer_blocker.h"
 #include "scenes/pages/page_kit.h"
@@ -143,8 +142,10 @@ GameObject* BuildQuitBox(World& w, GameObject* dialogs) {
 }
 
 GameObject* BuildHouseCard(World& w, GameObject* dialogs) {
-    // Not a dialog: a card along the top that covers none of the buttons below it.
+    // Not a dialog: a card along the top that covers none of the buttons below it, and leaves the back key
+    // to the dialog under it.
     GameObject* card = scene::Object(w, "HouseCard", dialogs, {}, false);
+    card->AddComponent<BackKeyPassesThrough>();
     scene::Place(card, kTop, {0, -150}, {440, 104});
     auto* image = card->AddComponent<ui::Image>();
     image->sprite = "RoundedRect";
@@ -222,27 +223,6 @@ GameObject* BuildCooldownBox(World& w, GameObject* dialogs, bool skis, ui::Text*
     cooldown->textStatus = CaptionOf(view);
     RebindClose(box, pages::Call(cooldown, &CooldownBox::ButtonCloseClick));
     return box;
-}
-
-void AddSettingHostButtons(World& w, GameObject& settingBox, PageMainGame& page) {
-    Ref<PageMainGame> pageRef(&page);
-    ui::Button* privacy = PillButton(w, &settingBox, "ButtonPrivacyPolicy", "", kMiddle, {0, 62}, {250, 52},
-                                     kPanelLight, [pageRef] {
-                                         if (pageRef) pageRef->Yinsi();
-                                     });
-    ui::Button* service = PillButton(w, &settingBox, "ButtonCustomerService", "", kMiddle, {0, 0}, {250, 52},
-                                     kPanelLight, [pageRef] {
-                                         if (pageRef) pageRef->kefu();
-                                     });
-    ui::Button* quit =
-        PillButton(w, &settingBox, "ButtonQuitGame", "", kMiddle, {0, -62}, {250, 52}, kRed, [] {
-            Modules::PlayAudioClipFree(Modules::sounds.audioButton, false);
-            Modules::Service<IHostCalls>().QuitM();
-        });
-    CaptionOf(privacy)->SetText(Modules::GetText("menuPrivacyPolicy"));
-    CaptionOf(service)->SetText(Modules::GetText("menuCustomerService"));
-    CaptionOf(quit)->SetText(Modules::GetText("menuQuitGame"));
-    Label(w, &settingBox, "TextTitle", Modules::GetText("menuSetting"), kTop, {0, -44}, {300, 40}, 30, kGold);
 }
 
 }  // namespace qr::pages

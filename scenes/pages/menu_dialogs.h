@@ -1,6 +1,7 @@
 // The dialogs the menu and the host calls open: the rate dialog, the quit dialog, the house card, the
-// rewarded-video card, the free hoverboard and free keys boxes, the missions and challenge boxes, and the
-// boxes of features that come later (sharing, inviting, the online race), which say so plainly.
+// rewarded-video card, the free hoverboard and free keys boxes, and the boxes of features that come later
+// (sharing, inviting, the online race), which say so plainly. (The missions and challenge boxes are the
+// scores side's, scenes/mission_boxes.h; the settings box is scenes/ui_settings.h.)
 #pragma once
 
 #include "engine/core/component.h"
@@ -11,7 +12,6 @@ namespace qr {
 
 class World;
 class GameObject;
-class PageMainGame;
 namespace ui {
 class Text;
 }
@@ -45,16 +45,13 @@ GameObject* BuildHouseCard(World& world, GameObject* dialogs);
 GameObject* BuildVideoCard(World& world, GameObject* dialogs);
 // The free hoverboard (skis true) or free keys box; `menuCount` is the menu's counter of that stock.
 GameObject* BuildCooldownBox(World& world, GameObject* dialogs, bool skis, ui::Text* menuCount);
-// The boxes that only carry a title and a line: sharing, inviting, the opponent search, missions and
-// challenge (their contents come with their features).
+// The boxes that only carry a title and a line: sharing, inviting and the opponent search (their contents
+// come with their features).
 GameObject* BuildShareBox(World& world, GameObject* dialogs);
 GameObject* BuildInviteBox(World& world, GameObject* dialogs);
 GameObject* BuildFindOpponentsBox(World& world, GameObject* dialogs);
 GameObject* BuildTextBox(World& world, GameObject* dialogs, const char* name, const char* titleKey,
                          const char* noteKey);
-// Gives the settings box its quit, privacy-policy and customer-service buttons (the host calls QuitM, and
-// the main screen's Yinsi and kefu).
-void AddSettingHostButtons(World& world, GameObject& settingBox, PageMainGame& page);
 
 }  // namespace pages
 }  // namespace qr

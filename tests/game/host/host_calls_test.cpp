@@ -88,6 +88,19 @@ TEST_F(HostCallsTest, ThePauseAdvertIsAHouseCardThatBlocksNothingAndCanBeTurnedO
     EXPECT_FALSE(Shown("Canvas/Dialogs/HouseCard"));
 }
 
+// The card is no dialog: the back key still goes to the pause box under it, whose countdown starts.
+TEST_F(HostCallsTest, TheBackKeyPassesTheHouseCardToThePauseBox) {
+    page->ClickPlayGame(false);
+    Seconds(2);
+    page->ButtonPauseGameClick();
+    Step();
+    ASSERT_TRUE(Shown("Canvas/Dialogs/HouseCard"));
+    world->System<PointerInput>().BackKey();
+    Step();
+    EXPECT_TRUE(Shown("Canvas/Dialogs/MesCountTime"));
+    EXPECT_TRUE(Shown("Canvas/Dialogs/HouseCard")) << "the card closes by itself";
+}
+
 TEST_F(HostCallsTest, ARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
     HostSettings::Current().videoSeconds = 2;
     Modules::profile.totalKey = 0;
