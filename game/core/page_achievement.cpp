@@ -50,12 +50,21 @@ int AddSaturating(int total, int amount) {
 
 }  // namespace
 
-void PageAchievement::CallStart() {
+void PageAchievement::UpdateLanguages() {
     for (const Caption& caption : captions)
         if (ui::Text* text = caption.text.Get()) {
             text->fontRole = caption.fontRole;
             text->SetText(Modules::GetText(caption.key));
         }
+    // The line a log-in press shows (hidden until then).
+    if (ui::Text* notice = textFBNotice.Get()) {
+        notice->fontRole = 'B';
+        notice->SetText(Modules::GetText("socialUnavailable"));
+    }
+}
+
+void PageAchievement::CallStart() {
+    UpdateLanguages();
     CancelInvoke(&PageAchievement::BlinkDoubleCoin);
 
     const RunState& run = Modules::run;
@@ -180,11 +189,7 @@ void PageAchievement::ButtonTopMultiplayerClick() {
 
 void PageAchievement::ButtonLoginFacebook() {
     Modules::PlayAudioClipFree(Modules::sounds.audioButton, false);
-    if (ui::Text* notice = textFBNotice.Get()) {
-        notice->fontRole = 'B';
-        notice->SetText(Modules::GetText("socialUnavailable"));
-        notice->gameObject()->SetActive(true);
-    }
+    if (ui::Text* notice = textFBNotice.Get()) notice->gameObject()->SetActive(true);
 }
 
 void PageAchievement::ButtonPlayClick() {

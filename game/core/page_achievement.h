@@ -51,6 +51,7 @@ class PageAchievement : public IPageAchievement {
     std::vector<Caption> captions;
 
     void CallStart() override;
+    void UpdateLanguages() override;
     void UpdateCounters() override;
 
     void ButtonTopFacebookClick();

@@ -13,7 +13,7 @@
 
 namespace qr {
 
-void PageHighScore::CallStart() {
+void PageHighScore::UpdateLanguages() {
     if (ui::Text* title = textTitleHighScore.Get()) {
         title->fontRole = 'A';
         title->SetText(Modules::GetText("otherNewHighScore"));
@@ -22,6 +22,10 @@ void PageHighScore::CallStart() {
         tap->fontRole = 'A';
         tap->SetText(Modules::GetText("otherTapContinue"));
     }
+}
+
+void PageHighScore::CallStart() {
+    UpdateLanguages();
     if (ui::Text* score = textHighScore.Get()) {
         auto* effect = score->GetComponent<EffectUpScore>();
         if (!effect) effect = score->gameObject()->AddComponent<EffectUpScore>();

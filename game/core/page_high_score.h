@@ -24,6 +24,7 @@ class PageHighScore : public IPageHighScore {
     Ref<GameObject> myHero;
 
     void CallStart() override;
+    void UpdateLanguages() override;
     void TapToContinue();
     void Update() override;
 

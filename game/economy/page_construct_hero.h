@@ -53,6 +53,7 @@ class PageConstructHero : public IPage {
     void CallStart() override;
     void UpdateCounters() override;
     void ChangeAllLanguage();
+    void UpdateLanguages() override { ChangeAllLanguage(); }
     void ButtonBuyHeroClick(bool playAudio);
     void ButtonBuySkisClick(bool playAudio);
     void ButtonHeroClick(const std::string& codeHero);

@@ -57,7 +57,25 @@ void PageOpenMysteryBox::CallStart() {
     Show(textTitleItem, false);
     Show(textNoteItem, false);
     if (GameObject* plate = plateItem.Get()) plate->SetActive(false);
-    SetText(textStatus, Modules::GetText("otherTapOpen"), 'A');
+    UpdateLanguages();
+}
+
+const PageOpenMysteryBox::RewardTemplate* PageOpenMysteryBox::TemplateOf(const BoxReward& reward) const {
+    const auto index = static_cast<std::size_t>(reward.kind);
+    return index < listItemBonus.size() ? &listItemBonus[index] : nullptr;
+}
+
+int PageOpenMysteryBox::IndexInfoOf(const BoxReward& reward) const {
+    const RewardTemplate* shown = TemplateOf(reward);
+    return shown ? shown->info.indexInfo : static_cast<int>(reward.kind);
+}
+
+void PageOpenMysteryBox::UpdateLanguages() {
+    SetText(textStatus, Modules::GetText(openDone ? "otherTapContinue" : "otherTapOpen"), 'A');
+    if (!openDone || !lastReward_) return;
+    const int indexInfo = IndexInfoOf(*lastReward_);
+    SetText(textTitleItem, BoxRewardTitle(*lastReward_, indexInfo), 'A');
+    SetText(textNoteItem, Modules::GetText("otherInfoItemBonus[" + std::to_string(indexInfo) + "]"), 'B');
 }
 
 void PageOpenMysteryBox::TapScene() {
@@ -118,8 +136,7 @@ void PageOpenMysteryBox::CreateItemBonus() {
     const BoxReward reward = bought ? *bought_ : DrawAndPay();
     bought_.reset();
     lastReward_ = reward;
-    const auto index = static_cast<std::size_t>(reward.kind);
-    const RewardTemplate* shown = index < listItemBonus.size() ? &listItemBonus[index] : nullptr;
+    const RewardTemplate* shown = TemplateOf(reward);
     if (GameObject* holder = containItemBonus.Get()) {
         if (shown && !shown->prefab.empty()) {
             itemBonus = world().Instantiate(shown->prefab, holder->transform());
@@ -129,17 +146,13 @@ void PageOpenMysteryBox::CreateItemBonus() {
         FireTrigger(*holder, "TriOpen");
     }
     UpdateCounters();
-    const int indexInfo = shown ? shown->info.indexInfo : static_cast<int>(index);
-    const std::string title = BoxRewardTitle(reward, indexInfo);
-    Log::Info("mystery box: ", title);
+    Log::Info("mystery box: ", BoxRewardTitle(reward, IndexInfoOf(reward)));
     Show(textTitleItem, true);
     Show(textNoteItem, true);
     if (GameObject* plate = plateItem.Get()) plate->SetActive(true);
-    SetText(textTitleItem, title, 'A');
-    SetText(textNoteItem, Modules::GetText("otherInfoItemBonus[" + std::to_string(indexInfo) + "]"), 'B');
     if (!bought) Modules::run.totalMysteryBox = std::max(0, Modules::run.totalMysteryBox - 1);
-    SetText(textStatus, Modules::GetText("otherTapContinue"), 'A');
     openDone = true;
+    UpdateLanguages();  // the reward's name and line, and "tap to continue"
 }
 
 void PageOpenMysteryBox::Update() {

@@ -44,6 +44,8 @@ class PageOpenMysteryBox : public IPageOpenMysteryBox {
     Ref<GameObject> mysteryBoxUse, effectAuraUse, itemBonus;
 
     void CallStart() override;
+    // The line under the box, and the revealed reward's name and line, in the current language.
+    void UpdateLanguages() override;
     void UpdateCounters() override;
     void TapScene();
     void CreateItemBonus();
@@ -60,6 +62,9 @@ class PageOpenMysteryBox : public IPageOpenMysteryBox {
 
   private:
     void DestroyShown();
+    // The template the reward is shown with (null past the list) and its name row.
+    const RewardTemplate* TemplateOf(const BoxReward& reward) const;
+    int IndexInfoOf(const BoxReward& reward) const;
     std::optional<BoxReward> bought_;
     std::optional<BoxReward> lastReward_;
 };

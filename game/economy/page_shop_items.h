@@ -46,6 +46,7 @@ class PageShopItems : public IPage {
     void UpdateCoins();
     void UpdateKeys();
     void ChangeAllLanguage();
+    void UpdateLanguages() override { ChangeAllLanguage(); }
 
     void ButtonBuyItemClick();
     void ButtonUpgradesClick();

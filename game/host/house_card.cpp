@@ -18,6 +18,15 @@ void HouseCard::ShowCard(bool low) {
         rect->pivot = {0.5f, 0.5f};
         rect->SetAnchoredPosition(low ? lowPlace : highPlace);
     }
+    UpdateLanguages();
+    remaining_ = secondsShown;
+    closing_ = false;
+    gameObject()->SetActive(true);
+    ResetTrigger(*gameObject(), "TriClose");
+    FireTrigger(*gameObject(), "TriOpen");
+}
+
+void HouseCard::UpdateLanguages() {
     if (ui::Text* title = textTitle.Get()) {
         title->fontRole = 'A';
         title->SetText(Modules::GetText("houseCardTitle"));
@@ -26,11 +35,6 @@ void HouseCard::ShowCard(bool low) {
         note->fontRole = 'B';
         note->SetText(Modules::GetText("houseCardText"));
     }
-    remaining_ = secondsShown;
-    closing_ = false;
-    gameObject()->SetActive(true);
-    ResetTrigger(*gameObject(), "TriClose");
-    FireTrigger(*gameObject(), "TriOpen");
 }
 
 bool HouseCard::shown() const {

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "game/state/settings_api.h"
 
 namespace qr {
 
@@ -13,7 +14,7 @@ namespace ui {
 class Text;
 }
 
-class HouseCard : public Component {
+class HouseCard : public Component, public ILanguageCaptions {
   public:
     Ref<ui::Text> textTitle, textNote;
     float secondsShown = 4;  // real seconds before it closes by itself
@@ -24,6 +25,7 @@ class HouseCard : public Component {
     // Shows the card (texts in the current language) unless house cards are turned off; `low` puts it
     // near the bottom, clear of the page's figures.
     void ShowCard(bool low);
+    void UpdateLanguages() override;
     // The card's close button, and the end of its time.
     void ButtonCloseClick();
     bool shown() const;

@@ -20,10 +20,14 @@ void Caption(const Ref<ui::Text>& text, const char* key) {
 
 }  // namespace
 
-void MessageQuit::StartShowMessage() {
+void MessageQuit::UpdateLanguages() {
     Caption(textTitle, "menuQuitAsk");
     Caption(textQuit, "menuQuitGame");
     Caption(textCancel, "menuCancel");
+}
+
+void MessageQuit::StartShowMessage() {
+    UpdateLanguages();
     gameObject()->SetActive(true);
     ResetTrigger(*gameObject(), "TriClose");
     FireTrigger(*gameObject(), "TriOpen");

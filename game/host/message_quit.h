@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/state/settings_api.h"
 
 namespace qr {
 
@@ -11,11 +12,12 @@ namespace ui {
 class Text;
 }
 
-class MessageQuit : public Component {
+class MessageQuit : public Component, public ILanguageCaptions {
   public:
     Ref<ui::Text> textTitle, textQuit, textCancel;
 
     void StartShowMessage();
+    void UpdateLanguages() override;
     void ButtonQuitClick();
     void ButtonCancelClick();
 

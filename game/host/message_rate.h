@@ -5,6 +5,7 @@
 
 #include "engine/core/ref.h"
 #include "game/state/message_rate_api.h"
+#include "game/state/settings_api.h"
 
 namespace qr {
 
@@ -12,11 +13,12 @@ namespace ui {
 class Text;
 }
 
-class MessageRate : public IMessageRate {
+class MessageRate : public IMessageRate, public ILanguageCaptions {
   public:
     Ref<ui::Text> textTitle, textNote, textButton;
 
-    void StartShowMessage() override;
+    void StartShowMessage() override;  // sets its captions
+    void UpdateLanguages() override { StartShowMessage(); }
     void ButtonRateClick();
     void ButtonCloseClick();
 

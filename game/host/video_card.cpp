@@ -30,8 +30,7 @@ void VideoCard::Play() {
     elapsed_ = 0;
     closeIn_ = -1;
     watching_ = true;
-    SetText(textTitle, Modules::GetText("videoCardTitle"), 'A');
-    SetText(textNote, Modules::GetText("videoCardNote"), 'B');
+    UpdateLanguages();
     SetText(textCount, std::to_string(static_cast<int>(std::ceil(length_))), 'A');
     if (ui::Image* bar = progress.Get()) bar->SetFillAmount(0);
     gameObject()->SetActive(true);
@@ -39,6 +38,12 @@ void VideoCard::Play() {
     // to replay once this one has ended.
     ResetTrigger(*gameObject(), "TriClose");
     FireTrigger(*gameObject(), "TriOpen");
+}
+
+void VideoCard::UpdateLanguages() {
+    SetText(textTitle, Modules::GetText("videoCardTitle"), 'A');
+    // Finished, the card says so until it hides.
+    SetText(textNote, Modules::GetText(closeIn_ >= 0 ? "videoCardDone" : "videoCardNote"), 'B');
 }
 
 void VideoCard::ButtonCloseClick() {
@@ -71,9 +76,9 @@ void VideoCard::Update() {
 
 void VideoCard::Finish() {
     watching_ = false;
-    SetText(textNote, Modules::GetText("videoCardDone"), 'B');
-    SetText(textCount, "", 'A');
     closeIn_ = secondsAfterEnd;
+    UpdateLanguages();
+    SetText(textCount, "", 'A');
     Modules::Service<IVideoRewards>().GameVideoCallBack();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/state/settings_api.h"
 
 namespace qr {
 
@@ -14,7 +15,7 @@ class Image;
 class Text;
 }  // namespace ui
 
-class VideoCard : public Component {
+class VideoCard : public Component, public ILanguageCaptions {
   public:
     Ref<ui::Image> progress;  // fills as the video runs
     Ref<ui::Text> textTitle, textNote, textCount;
@@ -24,6 +25,8 @@ class VideoCard : public Component {
     void Play();
     // The card's close button: before the end it forfeits the reward.
     void ButtonCloseClick();
+    // The title and the line (what to do, or that the reward was earned) in the current language.
+    void UpdateLanguages() override;
     bool watching() const { return watching_; }
 
     void Update() override;

@@ -48,11 +48,15 @@ void CooldownKey::SaveStock() const {
     Modules::Save(Modules::profile.totalKey);
 }
 
-void CooldownBox::ShowMessageBox() {
+void CooldownBox::UpdateLanguages() {
     SetText(textTitle, Modules::GetText(TitleKey()), 'A');
     SetText(textInfo, Modules::GetText(InfoKey()), 'B');
     SetText(textStatus, Modules::GetText(ProgressFull(runProgress) ? "menuClickView" : "menuPleaseWait"),
             'A');
+}
+
+void CooldownBox::ShowMessageBox() {
+    UpdateLanguages();
     CancelInvoke(&CooldownBox::UpdateTime);
     UpdateTime();
     InvokeRepeating(&CooldownBox::UpdateTime, 1, 1);

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/state/settings_api.h"
 
 namespace qr {
 
@@ -16,7 +17,7 @@ class Image;
 class Text;
 }  // namespace ui
 
-class CooldownBox : public Component {
+class CooldownBox : public Component, public ILanguageCaptions {
   public:
     int secondsCooldown = 15;
     Ref<ui::Image> runProgress;  // fills as the cooldown passes
@@ -27,6 +28,8 @@ class CooldownBox : public Component {
 
     // Opens the box: texts in the current language, then the progress at once and every second.
     void ShowMessageBox();
+    // The title, the line and the status in the current language.
+    void UpdateLanguages() override;
     void UpdateTime();
     void ButtonCloseClick();
     // Asks for the video (IVideoRewards); ignored before the cooldown has passed.

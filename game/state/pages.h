@@ -8,13 +8,15 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/state/settings_api.h"
 
 namespace qr {
 
 class GameObject;
 
-// A page's controller: CallStart prepares the page each time it is opened.
-class IPage : public Component {
+// A page's controller: CallStart prepares the page each time it is opened, its captions in the current
+// language among the rest; UpdateLanguages sets the captions again (after a change of language).
+class IPage : public Component, public ILanguageCaptions {
   public:
     virtual void CallStart() = 0;
     // Shows the totals again after they changed while the page is open (a video paid coins or keys).

@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/core/pages_api.h"
+#include "game/state/settings_api.h"
 
 namespace qr {
 
@@ -19,12 +20,13 @@ class Text;
 namespace pages {
 
 // A box of a feature that is not there yet: its title and the line that says so, in the current language.
-class NoticeBox : public Component {
+class NoticeBox : public Component, public ILanguageCaptions {
   public:
     Ref<ui::Text> textTitle, textNote;
     const char* titleKey = "";
     const char* noteKey = "";
     void Fill();
+    void UpdateLanguages() override { Fill(); }
 };
 class NoticeShareBox : public IMessageShareFB {
   public:

@@ -1,5 +1,6 @@
 #include "scenes/pages/page_kit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -26,6 +27,15 @@ constexpr float kReferenceHeight = 800;
 constexpr int kPageCanvasOrder = -1;
 
 constexpr Color kShadow = Color(0, 0, 0, 0.6f);
+
+// The smallest size a caption may shrink to on the 480 x 800 canvas and still be read.
+constexpr int kSmallestReadableSize = 12;
+
+// Best fit for a caption of `fontSize`: a text that does not fit its rect (a longer language) shrinks to
+// about seven tenths of its size, never below the readable size.
+int FitFloor(int fontSize) {
+    return std::min(fontSize, std::max(kSmallestReadableSize, static_cast<int>(std::lround(fontSize * 0.7))));
+}
 
 void Backdrop(World& w, GameObject& stage, Color top, Color bottom, bool floor) {
     const std::string key = "page/backdrop/" + std::to_string(top.r) + std::to_string(top.g) +
@@ -97,6 +107,7 @@ ui::Text* Label(World& w, GameObject* parent, std::string name, std::string text
     ui::Text* label = scene::Text(w, std::move(name), parent, std::move(text));
     scene::Place(label->gameObject(), anchor, offset, size);
     label->fontSize = fontSize;
+    label->minFontSize = FitFloor(fontSize);
     label->color = color;
     label->fontRole = fontRole;
     label->shadowColor = fontRole == 'A' ? kShadow : Color::Clear();
@@ -127,6 +138,7 @@ ui::Button* PillButton(World& w, GameObject* parent, std::string name, std::stri
     // The caption is centred on the whole pill, the icon beside it.
     scene::Fill(label->gameObject(), 6, 0, 6, 0);
     label->fontSize = static_cast<int>(size.y * 0.42f);
+    label->minFontSize = FitFloor(label->fontSize);
     label->shadowColor = kShadow;
     return button;
 }

@@ -131,6 +131,7 @@ void BuildResultsPage(World& w, GameObject& container) {
                                      Call(page, tabs[i].click));
         ui::Text* caption = CaptionOf(tab);
         caption->fontSize = 13;
+        caption->wrap = true;  // two short lines where a language's name of the list is long
         page->captions.push_back({caption, tabs[i].key, 'A'});
         page->tabs.push_back(tab->GetComponent<ui::Image>());
     }

@@ -63,7 +63,8 @@ void Consumables(World& w, GameObject* panel, PageShopItems& page, ui::Text* coi
         Picture(w, entry, "Icon", row.icon, {0, 0.5f}, {44, 4}, {64, 64});
         ui::Text* title = Label(w, entry, "TextTitle", row.title, {0, 1}, {206, -17}, {224, 26}, 20);
         title->alignment = ui::TextAlign::MiddleLeft;
-        ui::Text* note = Label(w, entry, "TextInfo", row.note, {0, 1}, {206, -56}, {224, 48}, 12,
+        // Down to the stock line: three lines of the longer languages.
+        ui::Text* note = Label(w, entry, "TextInfo", row.note, {0, 1}, {206, -59}, {224, 54}, 12,
                                Color(1, 1, 1, 0.85f), 'B');
         note->alignment = ui::TextAlign::UpperLeft;
         note->wrap = true;
@@ -114,22 +115,24 @@ void Upgrades(World& w, GameObject* panel, PageShopItems& page, ui::Text* coins)
         GameObject* entry = Entry(w, panel, "Upgrade" + std::to_string(code), y, 86);
         Picture(w, entry, "Icon", kUpgradeIcons[code], {0, 0.5f}, {42, 0}, {58, 58});
         const char* titleKey = shop::UpgradeTitleKey(code);
-        ui::Text* title = Label(w, entry, "TextTitle", titleKey, {0, 1}, {196, -18}, {200, 26}, 20);
+        // The texts run from the icon to the price; the line under the title may take two lines.
+        ui::Text* title = Label(w, entry, "TextTitle", titleKey, {0, 1}, {212, -17}, {232, 24}, 20);
         title->alignment = ui::TextAlign::MiddleLeft;
         ui::Text* note =
-            Label(w, entry, "TextInfo", "", {0, 1}, {196, -42}, {200, 22}, 13, Color(1, 1, 1, 0.85f), 'B');
+            Label(w, entry, "TextInfo", "", {0, 1}, {212, -46}, {232, 34}, 13, Color(1, 1, 1, 0.85f), 'B');
         note->alignment = ui::TextAlign::MiddleLeft;
+        note->wrap = true;
         page.captions.push_back({title, titleKey, "", 'A'});
         page.captions.push_back({note, "shopDetailUpgrades", titleKey, 'B'});
 
         // The level bar: a track and the fill over it.
         GameObject* bar = scene::Object(w, "ProgressBox", entry);
-        scene::Place(bar, {0, 0}, {196, 18}, {200, 14});
+        scene::Place(bar, {0, 0}, {196, 14}, {200, 14});
         Picture(w, bar, "Track", "Pill", {0.5f, 0.5f}, {}, {200, 14}, Color(1, 1, 1, 0.15f));
         ui::Image* fill = Picture(w, bar, "Fill", "Pill", {0.5f, 0.5f}, {}, {200, 14}, kGreen);
         fill->fillMethod = ui::FillMethod::Horizontal;
         ui::Text* message =
-            Label(w, entry, "TextNote", "", {0, 0}, {196, 18}, {200, 22}, 15, Color::White(), 'B');
+            Label(w, entry, "TextNote", "", {0, 0}, {212, 14}, {232, 22}, 15, Color::White(), 'B');
         message->alignment = ui::TextAlign::MiddleLeft;
 
         auto* controller = entry->AddComponent<UpgradesController>();
