@@ -135,8 +135,10 @@ ui::Button* PillButton(World& w, GameObject* parent, std::string name, std::stri
     const bool hasIcon = !icon.empty();
     if (hasIcon) Picture(w, o, "Icon", std::move(icon), {0, 0.5f}, {size.y * 0.5f, 0}, {iconSize, iconSize});
     ui::Text* label = scene::Text(w, "Text", o, std::move(caption));
-    // The caption is centred on the whole pill, the icon beside it.
-    scene::Fill(label->gameObject(), 6, 0, 6, 0);
+    // The caption is centred in the pill beside its icon: a longer language's caption shrinks or wraps
+    // there rather than running under the icon.
+    const float left = hasIcon ? size.y * 0.5f + iconSize * 0.5f + 2 : 6;
+    scene::Fill(label->gameObject(), left, 0, 6, 0);
     label->fontSize = static_cast<int>(size.y * 0.42f);
     label->minFontSize = FitFloor(label->fontSize);
     label->shadowColor = kShadow;

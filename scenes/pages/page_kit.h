@@ -61,8 +61,8 @@ ui::Text* Label(World& world, GameObject* parent, std::string name, std::string 
 // A picture anchored at `anchor` of its parent.
 ui::Image* Picture(World& world, GameObject* parent, std::string name, std::string sprite, Vec2 anchor,
                    Vec2 offset, Vec2 size, Color color = Color::White());
-// A button: a coloured pill with a caption child "Text" filling it (and an icon child "Icon" left of the
-// caption when given).
+// A button: a coloured pill with a caption child "Text" filling it, or the part of it right of its icon
+// child "Icon" when an icon is given. Captions best-fit down to a readable size.
 ui::Button* PillButton(World& world, GameObject* parent, std::string name, std::string caption, Vec2 anchor,
                        Vec2 offset, Vec2 size, Color color, std::function<void()> onClick,
                        std::string icon = {});

@@ -20,11 +20,13 @@ void RegisterPackTemplates(World& world) {
         image->color = kBlue;
         auto* pack = root.AddComponent<ProductButton>();
         pack->image = Picture(w, &root, "Image", "IconCoin", {0, 0.5f}, {36, 0}, {48, 48});
+        // Three lines one under the other, clear of each other in every script: the pack's name, the
+        // amount, the price.
         pack->textTitle =
-            Label(w, &root, "TextTitle", "", {0, 1}, {126, -18}, {150, 22}, 13, Color(1, 1, 1, 0.85f));
-        pack->textCount = Label(w, &root, "TextCount", "", {0, 0.5f}, {126, -2}, {150, 28}, 21, kGold);
+            Label(w, &root, "TextTitle", "", {0, 1}, {126, -14}, {150, 20}, 13, Color(1, 1, 1, 0.85f));
+        pack->textCount = Label(w, &root, "TextCount", "", {0, 0.5f}, {126, 0}, {150, 22}, 19, kGold);
         GameObject* price = scene::Object(w, "Price", &root);
-        scene::Place(price, {0, 0}, {126, 16}, {120, 22});
+        scene::Place(price, {0, 0}, {126, 12}, {120, 20});
         Picture(w, price, "IconVideo", "IconVideo", {0, 0.5f}, {12, 0}, {22, 22});
         pack->textPrice = Label(w, price, "TextPrice", "FREE", {0, 0.5f}, {70, 0}, {90, 22}, 15);
         pack->iconSale = Picture(w, &root, "Sale", "", {1, 1}, {-10, -10}, {30, 30});

@@ -102,6 +102,7 @@ void BuildResultsPage(World& w, GameObject& container) {
     page->doubleCoin = doubleCoin;
     page->doubleCoinImage = doubleCoin->GetComponent<ui::Image>();
     page->doubleCoinText = CaptionOf(doubleCoin);
+    page->doubleCoinText->wrap = true;  // two lines beside the video icon where the words are long
     page->doubleCoinText->shadowColor = Color::Clear();
     doubleCoin->transform()->Find("Icon")->gameObject()->GetComponent<ui::Image>()->color = kPurple;
     page->colorBlinkCoinA = Color::Hex(0xFFFFFF);
