@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/platform/device_info.h"
+#include "game/state/back_key.h"
 #include "game/state/modules.h"
 #include "game/state/scene_components.h"
 #include "game/state/video_rewards.h"
@@ -86,6 +87,10 @@ void CooldownBox::ButtonCloseClick() {
     Modules::PlayAudioClipFree(Modules::sounds.audioButton, false);
     CancelInvoke(&CooldownBox::UpdateTime);
     if (GameObject* box = messageBox.Get()) FireTrigger(*box, "TriClose");
+}
+
+void CooldownBox::Update() {
+    if (GameObject* box = messageBox.Get(); box && TakeBackKeyFor(*box)) ButtonCloseClick();
 }
 
 void CooldownBox::ButtonViewAdsClick() {

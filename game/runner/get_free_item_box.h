@@ -32,6 +32,8 @@ class CooldownBox : public Component, public ILanguageCaptions {
     void UpdateLanguages() override;
     void UpdateTime();
     void ButtonCloseClick();
+    // The back key closes the box when it is the topmost dialog.
+    void Update() override;
     // Asks for the video (IVideoRewards); ignored before the cooldown has passed.
     void ButtonViewAdsClick();
     // The video's answer: a view watched to the end pays the reward and starts a new cooldown.

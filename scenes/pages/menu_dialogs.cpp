@@ -66,6 +66,10 @@ void NoticeBox::Fill() {
     }
 }
 
+void NoticeBox::Update() {
+    if (TakeBackKeyFor(*gameObject())) CloseAnimated(gameObject())();
+}
+
 void NoticeShareBox::StartShowMessage() {
     if (auto* box = GetComponent<NoticeBox>()) box->Fill();
 }

@@ -27,6 +27,8 @@ class NoticeBox : public Component, public ILanguageCaptions {
     const char* noteKey = "";
     void Fill();
     void UpdateLanguages() override { Fill(); }
+    // The back key closes the box when it is the topmost dialog, as its OK button does.
+    void Update() override;
 };
 class NoticeShareBox : public IMessageShareFB {
   public:
