@@ -371,6 +371,9 @@ void RegisterMainGameScene(World& world) {
         page->resultOnlineBox = dialog("ResultOnlineBox");
         page->mesCountTime = dialogs::BuildCountTimeBox(w, dialogs);
         page->mesPauseGame = dialogs::BuildPauseBox(w, dialogs, pageRef, page->mesCountTime.Get());
+        // The house card the pause advert shows stands over the pause box, under every dialog opened later
+        // (the settings box over the pause box covers it).
+        host->houseCard = pages::BuildHouseCard(w, dialogs);
         const dialogs::SettingBoxes settingBoxes =
             dialogs::BuildSettingBoxes(w, dialogs, *page, page->mesPauseGame.Get(), curvedWorld);
         page->mesSetting = settingBoxes.settingBox;
@@ -384,9 +387,8 @@ void RegisterMainGameScene(World& world) {
         page->networkBox = dialog("NetworkBox");
         page->roomBox = dialog("RoomBox");
         page->findOpponentsBox = pages::BuildFindOpponentsBox(w, dialogs);
-        // What the host calls show on the desktop: the quit dialog, the house card, the video card.
+        // The dialogs the host calls show on the desktop: the quit dialog and the video card.
         host->quitBox = pages::BuildQuitBox(w, dialogs);
-        host->houseCard = pages::BuildHouseCard(w, dialogs);
         host->videoCard = pages::BuildVideoCard(w, dialogs);
         page->otherMessageBoxes = {host->quitBox, host->videoCard};
 

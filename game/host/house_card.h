@@ -19,8 +19,8 @@ class HouseCard : public Component, public ILanguageCaptions {
     Ref<ui::Text> textTitle, textNote;
     float secondsShown = 4;  // real seconds before it closes by itself
 
-    Vec2 highPlace{0, -150};  // from the top: over the run's HUD while the pause box shows
-    Vec2 lowPlace{0, 166};    // from the bottom: over the lists of the results page
+    Vec2 highPlace{0, -96};  // from the top: over the run's HUD, clear of the pause box and its close button
+    Vec2 lowPlace{0, 166};   // from the bottom: over the lists of the results page
 
     // Shows the card (texts in the current language) unless house cards are turned off; `low` puts it
     // near the bottom, clear of the page's figures.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/io/log.h"
+#include "game/host/ad_controller.h"
 #include "game/host/host_settings.h"
 #include "game/host/house_card.h"
 #include "game/platform/app_quit.h"
@@ -99,6 +100,18 @@ TEST_F(HostCallsTest, TheBackKeyPassesTheHouseCardToThePauseBox) {
     Step();
     EXPECT_TRUE(Shown("Canvas/Dialogs/MesCountTime"));
     EXPECT_TRUE(Shown("Canvas/Dialogs/HouseCard")) << "the card closes by itself";
+}
+
+// The card draws over the pause box but under every dialog that opens over it (later children draw over
+// earlier ones): the settings box, the quit dialog and the video card cover it.
+TEST_F(HostCallsTest, DialogsOpenedOverThePauseBoxCoverTheHouseCard) {
+    auto* host = Find("AndroidObj")->GetComponent<ADController>();
+    const auto index = [](const Ref<GameObject>& object) { return object->transform()->GetSiblingIndex(); };
+    const int card = index(host->houseCard);
+    EXPECT_GT(card, index(page->mesPauseGame));
+    for (const Ref<GameObject>* over :
+         {&page->mesSetting, &page->listLanguageBox, &host->quitBox, &host->videoCard})
+        EXPECT_LT(card, index(*over)) << (*over)->name();
 }
 
 TEST_F(HostCallsTest, ARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
