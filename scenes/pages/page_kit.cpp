@@ -123,9 +123,10 @@ ui::Image* Picture(World& w, GameObject* parent, std::string name, std::string s
     return image;
 }
 
-ui::Button* PillButton(World& w, GameObject* parent, std::string name, std::string caption, Vec2 anchor,
-                       Vec2 offset, Vec2 size, Color color, std::function<void()> onClick, std::string icon) {
-    ui::Button* button = scene::Button(w, std::move(name), parent, std::move(onClick));
+ui::Button* PillButton(World& w, GameObject* parent, const std::string& name, std::string caption,
+                       Vec2 anchor, Vec2 offset, Vec2 size, Color color, std::function<void()> onClick,
+                       std::string icon) {
+    ui::Button* button = scene::Button(w, name, parent, std::move(onClick));
     GameObject* o = button->gameObject();
     scene::Place(o, anchor, offset, size);
     auto* image = o->GetComponent<ui::Image>();
@@ -145,9 +146,9 @@ ui::Button* PillButton(World& w, GameObject* parent, std::string name, std::stri
     return button;
 }
 
-ui::Button* IconButton(World& w, GameObject* parent, std::string name, std::string icon, Vec2 anchor,
+ui::Button* IconButton(World& w, GameObject* parent, const std::string& name, std::string icon, Vec2 anchor,
                        Vec2 offset, float size, Color color, std::function<void()> onClick) {
-    ui::Button* button = scene::Button(w, std::move(name), parent, std::move(onClick));
+    ui::Button* button = scene::Button(w, name, parent, std::move(onClick));
     GameObject* o = button->gameObject();
     scene::Place(o, anchor, offset, {size, size});
     auto* image = o->GetComponent<ui::Image>();
@@ -183,8 +184,8 @@ CounterBar BuildCounterBar(World& w, GameObject* canvas, bool best) {
 }
 
 NavigationRow BuildNavigationRow(World& w, GameObject* canvas, std::function<void()> home,
-                                 std::function<void()> play, std::string otherName, std::string otherIcon,
-                                 std::function<void()> other) {
+                                 std::function<void()> play, const std::string& otherName,
+                                 std::string otherIcon, std::function<void()> other) {
     NavigationRow row;
     row.home =
         IconButton(w, canvas, "ButtonHome", "IconHome", {0, 0}, {56, 56}, 76, kPanelLight, std::move(home));
@@ -193,8 +194,8 @@ NavigationRow BuildNavigationRow(World& w, GameObject* canvas, std::function<voi
     if (GameObject* text = row.play->transform()->Find("Text")->gameObject())
         row.playText = text->GetComponent<ui::Text>();
     if (other)
-        row.other = IconButton(w, canvas, std::move(otherName), std::move(otherIcon), {1, 0}, {-56, 56}, 76,
-                               kPurple, std::move(other));
+        row.other = IconButton(w, canvas, otherName, std::move(otherIcon), {1, 0}, {-56, 56}, 76, kPurple,
+                               std::move(other));
     return row;
 }
 

@@ -63,12 +63,12 @@ ui::Image* Picture(World& world, GameObject* parent, std::string name, std::stri
                    Vec2 offset, Vec2 size, Color color = Color::White());
 // A button: a coloured pill with a caption child "Text" filling it, or the part of it right of its icon
 // child "Icon" when an icon is given. Captions best-fit down to a readable size.
-ui::Button* PillButton(World& world, GameObject* parent, std::string name, std::string caption, Vec2 anchor,
-                       Vec2 offset, Vec2 size, Color color, std::function<void()> onClick,
+ui::Button* PillButton(World& world, GameObject* parent, const std::string& name, std::string caption,
+                       Vec2 anchor, Vec2 offset, Vec2 size, Color color, std::function<void()> onClick,
                        std::string icon = {});
 // A round button with an icon.
-ui::Button* IconButton(World& world, GameObject* parent, std::string name, std::string icon, Vec2 anchor,
-                       Vec2 offset, float size, Color color, std::function<void()> onClick);
+ui::Button* IconButton(World& world, GameObject* parent, const std::string& name, std::string icon,
+                       Vec2 anchor, Vec2 offset, float size, Color color, std::function<void()> onClick);
 
 struct CounterBar {
     ui::Text* coins = nullptr;
@@ -86,8 +86,8 @@ struct NavigationRow {
     ui::Text* playText = nullptr;
 };
 NavigationRow BuildNavigationRow(World& world, GameObject* canvas, std::function<void()> home,
-                                 std::function<void()> play, std::string otherName, std::string otherIcon,
-                                 std::function<void()> other);
+                                 std::function<void()> play, const std::string& otherName,
+                                 std::string otherIcon, std::function<void()> other);
 
 // A callback that runs `method` on `component` while it lives.
 template <class T>
