@@ -32,6 +32,7 @@
 #include "scenes/art/sprite_art.h"
 #include "scenes/game_scenes.h"
 #include "scenes/game_sounds.h"
+#include "scenes/pages/reminder.h"
 #include "scenes/scene_services.h"
 #include "scenes/track/track_templates.h"
 #include "scenes/ui_builder.h"
@@ -349,6 +350,7 @@ void RegisterLoadingScene(World& world) {
         loader->imgProgress = bar;
         bar->color = loader->colorStart;
         loader->effectPanel = BuildLoadingView(w, *bar);
+        pages::AddReminder(w);
 
         if (!services.Require<ITexts>("Loading")) std::abort();
     });

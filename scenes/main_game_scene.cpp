@@ -17,9 +17,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/main_screen_link.h"
 #include "game/core/page_main_game.h"
 #include "game/core/run_end.h"
 #include "game/economy/button_item_buy.h"
+#include "game/host/ad_controller.h"
+#include "game/host/purchaser.h"
 #include "game/l10n/language_looks.h"
 #include "game/l10n/message_setting.h"
 #include "game/runner/camera_controller.h"
@@ -31,13 +34,16 @@
 #include "game/services/get_country_player.h"
 #include "game/services/load_list_enemy.h"
 #include "game/state/modules.h"
+#include "game/state/pages.h"
 #include "game/state/scene_components.h"
 #include "game/state/services.h"
+#include "game/state/video_rewards.h"
 #include "game/track/particle_helpers.h"
 #include "game/track/terrain_controller.h"
 #include "game/track/track_content.h"
 #include "scenes/art/effect_art.h"
 #include "scenes/art/mission_art.h"
+#include "scenes/art/page_sprites.h"
 #include "scenes/art/scene_look.h"
 #include "scenes/art/sprite_art.h"
 #include "scenes/art/track_art.h"
@@ -47,6 +53,10 @@
 #include "scenes/game_sounds.h"
 #include "scenes/leaderboard_lists.h"
 #include "scenes/mission_boxes.h"
+#include "scenes/pages/main_screen_ui.h"
+#include "scenes/pages/menu_buttons.h"
+#include "scenes/pages/menu_dialogs.h"
+#include "scenes/pages/pages.h"
 #include "scenes/race/race_scene.h"
 #include "scenes/scene_services.h"
 #include "scenes/stand_ins.h"
@@ -147,6 +157,7 @@ void RegisterMainGameTemplates(World& world) {
     characters::RegisterPropTemplates(world);
     world.RegisterPrefab("PanelShowBuyItems", BuildBuyButton);
     race_scene::RegisterRaceTemplates(world);
+    pages::RegisterPageTemplates(world);
     dialogs::RegisterDialogTemplates(world);
     dialogs::RegisterLanguageLineTemplate(world);
     missions_scene::RegisterMissionTemplates(world);
@@ -222,6 +233,20 @@ void RegisterMainGameScene(World& world) {
         // The score server's side of the main screen: the player's country first, then the rivals to beat.
         mainCamera->AddComponent<GetCountryPlayer>();
         services.Provide<IRivals>(*mainCamera->AddComponent<LoadListEnemy>());
+        auto* mainScreen = mainCamera->AddComponent<MainScreenLink>();
+        mainScreen->page = pageRef;
+        services.Provide<IMainScreen>(*mainScreen);
+        // The bridge to the application that hosts the game, and the video packs it pays.
+        GameObject* hostObject = scene::Object(w, "AndroidObj", nullptr);
+        auto* host = hostObject->AddComponent<ADController>();
+        services.Provide<IHostCalls>(*host);
+        auto* purchaser = hostObject->AddComponent<Purchaser>();
+        purchaser->productIAP = {
+            {"Coins", "quillrun.video.coin", ModificationType::Coin, 0, Purchaser::kCoinsPerPack, "IconCoin",
+             ""},
+            {"Keys", "quillrun.video.key", ModificationType::Key, 0, Purchaser::kKeysPerPack, "IconKey", ""},
+        };
+        services.Provide<IVideoRewards>(*purchaser);
         transitions->transitions["TriPlay"] = {kTransitionPlaySeconds, [pageRef] {
                                                    if (pageRef) pageRef->StartMainGame();
                                                }};
@@ -234,7 +259,11 @@ void RegisterMainGameScene(World& world) {
         page->containShopItem = containShopItem;
         page->containHighScore = containHighScore;
         page->containOpenBox = containOpenBox;
-        dialogs::AddPagesAfterRun(w, *page);
+        pages::BuildShopPage(w, *containShopItem, *purchaser);
+        pages::BuildCharactersPage(w, *containHeroConstruct);
+        pages::BuildHighScorePage(w, *containHighScore);
+        pages::BuildResultsPage(w, *containAchievement);
+        pages::BuildMysteryBoxPage(w, *containOpenBox);
         page->enemyLeft = "EnemyLeft";
         page->policeCar = "PoliceCar";
         page->pointPoliceCar = {3, 0, -8};
@@ -341,20 +370,6 @@ void RegisterMainGameScene(World& world) {
         blocker->GetComponent<ui::Image>()->color = Color(0, 0, 0, 0.35f);
         blocker->gameObject()->SetActive(false);
         touch->dialogBlocker = blocker->gameObject();
-        auto dialog = [&](const char* name) {
-            GameObject* box = scene::Dialog(w, name, dialogs);
-            box->AddComponent<TransitionStandIn>();
-            Ref<StandInDialog> standIn(box->AddComponent<StandInDialog>());
-            // Closing goes through the dialog so a pause box gives game time back.
-            if (Transform* close = box->transform()->Find("ButtonClose"))
-                if (auto* button = close->gameObject()->GetComponent<ui::Button>()) {
-                    button->RemoveAllListeners();
-                    button->AddListener([standIn] {
-                        if (standIn) standIn->Close();
-                    });
-                }
-            return box;
-        };
         page->mesSaveMeBox = dialogs::BuildSaveMeBox(w, dialogs);
         page->mesNotEnoughKey = dialogs::BuildNotEnoughKeyBox(w, dialogs, pageRef);
         page->bonusFirstBox = dialogs::BuildBonusFirstBox(w, dialogs);
@@ -368,23 +383,33 @@ void RegisterMainGameScene(World& world) {
         page->textButtonBonusFirst = textOf(page->bonusFirstBox.Get(), "ButtonOk/Text");
         page->mesCountTime = dialogs::BuildCountTimeBox(w, dialogs);
         page->mesPauseGame = dialogs::BuildPauseBox(w, dialogs, pageRef, page->mesCountTime.Get());
+        // The house card the pause advert shows stands over the pause box, under every dialog opened later
+        // (the settings box over the pause box covers it).
+        host->houseCard = pages::BuildHouseCard(w, dialogs);
         const dialogs::SettingBoxes settingBoxes =
             dialogs::BuildSettingBoxes(w, dialogs, *page, page->mesPauseGame.Get(), curvedWorld);
         page->mesSetting = settingBoxes.settingBox;
         page->listLanguageBox = settingBoxes.languageBox;
-        page->getSkisBox = dialog("GetSkisBox");
-        page->getKeysBox = dialog("GetKeysBox");
+        page->getSkisBox = pages::BuildCooldownBox(w, dialogs, true, page->textTotalSkis.Get());
+        page->getKeysBox = pages::BuildCooldownBox(w, dialogs, false, page->textTotalKeys.Get());
         missions_scene::BuildMissionsAndChallenges(w, *page, *mainCamera, *dialogs);
-        GameObject* rateBox = dialog("RateBox");
-        rateBox->AddComponent<StandInRateBox>();
-        page->rateBox = rateBox;
-        page->shareFBBox = dialog("ShareFBBox");
-        page->inviteFBBox = dialog("InviteFBBox");
+        page->rateBox = pages::BuildRateBox(w, dialogs);
+        page->shareFBBox = pages::BuildShareBox(w, dialogs);
+        page->inviteFBBox = pages::BuildInviteBox(w, dialogs);
+        // The dialogs the host calls show on the desktop: the quit dialog and the video card.
+        host->quitBox = pages::BuildQuitBox(w, dialogs);
+        host->videoCard = pages::BuildVideoCard(w, dialogs);
+        page->otherMessageBoxes = {host->quitBox, host->videoCard};
 
         // The canvas's look: rects, pictures and fonts over the objects above.
         scene::StyleMainGameCanvas(w, canvas, page);
-        // The online race: its room, camera, panel, dialogs and the menu's online button.
-        race_scene::BuildRace(w, *page, *mainCamera, *canvas, *dialogs);
+        // The online race: its room, camera, panel and dialogs (the menu's online button opens its search).
+        race_scene::BuildRace(w, *page, *mainCamera, *dialogs);
+        pages::WireMenuButtons(w, *menu, *page);
+        // The main canvas's menu, HUD and panels go away while another page shows (the touch area stays:
+        // it hands every canvas its touches, and gives the main screen none while another page shows).
+        auto* follow = containMainGame->AddComponent<pages::MainScreenUi>();
+        follow->followers = {menu, hud, panels};
 
         // Every service the scene's subsystems reach must have a provider by now, and the main screen every
         // object it works on: a scene built without them would run with pieces silently missing.
@@ -416,6 +441,7 @@ const TrackContent* LoadedTrackContent() {
 void RegisterGameScenes(World& world) {
     art::RegisterGameSprites(world.System<ui::UiSystem>().sprites());
     art::RegisterMissionSprites(world.System<ui::UiSystem>().sprites());
+    art::RegisterPageSprites(world.System<ui::UiSystem>().sprites());
     auto content = std::make_unique<TrackContent>();
     std::vector<ContentError> errors;
     const std::filesystem::path dir = Paths::AssetsDir() / "track";

@@ -76,14 +76,6 @@ void ReportStandIn(std::string_view part) {
     if (reported.emplace(part).second) Log::Warning(part, ": not built yet");
 }
 
-void StandInDialog::Update() {
-    if (TakeBackKeyFor(*gameObject())) Close();
-}
-
-void StandInDialog::Close() {
-    gameObject()->SetActive(false);
-}
-
 void TransitionStandIn::SetTrigger(std::string_view trigger) {
     lastTrigger = std::string(trigger);
     auto it = transitions.find(trigger);

@@ -21,10 +21,7 @@ namespace qr {
 
 // The parts of the main scene that are stand-ins today, by the name their first use logs ("...: not built
 // yet"); `quillrun --help` prints them with the services that are placeholders. The list only shrinks.
-inline constexpr std::array<std::string_view, 2> kStandInParts{
-    "rate box",
-    "pages after a run",
-};
+inline constexpr std::array<std::string_view, 0> kStandInParts{};
 // Logs "<part>: not built yet" the first time a stand-in part is used.
 void ReportStandIn(std::string_view part);
 
@@ -68,22 +65,6 @@ class StandInEnemy : public IEnemyController {
 
     float CallAniMenu(std::string_view clip, float speedAni) override;
     void ReStart(bool) override { ++restartCount; }
-};
-
-// A dialog that closes on the back key.
-class StandInDialog : public Component {
-  public:
-    void Update() override;
-    void Close();
-};
-
-class StandInRateBox : public IMessageRate {
-  public:
-    int openCount = 0;
-    void StartShowMessage() override {
-        ++openCount;
-        ReportStandIn("rate box");
-    }
 };
 
 // Named transitions of an object, standing in for its animator: a trigger with an entry calls it back

@@ -35,8 +35,10 @@ void ScreenTouchArea::Update() {
             return;
         }
     }
-    // While paused the main screen drops touches; a touch that began then is never handed over.
-    if (time().timeScale() == 0) {
+    // While paused, or while another page shows, the main screen drops touches; a touch that began then is
+    // never handed over.
+    const GameObject* main = target ? target->containMainGame.Get() : nullptr;
+    if (time().timeScale() == 0 || (main && !main->activeInHierarchy())) {
         if (in.GetPointerUp() || !in.GetPointer()) {
             pageTouch_ = false;
             captured_ = nullptr;

@@ -15,6 +15,7 @@
 #include "game/core/button_status.h"
 #include "game/core/gradient.h"
 #include "game/core/page_main_game.h"
+#include "game/state/pointer_blocker.h"
 #include "scenes/safe_area.h"
 
 namespace qr::scene {
@@ -28,6 +29,20 @@ constexpr Color kAccent = Color::Hex(0xFF8A1F);
 constexpr Color kGreen = Color::Hex(0x33C05A);
 constexpr Color kGold = Color::Hex(0xFFD34D);
 constexpr Color kShadow = Color(0, 0, 0, 0.6f);
+// How far a dialog's veil reaches past the screen on every side.
+constexpr float kVeilReach = 2000;
+
+// Shows a dialog's veil while the dialog shows.
+class DialogVeil : public Component {
+  public:
+    Ref<GameObject> veil;
+    void OnEnable() override {
+        if (GameObject* v = veil.Get()) v->SetActive(true);
+    }
+    void OnDisable() override {
+        if (GameObject* v = veil.Get()) v->SetActive(false);
+    }
+};
 
 GameObject* Child(GameObject* parent, std::string_view path) {
     if (!parent) return nullptr;
@@ -505,6 +520,14 @@ GameObject* Dialog(World& world, const std::string& name, GameObject* parent) {
     auto* rect = box->AddComponent<ui::RectTransform>();
     rect->sizeDelta = {380, 320};
     Picture(box, "DialogBackground", Color::Hex(0x14203B, 0.96f));
+    // A veil over the rest of the screen, just under the box: while the box shows, nothing behind it can
+    // be pressed.
+    GameObject* veil = Object(world, name + "Veil", parent, {}, false);
+    Fill(veil, -kVeilReach, -kVeilReach, -kVeilReach, -kVeilReach);
+    Picture(veil, "White", Color(0, 0, 0, 0.35f));
+    veil->AddComponent<PointerBlocker>();
+    veil->transform()->SetSiblingIndex(box->transform()->GetSiblingIndex());
+    box->AddComponent<DialogVeil>()->veil = veil;
     Ref<GameObject> self(box);
     ui::Button* close = Button(world, "ButtonClose", box, [self] {
         if (self) self->SetActive(false);

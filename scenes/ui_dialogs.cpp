@@ -258,19 +258,5 @@ void BuildRewardPanel(World& w, GameObject& panel) {
     AttachBannerAnimator(panel, controller);
 }
 
-void AddPagesAfterRun(World& w, PageMainGame& page) {
-    Ref<PageMainGame> pageRef(&page);
-    auto add = [&](const Ref<GameObject>& container, auto* tag) {
-        using Page = std::remove_pointer_t<decltype(tag)>;
-        GameObject* box = container.Get();
-        if (!box || box->transform()->Find("MainCamera")) return;
-        GameObject* camera = scene::Object(w, "MainCamera", box);
-        camera->AddComponent<PageReturnToMenu<Page>>()->pageMainGame = pageRef;
-    };
-    add(page.containHighScore, static_cast<IPageHighScore*>(nullptr));
-    add(page.containOpenBox, static_cast<IPageOpenMysteryBox*>(nullptr));
-    add(page.containAchievement, static_cast<IPageAchievement*>(nullptr));
-}
-
 }  // namespace dialogs
 }  // namespace qr

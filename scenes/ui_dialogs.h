@@ -1,7 +1,7 @@
 // The run's dialogs, banners and reward panel as the main scene builds them: the shared open/close
 // animation every dialog answers ("TriOpen", "TriClose"; the closing animation hides the box at its end),
 // the save-me, not-enough-keys, first-time bonus, pause and resume countdown boxes with their components
-// and buttons, and the pages after a run (for now they return to the main screen).
+// and buttons. The pages after a run are built with the other pages (scenes/pages).
 #pragma once
 
 #include <string>
@@ -26,19 +26,6 @@ class DeactiveMessageBox : public Component {
     void DeactiveBox();
     // Start of an opening animation.
     void PlayAudioShow();
-};
-
-// A page after a run that is not built yet: it sends the player back to the main screen.
-template <class Page>
-class PageReturnToMenu : public Page {
-  public:
-    Ref<PageMainGame> pageMainGame;
-    int callStartCount = 0;
-    void CallStart() override {
-        ++callStartCount;
-        ReportStandIn("pages after a run");
-        if (PageMainGame* page = pageMainGame.Get()) page->ResetGame();
-    }
 };
 
 namespace dialogs {
@@ -70,9 +57,6 @@ GameObject* BuildPauseBox(World& world, GameObject* parent, Ref<PageMainGame> pa
 void BuildBonusRoadBanner(World& world, GameObject& panel);
 void BuildWinLoseBanner(World& world, GameObject& panel);
 void BuildRewardPanel(World& world, GameObject& panel);
-
-// Puts a stand-in page on the child "MainCamera" of each page container after a run.
-void AddPagesAfterRun(World& world, PageMainGame& page);
 
 }  // namespace dialogs
 }  // namespace qr

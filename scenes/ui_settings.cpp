@@ -30,7 +30,9 @@ constexpr Color kGreen = Color::Hex(0x33C05A);
 constexpr Color kAccent = Color::Hex(0xFF8A1F);
 constexpr Color kBadge = Color::Hex(0x8E5CFF);
 
-constexpr float kBoxWidth = 440, kBoxHeight = 680;
+constexpr float kBoxWidth = 440, kBoxHeight = 712;
+// The three wide buttons under the rows (privacy, customer service, quit), from the box's bottom.
+constexpr float kWideButtonHeight = 46, kWideButtonStep = 52, kWideButtonBottom = 34;
 constexpr float kRowWidth = 404, kRowHeight = 50, kRowGap = 4;
 constexpr float kTallRowHeight = 64;  // a caption of two lines (the rival source and its note)
 constexpr float kCaptionWidth = 236, kValueWidth = 148;
@@ -211,17 +213,20 @@ SettingBoxes BuildSettingBoxes(World& w, GameObject* parent, PageMainGame& page,
     setting->textCurvedWorld = caption;
     setting->valueCurvedWorld = RowValue(w, row, Call(setting, &MessageSetting::ButtonCurvedWorld), kValue);
 
-    auto wideButton = [&](const char* name, float y, Color color, void (MessageSetting::*onClick)()) {
+    auto wideButton = [&](const char* name, int place, Color color, void (MessageSetting::*onClick)()) {
         ui::Button* button = scene::Button(w, name, box, Call(setting, onClick));
-        scene::Place(button->gameObject(), {0.5f, 0}, {0, y}, {340, 50});
+        const float y = kWideButtonBottom + kWideButtonStep * static_cast<float>(place);
+        scene::Place(button->gameObject(), {0.5f, 0}, {0, y}, {340, kWideButtonHeight});
         Picture(button->gameObject(), "Pill", color);
         ui::Text* text = Label(w, "Text", button->gameObject(), 22, 15);
         scene::Fill(text->gameObject(), 14, 0, 14, 0);
         return text;
     };
     setting->textButtonPrivacyPolicy =
-        wideButton("ButtonPrivacyPolicy", 96, Color::Hex(0x8E5CFF), &MessageSetting::ButtonPrivacyPolicy);
-    setting->textButtonQuitGame = wideButton("ButtonQuitGame", 38, kAccent, &MessageSetting::QuitGAME);
+        wideButton("ButtonPrivacyPolicy", 2, kBadge, &MessageSetting::ButtonPrivacyPolicy);
+    setting->textButtonCustomerService =
+        wideButton("ButtonCustomerService", 1, kValue, &MessageSetting::ButtonCustomerService);
+    setting->textButtonQuitGame = wideButton("ButtonQuitGame", 0, kAccent, &MessageSetting::QuitGAME);
 
     if (Transform* close = box->transform()->Find("ButtonClose"))
         if (auto* button = close->gameObject()->GetComponent<ui::Button>()) {

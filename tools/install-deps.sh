@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those missing; silent when nothing is missing.
+# Installs the Debian packages the build needs, only those missing; silent when nothing is missing. (The
+# last line is what the desktop game uses at run time: the browser opener and the reminder's notification.)
 set -euo pipefail
 
 packages=(
@@ -12,7 +13,7 @@ packages=(
   libopenal-dev libenet-dev libpq-dev
   python3 openssl
   libmicrohttpd-dev libhowardhinnant-date-dev tzdata postgresql
-  wrk nginx-light iproute2
+  wrk nginx-light iproute2 xdg-utils libnotify-bin
 )
 
 missing=()

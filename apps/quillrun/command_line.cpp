@@ -49,6 +49,7 @@ const char* CommandLineHelp() {
            "                      between two games)\n"
            "  --room-server H:P   the race room service at HOST:PORT (default: one inside the game, on\n"
            "                      loopback)\n"
+           "  --notifications     show the reminder notification the game keeps scheduled, and exit\n"
            "  --help              show this text\n";
 }
 
@@ -166,6 +167,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             line.roomServer = *v;
+        } else if (flag == "--notifications") {
+            line.notifications = true;
         } else if (flag == "--seconds") {
             const std::string* v = value("--seconds");
             if (!v) return std::nullopt;

@@ -28,6 +28,7 @@ struct CommandLine {
     bool race = false;        // --race: with --autoplay, the bot races online instead of running alone
     bool realtime = false;    // --realtime: headless and screenshot runs keep to the wall clock
     std::string roomServer;   // --room-server HOST:PORT: the race room service (empty: one in-process)
+    bool notifications = false;  // --notifications: print the reminder the game keeps scheduled, and exit
 };
 
 // Parses argv; on a bad flag returns nullopt and sets `error` to a line for the user.

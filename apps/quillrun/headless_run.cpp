@@ -7,6 +7,7 @@
 #include "apps/quillrun/script_start.h"
 #include "engine/core/world.h"
 #include "game/automation/script_input.h"
+#include "game/platform/app_quit.h"
 #include "game/platform/pointer_input.h"
 #include "scenes/game_scenes.h"
 
@@ -36,6 +37,7 @@ int RunHeadless(World& world, const CommandLine& line, std::FILE* out, std::FILE
         if (line.seconds > 0 && t.timeAsDouble() + kTimeEpsilon >= line.seconds) break;
         if (realLimit > 0 && t.unscaledTimeAsDouble() >= realLimit) break;
         if (player && player->finished() && line.seconds <= 0) break;
+        if (world.System<AppQuit>().requested()) break;  // the player confirmed the quit dialog
         pacer.WaitUntil(world.time().unscaledTimeAsDouble());
         world.Step(kFrameSeconds);
     }

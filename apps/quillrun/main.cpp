@@ -1,5 +1,7 @@
 // quillrun: the game. With --headless it runs the same world without a window.
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,8 @@
 #include "engine/ui/ui_system.h"
 #include "game/automation/script_input.h"
 #include "game/l10n/language_choice.h"
+#include "game/platform/app_quit.h"
+#include "game/platform/notifications.h"
 #include "game/platform/pointer_input.h"
 #include "game/state/modules.h"
 #include "game/state/save_load_data.h"
@@ -51,6 +55,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!line->dataDir.empty()) qr::Paths::SetDataDir(line->dataDir);
+    if (line->notifications) {
+        std::fputs(
+            qr::DescribeKeptReminder(qr::Paths::DataDir(), static_cast<std::int64_t>(std::time(nullptr)))
+                .c_str(),
+            stdout);
+        return 0;
+    }
+    // The reminder is kept in the data folder (not by a bot playing without one); only a window session
+    // hands it to the desktop's own scheduler.
+    const bool windowSession = line->screenshotDir.empty() && !line->headless;
+    qr::Notifications::Configure(!(line->autoplay && line->dataDir.empty()), windowSession);
 
     // The player's saved state (see saved_data.h): a folder another game holds stops this one.
     qr::SavedData saved;

@@ -13,6 +13,7 @@
 #include "engine/io/paths.h"
 #include "engine/ui/ui_system.h"
 #include "game/automation/script_input.h"
+#include "game/platform/app_quit.h"
 #include "game/platform/pointer_input.h"
 #include "game/state/modules.h"
 #include "game/track/create_pool_terrains.h"
@@ -60,6 +61,8 @@ int RunWindow(World& world, const CommandLine& line, std::FILE* out, std::FILE* 
         FeedSdlEvent(input, event, driver.drawableWidth(), driver.drawableHeight());
     };
     driver.onFrameDrawn = [&] {
+        // The quit dialog's confirmation ends the session after the frame it was given in.
+        if (world.System<AppQuit>().requested()) driver.Quit();
         if (line.seconds > 0 && world.time().timeAsDouble() + kTimeEpsilon >= line.seconds) driver.Quit();
         if (line.exitAtMenu) {
             if (!MenuTakesATap(world)) return;

@@ -48,6 +48,12 @@ bool Shown(const Ref<GameObject>& object) {
     return o && o->activeInHierarchy();
 }
 
+// Whether one of the pages a finished run opens (results, mystery box, leaderboards) is on the screen.
+bool PageAfterRunShown() {
+    return Shown(Modules::scene.containHighScore) || Shown(Modules::scene.containOpenBox) ||
+           Shown(Modules::scene.containAchievement);
+}
+
 // Blends a new measurement into a running estimate, so one odd sample moves it only part of the way.
 float Blend(float estimate, float sample) {
     return estimate * 0.5f + sample * 0.5f;
@@ -189,7 +195,7 @@ void AutoplayBot::BeginFrame() {
         AnswerDialogs();
     } else if (state == StatusGame::menu) {
         PlayMenu();
-    } else if (state == StatusGame::over && Modules::run.showScorePlay) {
+    } else if (state == StatusGame::over && (Modules::run.showScorePlay || PageAfterRunShown())) {
         LeavePageAfterRun();
     } else if (running) {
         if (Modules::profile.gameGuide == "YES")
@@ -260,8 +266,9 @@ void AutoplayBot::LeavePageAfterRun() {
     if (waited < static_cast<double>(settings.thinkSeconds)) return;
     for (const Ref<GameObject>* page : {&Modules::scene.containHighScore, &Modules::scene.containOpenBox,
                                         &Modules::scene.containAchievement}) {
-        if (GameObject* button = FindButton(page->Get(), {"ButtonPlay", "ButtonPlayAgain", "ButtonNext",
-                                                          "ButtonOk", "ButtonGoHome", "ButtonHome"})) {
+        if (GameObject* button = FindButton(
+                page->Get(), {"ButtonPlay", "ButtonPlayAgain", "ButtonNext", "ButtonOk",
+                              "ButtonTapToContinue", "ButtonTapScene", "ButtonGoHome", "ButtonHome"})) {
             Press(button);
             waitingSince_ = -1;
             return;

@@ -405,6 +405,8 @@ void PageMainGame::CheckTapNow() {
         Modules::run.autoTapPlay = false;
         ClickPlayGame(false);
     } else if (Modules::profile.totalUseGame >= 3 && Modules::profile.clickRate == 0) {
+        // One offer per return to the menu, however often the menu is asked to check.
+        CancelInvoke(&PageMainGame::ShowRateBox);
         Invoke(&PageMainGame::ShowRateBox, 1.0f);
     }
 }
@@ -459,7 +461,8 @@ void PageMainGame::Update() {
         InputButtonUp();
         return;
     }
-    if (input().GetBackKeyDown() && !BackKeyTaken(world())) {
+    // While another page shows, the key is that page's; an open dialog takes it first.
+    if (input().GetBackKeyDown() && IsShown(containMainGame) && !BackKeyTaken(world())) {
         if (!CheckNoMessageShow()) return;  // the open dialog handles the key itself
         if (Modules::run.statusGame == StatusGame::play)
             ButtonPauseGameClick();
@@ -748,6 +751,8 @@ bool PageMainGame::CheckNoMessageShow() const {
           &challengeBox, &listLanguageBox, &mesCountTime, &rateBox, &shareFBBox, &inviteFBBox, &networkBox,
           &roomBox, &findOpponentsBox, &bonusFirstBox, &resultOnlineBox})
         if (IsShown(*box)) return false;
+    for (const Ref<GameObject>& box : otherMessageBoxes)
+        if (IsShown(box)) return false;
     return true;
 }
 

@@ -47,6 +47,8 @@ class PageMainGame : public Component, public ILanguageCaptions, public ISwipeTh
     Ref<GameObject> mesSaveMeBox, mesNotEnoughKey, bonusFirstBox, resultOnlineBox;
     Ref<GameObject> mesPauseGame, mesCountTime, mesSetting, getSkisBox, getKeysBox, missionsBox, challengeBox,
         listLanguageBox, rateBox, shareFBBox, inviteFBBox, networkBox, roomBox, findOpponentsBox;
+    // Other boxes that count as an open dialog (the quit dialog, the rewarded video card).
+    std::vector<Ref<GameObject>> otherMessageBoxes;
     // Characters: templates and marks.
     std::string enemyLeft, policeCar;
     Vec3 pointPoliceCar, pointStartEnemyLeft, pointStartEnemyRight;
@@ -108,6 +110,21 @@ class PageMainGame : public Component, public ILanguageCaptions, public ISwipeTh
     void ButtonChallengeClick();
     void ButtonPauseGameClick();
     void ButtonRateClick();
+    // The other menu buttons (page_main_game_menu.cpp).
+    void ButtonRankingClick();
+    void ButtonHeroClick();
+    void ButtonShopClick();
+    void ButtonOnlineClick();
+    void ButtonSkisMenuClick();
+    void ButtonKeyMenuClick();
+    void ButtonShareFacebook();
+    void ButtonInviteFacebook();
+    void Yinsi();
+    void kefu();
+    // The screen-recording buttons: no behaviour (the crash calls ButtonStopRecord).
+    void ButtonRecord() {}
+    void ButtonStopRecord() {}
+    void ButtonUploadVideo(GameObject*) {}
     // Whether no dialog is open.
     bool CheckNoMessageShow() const;
     // The scene references this page needs that the scene did not set, and the dialogs and pages missing

@@ -9,6 +9,8 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "game/state/message_rate_api.h"
+#include "game/state/pages.h"
 #include "game/state/race_dialogs.h"  // the race panel and the opponent search
 #include "game/state/settings_api.h"  // the settings box (IMessageSetting), built by game/l10n
 
@@ -24,11 +26,6 @@ class IMessagePauseGame : public Component {
     virtual void ShowMessageBox() = 0;
 };
 
-class IMessageRate : public Component {
-  public:
-    virtual void StartShowMessage() = 0;
-};
-
 // A button's enabled and disabled look (the pause button is disabled in an online race).
 class IButtonStatus : public Component {
   public:
@@ -36,16 +33,15 @@ class IButtonStatus : public Component {
     virtual void Disable() = 0;
 };
 
-// The pages a finished run opens, each on the child "MainCamera" of its container
-// (Modules::scene.containHighScore, containOpenBox, containAchievement). Game over shows the container and
-// calls CallStart.
-class IPageAfterRun : public Component {
+// The social boxes: sharing the game (shareFBBox) and inviting friends (inviteFBBox).
+class IMessageShareFB : public Component {
   public:
-    virtual void CallStart() = 0;
+    virtual void StartShowMessage() = 0;
 };
-class IPageHighScore : public IPageAfterRun {};
-class IPageOpenMysteryBox : public IPageAfterRun {};
-class IPageAchievement : public IPageAfterRun {};
+class IMessageInviteFB : public Component {
+  public:
+    virtual void StartShowMessage() = 0;
+};
 
 // The not-enough-keys box (Modules::scene.mesNotEnoughKey): shows the keys needed and owned.
 class IMessageBuyKeys : public Component {

@@ -29,6 +29,8 @@ void ButtonItemBuy::ClickButton() {
 
     if (codeItem == "headStart") {
         if (!Modules::run.allowUseHoverbike) return;
+        // A hoverbike already flying: another head start would be spent for nothing.
+        if (Modules::run.useCable) return;
         if (Modules::profile.gameGuide == "YES") {
             if (Modules::run.stepGuide != kTutorialHeadStartStep) return;
             EndTutorial();

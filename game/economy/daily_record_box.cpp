@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/platform/pointer_input.h"
+#include "game/state/back_key.h"
 #include "game/state/modules.h"
 #include "game/state/scene_components.h"
 
@@ -63,9 +63,8 @@ void DailyRecordBox::UpdateLanguage() {
 }
 
 void DailyRecordBox::Update() {
-    const GameObject* box = messageBox.Get();
-    if (box && box->activeInHierarchy() && world().System<PointerInput>().GetBackKeyDown())
-        ButtonCloseClick();
+    // The box closes on the back key when it is the topmost dialog (TakeBackKeyFor checks it is shown).
+    if (GameObject* box = messageBox.Get(); box && TakeBackKeyFor(*box)) ButtonCloseClick();
 }
 
 void DailyRecordBox::ButtonCloseClick() {

@@ -90,6 +90,7 @@ void MessageSetting::StartShowMessage() {
     Caption(textCurvedWorld, "menuCurvedWorld");
     Caption(textButtonPrivacyPolicy, "menuPrivacyPolicy");
     Caption(textButtonQuitGame, "menuQuitGame");
+    Caption(textButtonCustomerService, "menuCustomerService");
     WriteValues();
     ApplyDirection();
     if (ui::Slider* slider = sliderSensitivity.Get()) {
@@ -200,6 +201,11 @@ void MessageSetting::ButtonPrivacyPolicy() {
     Modules::Service<IHostCalls>().YinSi();
 }
 
+void MessageSetting::ButtonCustomerService() {
+    PlayButtonSound();
+    Modules::Service<IHostCalls>().KeFu();
+}
+
 void MessageSetting::ButtonQuitGame() {
     PlayButtonSound();
     QuitGAME();
@@ -250,6 +256,7 @@ std::vector<std::string> MessageSetting::MissingWiring() const {
     QR_NEED(textCurvedWorld);
     QR_NEED(textButtonPrivacyPolicy);
     QR_NEED(textButtonQuitGame);
+    QR_NEED(textButtonCustomerService);
     QR_NEED(mainScreen);
     QR_NEED(pauseBox);
 #undef QR_NEED

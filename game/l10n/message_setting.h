@@ -1,8 +1,9 @@
 // MessageSetting: the settings box. It shows each setting with its caption and value in the current
 // language and changes them: music and game sounds on and off, the level of effects, the sky effect (shown
-// only), the swipe sensitivity, the rival source, the world bend, the privacy page and quitting. Every
-// change takes effect and is saved at once (Modules::SaveSettingValue). It opens from the main screen and
-// from the pause box; quitting over a paused run banks the run first, as the pause box's Home does.
+// only), the swipe sensitivity, the rival source, the world bend, the privacy and customer-service pages
+// (through the host calls) and quitting (through the host's quit dialog). Every change takes effect and is
+// saved at once (Modules::SaveSettingValue). It opens from the main screen and from the pause box; quitting
+// over a paused run banks the run first, as the pause box's Home does.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,8 @@ class MessageSetting : public IMessageSetting, public ILanguageCaptions {
     Ref<GameObject> listLanguages;  // the language box
     Ref<GameObject> curvedWorld;    // carries the world-bend controller; shown while the bend is on
     Ref<ui::Text> textTitle, textLanguage, textBGMusic, textAGMusic, textLevelEffect, textSkyEffect,
-        textSensitivity, textCompetitor, textCurvedWorld, textButtonPrivacyPolicy, textButtonQuitGame;
+        textSensitivity, textCompetitor, textCurvedWorld, textButtonPrivacyPolicy, textButtonQuitGame,
+        textButtonCustomerService;
     // The main screen: its swipe thresholds follow the sensitivity and its object plays the menu music.
     Ref<GameObject> mainScreen;
     // The pause box: a run paused under this box ends through its Home before the game quits.
@@ -51,6 +53,8 @@ class MessageSetting : public IMessageSetting, public ILanguageCaptions {
     void ButtonCurvedWorld();
     void SliderSensitivity();
     void ButtonPrivacyPolicy();
+    // The customer-service page, through the host (KeFu), as the main screen's own button opens it.
+    void ButtonCustomerService();
     // Quits at once (the desktop's own quit); not bound by the scene, which asks the host (QuitGAME).
     void ButtonQuitGame();
     // Asks the host application for its quit dialog, after banking a run paused under the box.

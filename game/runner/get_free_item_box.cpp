@@ -7,8 +7,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/platform/device_info.h"
+#include "game/state/back_key.h"
 #include "game/state/modules.h"
 #include "game/state/scene_components.h"
+#include "game/state/video_rewards.h"
 
 namespace qr {
 namespace {
@@ -47,11 +49,15 @@ void CooldownKey::SaveStock() const {
     Modules::Save(Modules::profile.totalKey);
 }
 
-void CooldownBox::ShowMessageBox() {
+void CooldownBox::UpdateLanguages() {
     SetText(textTitle, Modules::GetText(TitleKey()), 'A');
     SetText(textInfo, Modules::GetText(InfoKey()), 'B');
     SetText(textStatus, Modules::GetText(ProgressFull(runProgress) ? "menuClickView" : "menuPleaseWait"),
             'A');
+}
+
+void CooldownBox::ShowMessageBox() {
+    UpdateLanguages();
     CancelInvoke(&CooldownBox::UpdateTime);
     UpdateTime();
     InvokeRepeating(&CooldownBox::UpdateTime, 1, 1);
@@ -62,13 +68,12 @@ void CooldownBox::UpdateTime() {
     const LocalDateTime saved = Modules::LoadOldDateTime(SaveKey());
     const auto elapsed = now.SecondsSince(saved);
     if (elapsed < 0) {
-        // The clock was set back: the stock is forfeit and the cooldown starts from now.
-        Stock() = 0;
-        SaveStock();
-        if (ui::Text* number = textNumMenu.Get()) number->SetText("0");
+        // The clock was set back (a time-zone change, a corrected clock): the cooldown starts again from
+        // now. The stock is the player's and stays as it is.
         Modules::SaveNewDateTime(SaveKey());
-        CancelInvoke(&CooldownBox::UpdateTime);
-        if (GameObject* box = messageBox.Get()) FireTrigger(*box, "TriClose");
+        allowClick = false;
+        SetText(textStatus, Modules::GetText("menuPleaseWait"), 'A');
+        if (ui::Image* progress = runProgress.Get()) progress->SetFillAmount(0);
         return;
     }
     const float ratio =
@@ -84,17 +89,29 @@ void CooldownBox::ButtonCloseClick() {
     if (GameObject* box = messageBox.Get()) FireTrigger(*box, "TriClose");
 }
 
+void CooldownBox::Update() {
+    if (GameObject* box = messageBox.Get(); box && TakeBackKeyFor(*box)) ButtonCloseClick();
+}
+
 void CooldownBox::ButtonViewAdsClick() {
     Modules::PlayAudioClipFree(Modules::sounds.audioButton, false);
     if (!allowClick) return;
-    Modules::SaveNewDateTime(SaveKey());
-    Modules::run.itemBonusViewAds = RewardName();
-    // The claim starts a new cooldown at once, so a second tap cannot ask for a second video.
+    Ref<CooldownBox> self(this);
+    // The reward and the new cooldown come with a video watched to the end; a refused request (another
+    // video under way) changes nothing.
+    if (!Modules::Service<IVideoRewards>().RequestVideo(RewardName(), [self] {
+            if (CooldownBox* box = self.Get()) box->CallReward(true);
+        }))
+        return;
     allowClick = false;
 }
 
 void CooldownBox::CallReward(bool rewarded) {
-    if (rewarded) PayVideoReward();
+    if (!rewarded) return;
+    Modules::SaveNewDateTime(SaveKey());
+    PayVideoReward();
+    if (ui::Text* number = textNumMenu.Get()) number->SetText(std::to_string(Stock()));
+    UpdateTime();
 }
 
 void PayVideoReward() {

@@ -1,12 +1,13 @@
 // The menu boxes that give a free hoverboard (CooldownSkis) or free keys (CooldownKey) for a rewarded video
-// once a cooldown since the last one has passed. The moment of the last claim is saved, so the cooldown
-// runs while the game is closed; a clock set back forfeits the stock.
+// once a cooldown since the last one has passed. The moment of the last reward is saved, so the cooldown
+// runs while the game is closed; a clock set back starts the cooldown again and leaves the stock alone.
 #pragma once
 
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/state/settings_api.h"
 
 namespace qr {
 
@@ -16,7 +17,7 @@ class Image;
 class Text;
 }  // namespace ui
 
-class CooldownBox : public Component {
+class CooldownBox : public Component, public ILanguageCaptions {
   public:
     int secondsCooldown = 15;
     Ref<ui::Image> runProgress;  // fills as the cooldown passes
@@ -27,10 +28,15 @@ class CooldownBox : public Component {
 
     // Opens the box: texts in the current language, then the progress at once and every second.
     void ShowMessageBox();
+    // The title, the line and the status in the current language.
+    void UpdateLanguages() override;
     void UpdateTime();
     void ButtonCloseClick();
+    // The back key closes the box when it is the topmost dialog.
+    void Update() override;
+    // Asks for the video (IVideoRewards); ignored before the cooldown has passed.
     void ButtonViewAdsClick();
-    // The advert's answer: a completed view pays the reward chosen when the video was asked for.
+    // The video's answer: a view watched to the end pays the reward and starts a new cooldown.
     void CallReward(bool rewarded);
 
   protected:

@@ -23,7 +23,8 @@ bool IsTopmostShown(const GameObject& dialog) {
     for (const Transform* sibling : parent->children()) {
         if (sibling == dialog.transform()) {
             after = true;
-        } else if (after && sibling->gameObject()->activeSelf()) {
+        } else if (after && sibling->gameObject()->activeSelf() &&
+                   !sibling->gameObject()->GetComponent<BackKeyPassesThrough>()) {
             return false;
         }
     }

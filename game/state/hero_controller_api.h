@@ -22,6 +22,9 @@ class IHeroController : public Component {
     std::vector<Ref<GameObject>> listObjectHide;  // parts hidden on some pages and in the start intro
     Ref<GameObject> pointShowHero;                // where the hero stands surprised in the start intro
     std::string mySkis;                           // template of this character's hoverboard model
+    float costHero = 10000;                       // price in coins on the characters page
+    int noteHero = 0;                             // row of its description in heroInfoHero
+    std::string iconSale;                         // sprite of a badge over the price (a sale); empty: none
     // Menu clips, by clip name.
     std::string aniIdleMenu = "IdleMenu";
     std::string aniActionMenu = "ActionMenu";

@@ -5,7 +5,6 @@
 
 #include "engine/io/log.h"
 #include "game/state/balloon_ride.h"
-#include "game/state/host_calls.h"
 #include "game/state/services.h"
 
 namespace qr {
@@ -27,14 +26,6 @@ class Placeholder {
     bool reported_ = false;
 };
 
-class HostCallsNotBuilt final : public IHostCalls, Placeholder {
-  public:
-    HostCallsNotBuilt() : Placeholder(kServiceName) {}
-    void OnPanelCha() override { Report(); }
-    void QuitM() override { Report(); }
-    void YinSi() override { Report(); }
-};
-
 class BalloonRideNotBuilt final : public IBalloonRide, Placeholder {
   public:
     BalloonRideNotBuilt() : Placeholder(kServiceName) {}
@@ -54,7 +45,6 @@ void ProvideIfMissing(GameServices& services) {
 }  // namespace
 
 void ProvideNotBuiltYetServices(GameServices& services) {
-    ProvideIfMissing<IHostCalls, HostCallsNotBuilt>(services);
     ProvideIfMissing<IBalloonRide, BalloonRideNotBuilt>(services);
 }
 

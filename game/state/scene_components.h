@@ -17,6 +17,9 @@ class GameObject;
 class SkisControllerBase : public Component {
   public:
     std::string idSkis = "001";
+    float costSkis = 10000;  // price in coins on the boards page
+    int noteSkis = 0;        // row of its description in heroInfoHoverboard
+    std::string iconSale;    // sprite of a badge over the price (a sale); empty: none
 };
 
 // The in-run consumable button (head start or score booster); the shop's button component derives from it.

@@ -8,11 +8,13 @@
 #include "game/state/host_calls.h"
 #include "game/state/image_loader.h"
 #include "game/state/missions_service.h"
+#include "game/state/pages.h"
 #include "game/state/race_room.h"
 #include "game/state/race_screen.h"
 #include "game/state/rivals_service.h"
 #include "game/state/run_end_service.h"
 #include "game/state/texts.h"
+#include "game/state/video_rewards.h"
 
 namespace qr {
 

@@ -32,6 +32,8 @@ class IHostCalls;
 class IRaceRoom;
 class IRaceScreen;
 class IBalloonRide;
+class IMainScreen;
+class IVideoRewards;
 
 // Every service the game's scenes provide, in one list: its position is its slot in the registry.
 template <class... T>
@@ -45,13 +47,13 @@ struct ServiceList {
         return size;
     }
 };
-using GameServiceList = ServiceList<IFollowCamera, IRunEnd, ITexts, IMissions, IRivals, IImageLoader,
-                                    IHostCalls, IRaceRoom, IRaceScreen, IBalloonRide>;
+using GameServiceList =
+    ServiceList<IFollowCamera, IRunEnd, ITexts, IMissions, IRivals, IImageLoader, IHostCalls, IRaceRoom,
+                IRaceScreen, IBalloonRide, IMainScreen, IVideoRewards>;
 
 // The services that are placeholders today (by kServiceName). The list only shrinks: a feature that lands
 // provides its real service and leaves the list (and not_built_yet.cpp).
-inline constexpr std::array<std::string_view, 2> kNotBuiltYet{
-    "host calls",
+inline constexpr std::array<std::string_view, 1> kNotBuiltYet{
     "balloon ride",
 };
 

@@ -29,6 +29,21 @@ struct BoardStyle {
     Color deck, rim, accent, glow;
 };
 
+// What each board costs on the boards page, the row of its description and its sale badge. "002" is also
+// the board the first-run bonus gives.
+struct BoardOffer {
+    const char* id = "";
+    float cost = 0;
+    int note = 0;
+    const char* iconSale = "";
+};
+constexpr BoardOffer kBoardOffers[] = {
+    {"001", 0, 0, ""},
+    {"002", 5000, 1, ""},
+    {"003", 8000, 2, "IconSale"},
+    {"004", 12000, 3, ""},
+};
+
 const BoardStyle kStyles[] = {
     {"001", Color::Hex(0xE53935), kWhite, Color::Hex(0xFFC928), Color::Hex(0x40E0FF)},
     {"002", Color::Hex(0x1E88E5), kWhite, Color::Hex(0xFFFFFF), Color::Hex(0xFFA040)},
@@ -133,7 +148,14 @@ GameObject* BuildBoardModel(GameObject& root, std::string_view idSkis) {
 void RegisterBoardTemplates(World& world) {
     for (const std::string& code : BoardCodes()) {
         world.RegisterPrefab("Skis" + code, [code](GameObject& root) {
-            root.AddComponent<SkisControllerBase>()->idSkis = code;
+            auto* board = root.AddComponent<SkisControllerBase>();
+            board->idSkis = code;
+            for (const BoardOffer& offer : kBoardOffers)
+                if (code == offer.id) {
+                    board->costSkis = offer.cost;
+                    board->noteSkis = offer.note;
+                    board->iconSale = offer.iconSale;
+                }
             BuildBoardModel(root, code);
             // Sparks at either edge when the board scrapes a wall.
             auto* sparks = root.AddComponent<PlaySparksSkis>();

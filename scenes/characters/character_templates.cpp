@@ -23,6 +23,29 @@ namespace qr::characters {
 
 namespace {
 
+// What each character costs on the characters page, the row of its description and its sale badge.
+struct HeroOffer {
+    const char* idHero = "";
+    float cost = 0;
+    int note = 0;
+    const char* iconSale = "";
+};
+constexpr HeroOffer kHeroOffers[] = {
+    {"001", 0, 0, ""},
+    {"002", 10000, 1, ""},
+    {"003", 20000, 2, "IconSale"},
+    {"004", 30000, 3, ""},
+};
+
+void OfferHero(HeroController& hero, std::string_view idHero) {
+    for (const HeroOffer& offer : kHeroOffers)
+        if (idHero == offer.idHero) {
+            hero.costHero = offer.cost;
+            hero.noteHero = offer.note;
+            hero.iconSale = offer.iconSale;
+        }
+}
+
 // Where the chaser stands near and far behind the runner, and its lane offset.
 constexpr float kEnemyZNear = -4;
 constexpr float kEnemyZFar = -30;
@@ -42,6 +65,7 @@ void DressHero(GameObject& root, std::string_view idHero) {
     if (!hero) return;
     World& world = root.world();
     hero->idHero = std::string(idHero);
+    OfferHero(*hero, idHero);
     GameObject* model = BuildCharacterModel(root, idHero);
     hero->aniHero = model->GetComponent<Animation>();
     ApplyHeroClips(*hero, HeroClips());

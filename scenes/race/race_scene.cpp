@@ -307,8 +307,7 @@ void RegisterRaceTemplates(World& world) {
     world.RegisterPrefab("RoomRow", BuildRoomRow);
 }
 
-void BuildRace(World& w, PageMainGame& page, GameObject& mainCamera, GameObject& canvas,
-               GameObject& dialogs) {
+void BuildRace(World& w, PageMainGame& page, GameObject& mainCamera, GameObject& dialogs) {
     GameServices& services = GameServices::Of(w);
 
     // The room's manager and the camera that draws what the opponent sees.
@@ -357,19 +356,6 @@ void BuildRace(World& w, PageMainGame& page, GameObject& mainCamera, GameObject&
     manager->messageFindBox = find;
     manager->messageNetwork = lobby;
     manager->messageRoom = room;
-
-    // The menu's online button opens the search.
-    Ref<GameObject> findRef(find);
-    if (Transform* online = canvas.transform()->FindDeep("ButtonOnline"))
-        if (auto* button = online->gameObject()->GetComponent<ui::Button>())
-            button->AddListener([findRef] {
-                GameObject* box = findRef.Get();
-                if (!box || box->activeSelf() || Modules::run.statusGame != StatusGame::menu) return;
-                Modules::PlayAudioClipFree(Modules::sounds.audioButton, false);
-                box->SetActive(true);
-                if (auto* search = box->GetComponent<MessageFindOpponent>()) search->CallStart();
-                FireTrigger(*box, "TriOpen");
-            });
 }
 
 }  // namespace qr::race_scene

@@ -20,8 +20,7 @@ void RegisterRaceTemplates(World& world);
 // the race camera and the race-screen service, `dialogs` gets the race's dialogs, and the page's race
 // fields (findOpponentsBox, networkBox, roomBox, resultOnlineBox) are set. Provides the race-room and
 // race-screen services.
-void BuildRace(World& world, PageMainGame& page, GameObject& mainCamera, GameObject& canvas,
-               GameObject& dialogs);
+void BuildRace(World& world, PageMainGame& page, GameObject& mainCamera, GameObject& dialogs);
 
 }  // namespace race_scene
 }  // namespace qr

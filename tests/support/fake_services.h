@@ -3,6 +3,7 @@
 // (the world's registry dies with the world).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -14,12 +15,14 @@
 #include "game/state/host_calls.h"
 #include "game/state/image_loader.h"
 #include "game/state/missions_service.h"
+#include "game/state/pages.h"
 #include "game/state/race_room.h"
 #include "game/state/race_screen.h"
 #include "game/state/rivals_service.h"
 #include "game/state/run_end_service.h"
 #include "game/state/services.h"
 #include "game/state/texts.h"
+#include "game/state/video_rewards.h"
 
 namespace qr::fakes {
 
@@ -94,10 +97,53 @@ struct FakeImageLoader : IImageLoader {
 };
 
 struct FakeHostCalls : IHostCalls {
-    int pauseAdverts = 0, quitDialogs = 0, privacyPages = 0;
+    int plainAdverts = 0, pauseAdverts = 0, quitDialogs = 0, servicePages = 0, privacyPages = 0, videos = 0,
+        quits = 0;
+    void ChaPing() override { ++plainAdverts; }
     void OnPanelCha() override { ++pauseAdverts; }
     void QuitM() override { ++quitDialogs; }
+    void KeFu() override { ++servicePages; }
     void YinSi() override { ++privacyPages; }
+    void GameVideo() override { ++videos; }
+    void QuitCallBack() override { ++quits; }
+};
+
+struct FakeMainScreen : IMainScreen {
+    int resets = 0, tapChecks = 0, keyUpdates = 0;
+    void ResetGame() override { ++resets; }
+    void CheckTapNow() override { ++tapChecks; }
+    void UpdateKeys() override { ++keyUpdates; }
+};
+
+// Videos asked for are kept; Watch() and Dismiss() answer the one under way as the host would.
+struct FakeVideoRewards : IVideoRewards {
+    std::vector<std::string> asked;  // pack ids and reward names, in order
+    std::function<void()> pay;
+    bool pending = false;
+    bool GameVideo(const std::string& productID) override {
+        if (pending || productID.empty()) return false;
+        asked.push_back(productID);
+        pending = true;
+        return true;
+    }
+    bool RequestVideo(std::string_view reward, std::function<void()> onWatched) override {
+        if (pending) return false;
+        asked.emplace_back(reward);
+        pay = std::move(onWatched);
+        pending = true;
+        return true;
+    }
+    void GameVideoCallBack() override {
+        if (!pending) return;
+        pending = false;
+        if (auto run = std::move(pay)) run();
+        pay = nullptr;
+    }
+    void GameVideoDismissed() override {
+        pending = false;
+        pay = nullptr;
+    }
+    bool VideoPending() const override { return pending; }
 };
 
 struct FakeRaceRoom : IRaceRoom {
@@ -137,6 +183,8 @@ struct FakeServices {
     FakeRaceRoom raceRoom;
     FakeRaceScreen raceScreen;
     FakeBalloonRide balloon;
+    FakeMainScreen mainScreen;
+    FakeVideoRewards videos;
 
     explicit FakeServices(World& world) {
         GameServices& s = GameServices::Of(world);
@@ -150,6 +198,8 @@ struct FakeServices {
         ProvideIfMissing<IRaceRoom>(s, raceRoom);
         ProvideIfMissing<IRaceScreen>(s, raceScreen);
         ProvideIfMissing<IBalloonRide>(s, balloon);
+        ProvideIfMissing<IMainScreen>(s, mainScreen);
+        ProvideIfMissing<IVideoRewards>(s, videos);
     }
     FakeServices(const FakeServices&) = delete;
     FakeServices& operator=(const FakeServices&) = delete;

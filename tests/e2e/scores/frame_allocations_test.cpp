@@ -48,6 +48,11 @@ TEST(ScoreRequestsInFlight, AFrameOfPlayAllocatesNothing) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return CannedReply{200, "null"};
     });
+    // Lets the server's handlers go however the test ends, so a failed check cannot leave them waiting.
+    struct Release {
+        std::atomic<bool>& flag;
+        ~Release() { flag = true; }
+    } releaseAtEnd{release};
     ScopedFakeDevice device;
     KeyValueStore store;
     ASSERT_TRUE(store.OpenInMemory().Ok());

@@ -94,6 +94,20 @@ TEST_F(ButtonItemBuyTest, HeadStartEndsTheTutorialAtItsLastStepAndStartsAFlight)
     EXPECT_EQ(Modules::profile.gameGuide, "NO");
 }
 
+// A head start while a hoverbike already flies would be spent for nothing: the tap is ignored.
+TEST_F(ButtonItemBuyTest, HeadStartIsIgnoredWhileAHoverbikeFlies) {
+    Modules::profile.gameGuide = "NO";
+    StartRun();
+    ButtonItemBuy* headStart = Button("headStart");
+    ASSERT_NE(headStart, nullptr);
+    Modules::SetAllowHoverbike(true);
+    headStart->ClickButton();
+    ASSERT_TRUE(Modules::run.useCable);
+    EXPECT_EQ(Modules::profile.totalHeadStart, 1);
+    headStart->ClickButton();
+    EXPECT_EQ(Modules::profile.totalHeadStart, 1) << "no stock taken during the flight";
+}
+
 TEST_F(ButtonItemBuyTest, ScoreBoosterWaitsForTheTutorialAndNothingWorksOutsidePlay) {
     Modules::profile.gameGuide = "YES";
     StartRun();

@@ -307,6 +307,30 @@ TEST_F(ModulesStoreTest, AnEarlierDayIsNoNewDay) {
     EXPECT_EQ(store.GetString("SaveOldDay"), "1;1;2026");
 }
 
+// A clock set back (a time-zone change, a corrected clock) is not a new day: it neither refills the daily
+// invite coins nor, once set right again, refills them a second time.
+TEST_F(ModulesStoreTest, AClockSetBackNeitherRefillsNorDoublesTheDailyCounters) {
+    fake.device.now = {2025, 3, 2, 0, 30, 0};
+    Relaunch();
+    Modules::profile.coinMaxInvite = 300;
+    Modules::Save(Modules::profile.coinMaxInvite);
+
+    fake.device.now = {2025, 3, 1, 23, 30, 0};  // an hour back, over midnight
+    Relaunch();
+    EXPECT_FALSE(Modules::run.newMissions || Modules::run.newChallenge);
+    EXPECT_EQ(Modules::profile.coinMaxInvite, 300);
+    EXPECT_EQ(store.GetString("SaveOldDay"), "2;3;2025") << "the later day stays the saved one";
+
+    fake.device.now = {2025, 3, 2, 1, 0, 0};  // set right again, the same day as before
+    Relaunch();
+    EXPECT_FALSE(Modules::run.newMissions);
+    EXPECT_EQ(Modules::profile.coinMaxInvite, 300);
+
+    fake.device.now = {2026, 1, 1, 9, 0, 0};
+    Relaunch();
+    EXPECT_EQ(Modules::profile.coinMaxInvite, 5000) << "a later day still refills";
+}
+
 TEST_F(ModulesStoreTest, LanguageDetectionAdoptsTheDeviceLanguageWithoutWipingSettings) {
     // Played in English first: settings changed and saved, detection still pending.
     Relaunch();

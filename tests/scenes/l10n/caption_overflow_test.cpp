@@ -4,7 +4,8 @@
 // game writes while it runs with each entry they can show, and lays every text out with the real fonts:
 // a text wider than its rect, or taller than its rect where it has several lines, after its own fitting
 // rule (best fit down to its floor, wrapping), is a failure naming the language, the object and the text.
-// Pages and dialogs added to the scene later are walked the same way.
+// The texts the pages write as the player uses them are laid out with each entry they can show. Pages and
+// dialogs added to the scene later are walked the same way.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -76,6 +77,49 @@ std::vector<WrittenText> TextsWrittenDuringARun() {
         {"Canvas/Panels/PanelHighScoreNow/TextHighScore", {Key("playHighScore")}},
         {"Canvas/Dialogs/MesCountTime/TextStartIn", {Key("playStartIn")}},
         {"Canvas/Dialogs/MesSaveMeBox/TextSaveMe", {Key("playSaveMe")}},
+    };
+}
+
+// Texts the pages write as the player uses them (the entry looked at, the answer to a purchase, the reward
+// revealed, a video's progress), with every text each can show.
+std::vector<WrittenText> TextsWrittenOnThePages() {
+    const auto rows = [](const char* key, int count) {
+        std::vector<std::function<std::string()>> contents;
+        for (int i = 0; i < count; ++i)
+            contents.emplace_back(
+                [row = std::string(key) + "[" + std::to_string(i) + "]"] { return Modules::GetText(row); });
+        return contents;
+    };
+    const auto rewardTitles = [] {
+        const char* amounts[] = {"1000 ", "3 ", "3x ", "2x ", "2x "};
+        std::vector<std::function<std::string()>> contents;
+        for (int i = 0; i < 5; ++i)
+            contents.emplace_back([i, amount = amounts[i]] {
+                return amount + Modules::GetText("otherNameItemBonus[" + std::to_string(i) + "]");
+            });
+        return contents;
+    };
+    const auto value = [](const char* path) {
+        return WrittenText{path, {Key("heroSelected"), Key("heroUnlocked"), Key("heroNotEnough"), [] {
+                                      return std::string("150000");
+                                  }}};
+    };
+    return {
+        {"ContainHeroConstruct/Canvas/PanelBuyHero/Card/TextNote", rows("heroInfoHero", 7)},
+        {"ContainHeroConstruct/Canvas/PanelBuySkis/Card/TextNote", rows("heroInfoHoverboard", 10)},
+        value("ContainHeroConstruct/Canvas/PanelBuyHero/ButtonCoin/Text"),
+        value("ContainHeroConstruct/Canvas/PanelBuySkis/ButtonCoin/Text"),
+        {"ContainOpenBox/Canvas/TextStatus", {Key("otherTapOpen"), Key("otherTapContinue")}},
+        {"ContainOpenBox/Canvas/TextTitleItem", rewardTitles()},
+        {"ContainOpenBox/Canvas/TextNoteItem", rows("otherInfoItemBonus", 5)},
+        {"ContainShopItem/Canvas/PanelBuyItem/Item2/TextNote",
+         {[] { return Modules::GetText("shopTotal") + " 99"; }, Key("shopNotEnough"), Key("shopMaxNumber")}},
+        {"ContainShopItem/Canvas/PanelUpgrades/Upgrade0/TextNote",
+         {Key("shopNotEnough"), Key("shopMaxLevel")}},
+        {"Canvas/Dialogs/GetSkisBox/ButtonViewAds/Text", {Key("menuClickView"), Key("menuPleaseWait")}},
+        {"Canvas/Dialogs/VideoCard/Panel/TextNote", {Key("videoCardNote"), Key("videoCardDone")}},
+        {"ContainAchievement/Canvas/Lists/ParentListFriend/PanelFBLogin/TextNotice",
+         {Key("socialUnavailable")}},
     };
 }
 
@@ -155,7 +199,10 @@ TEST_P(CaptionOverflow, EveryCaptionOfEveryPageAndDialogFitsItsWidget) {
     int measured = 0;
     for (const auto& owned : world->objects())
         if (const auto* text = owned->GetComponent<ui::Text>()) measured += Check(*text, text->text());
-    for (const WrittenText& written : TextsWrittenDuringARun()) {
+    std::vector<WrittenText> allWritten = TextsWrittenDuringARun();
+    for (WrittenText& onPages : TextsWrittenOnThePages())
+        allWritten.push_back(std::move(onPages));
+    for (const WrittenText& written : allWritten) {
         GameObject* object = FindIncludingHidden(*world, written.path);
         ASSERT_NE(object, nullptr) << written.path << " is not in the scene";
         auto* text = object->GetComponent<ui::Text>();

@@ -1,8 +1,8 @@
 // The settings box and the language box in the real main scene: every setting takes effect and survives a
 // restart (music and sounds really silent, the swipe thresholds, the world bend off in the renderer, the
-// effect level, the rival source, privacy and quit through the host), quitting over a paused run banks it
-// as Home does, a language picked in the box re-captions the open parts at once and wins over the device's
-// language later, and one back press closes only the topmost dialog.
+// effect level, the rival source, privacy, customer service and quit through the host), quitting over a
+// paused run banks it as Home does, a language picked in the box re-captions the open parts at once and
+// wins over the device's language later, and one back press closes only the topmost dialog.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -47,9 +47,11 @@ class SettingsBoxTest : public ::testing::Test {
         world = std::make_unique<World>(5);
         Modules::world = world.get();
         world->System<PointerInput>().SetScreenSize(480, 800);
-        GameServices::Of(*world).Provide<IHostCalls>(host);  // the scene keeps a host given before it
         RegisterGameScenes(*world);
         ASSERT_TRUE(world->LoadSceneNow("MainGame"));
+        // The box's host calls are counted by a fake in place of the desktop's (its quit dialog and browser
+        // are tested in tests/game/host).
+        GameServices::Of(*world).Provide<IHostCalls>(host);
         Modules::profile.gameGuide = "NO";
         Modules::profile.bonusFirst = 1;
         Step();
@@ -222,6 +224,9 @@ TEST_F(SettingsBoxTest, PrivacyAndQuitGoThroughTheHost) {
     OpenSettingsFromTheMenu();
     Press("Canvas/Dialogs/MesSetting/ButtonPrivacyPolicy");
     EXPECT_EQ(host.privacyPages, 1);
+    EXPECT_EQ(TextAt("Canvas/Dialogs/MesSetting/ButtonCustomerService/Text"), "SUPPORT");
+    Press("Canvas/Dialogs/MesSetting/ButtonCustomerService");
+    EXPECT_EQ(host.servicePages, 1);
     Modules::profile.totalCoin = 40;
     Press("Canvas/Dialogs/MesSetting/ButtonQuitGame");
     EXPECT_EQ(host.quitDialogs, 1);

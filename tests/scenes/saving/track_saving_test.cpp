@@ -16,6 +16,22 @@ class TrackSaving : public SceneRun {
     bool Shown(const Ref<GameObject>& o) const { return o && o->activeInHierarchy(); }
     // The codes on the track now, nearest first.
     std::string Codes() const { return TerrainController::current->GetListCodeTerrainNow(); }
+    // Through the results (tapped on) to the leaderboards page, and home from it, as a player goes.
+    void GoHomeFromThePagesAfterTheRun() {
+        const struct {
+            const Ref<GameObject>& page;
+            const char* button;
+        } steps[] = {{Modules::scene.containHighScore, "Canvas/ButtonTapToContinue"},
+                     {Modules::scene.containOpenBox, "Canvas/ButtonTapScene"},
+                     {Modules::scene.containAchievement, "Canvas/ButtonHome"}};
+        for (int tries = 0; tries < 20 && Modules::run.statusGame != StatusGame::menu; ++tries) {
+            for (const auto& step : steps)
+                if (Shown(step.page))
+                    if (Transform* t = step.page->transform()->Find(step.button))
+                        if (auto* button = t->gameObject()->GetComponent<ui::Button>()) button->Click();
+            Seconds(1);
+        }
+    }
     void ExpectSavedWhereTheRunEnded(const std::string& before, const std::string& codesAtTheEnd) {
         // A fresh player has nothing saved; the run's end saved the stretch it was on, and the menu lays it.
         EXPECT_TRUE(before.empty()) << before;
@@ -36,7 +52,8 @@ TEST_F(TrackSaving, ACrashThatEndsTheRunSavesWhereTheTrackStood) {
     hero()->ColliderWithBarrier(TypeFalling::front);
     Seconds(1.2f);
     ASSERT_TRUE(Shown(page->mesSaveMeBox));
-    Seconds(3.5f);  // the offer runs out: the run's end, the pages after it, the menu
+    Seconds(3.5f);  // the offer runs out: the run's end and the pages after it
+    GoHomeFromThePagesAfterTheRun();
     ASSERT_EQ(Modules::run.statusGame, StatusGame::menu);
     ExpectSavedWhereTheRunEnded(before, atTheEnd);
 }

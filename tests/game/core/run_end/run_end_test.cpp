@@ -22,7 +22,6 @@
 #include "game/state/modules.h"
 #include "game/state/save_load_data.h"
 #include "scenes/game_scenes.h"
-#include "scenes/ui_dialogs.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/temp_dir.h"
 
@@ -84,11 +83,19 @@ class RunEndTest : public ::testing::Test {
         return button && button->Click();
     }
     MessageSaveMe* offer() { return page->mesSaveMeBox->GetComponent<MessageSaveMe>(); }
-    template <class Page>
-    int PageStarts(const Ref<GameObject>& container) {
-        auto* p =
-            container->transform()->Find("MainCamera")->gameObject()->GetComponent<PageReturnToMenu<Page>>();
-        return p ? p->callStartCount : -1;
+    // The page that shows after a run: "high", "box", "results", or "" when none does.
+    std::string ShownPage() const {
+        auto shown = [](const Ref<GameObject>& container) { return container && container->activeSelf(); };
+        if (shown(page->containHighScore)) return "high";
+        if (shown(page->containOpenBox)) return "box";
+        if (shown(page->containAchievement)) return "results";
+        return "";
+    }
+    // HOME on the results page.
+    void HomeFromResults() {
+        Transform* home = page->containAchievement->transform()->Find("Canvas/ButtonHome");
+        ASSERT_NE(home, nullptr);
+        ASSERT_TRUE(home->gameObject()->GetComponent<ui::Button>()->Click());
     }
     // The saved value as a fresh launch reads it from the file.
     std::string Reopened(std::string_view key) {
@@ -142,9 +149,10 @@ TEST_F(RunEndTest, RevivalPricesDoubleThenTheNotEnoughKeysBoxOpens) {
     EXPECT_EQ(Modules::run.statusGame, StatusGame::over) << "nothing changed: the box decides";
     Seconds(4.0f);
     EXPECT_EQ(Modules::run.statusGame, StatusGame::over) << "the stopped offer no longer runs out";
-    // Cancel ends the run: results, which for now return to the menu.
+    // Cancel ends the run: the results; HOME there resets the world.
     ASSERT_TRUE(Click(notEnough, "ButtonCancel"));
-    EXPECT_EQ(PageStarts<IPageAchievement>(page->containAchievement), 1);
+    EXPECT_EQ(ShownPage(), "results");
+    HomeFromResults();
     EXPECT_EQ(Modules::run.statusGame, StatusGame::menu);
     EXPECT_EQ(Modules::run.timeSaveMe, 0) << "the reset brings the price back to 1";
 }
@@ -160,8 +168,7 @@ TEST_F(RunEndTest, AnExpiredOfferEndsTheRunBankingAndSaving) {
     EXPECT_EQ(Modules::run.statusGame, StatusGame::over) << "still counting";
     EXPECT_LT(offer()->iconCooldown->fillAmount(), 0.1f);
     Seconds(0.2f);
-    EXPECT_EQ(PageStarts<IPageHighScore>(page->containHighScore), 1);
-    EXPECT_EQ(PageStarts<IPageAchievement>(page->containAchievement), 0);
+    EXPECT_EQ(ShownPage(), "high");
     EXPECT_FALSE(page->mesSaveMeBox->activeSelf());
     EXPECT_EQ(Modules::profile.totalCoin, 150);
     EXPECT_EQ(Modules::profile.totalScore, 500);
@@ -183,18 +190,14 @@ TEST_F(RunEndTest, GameOverPicksTheNextPage) {
     const Case cases[] = {{101, 0, "high"}, {100, 0, "results"}, {100, 2, "box"}, {150, 2, "high"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
-        const int high = PageStarts<IPageHighScore>(page->containHighScore);
-        const int box = PageStarts<IPageOpenMysteryBox>(page->containOpenBox);
-        const int results = PageStarts<IPageAchievement>(page->containAchievement);
+        page->ResetGame();
+        ASSERT_EQ(ShownPage(), "");
         Modules::profile.totalScore = 100;
         Modules::run.scorePlayer = c.score;
         Modules::run.totalMysteryBox = c.boxes;
         Modules::Service<IRunEnd>().HandleGameOver();
-        const std::string got = PageStarts<IPageHighScore>(page->containHighScore) > high          ? "high"
-                                : PageStarts<IPageOpenMysteryBox>(page->containOpenBox) > box      ? "box"
-                                : PageStarts<IPageAchievement>(page->containAchievement) > results ? "results"
-                                                                                                   : "";
-        EXPECT_EQ(got, c.page);
+        EXPECT_EQ(ShownPage(), c.page);
+        EXPECT_FALSE(page->containMainGame->activeSelf());
     }
 }
 
@@ -211,7 +214,8 @@ TEST_F(RunEndTest, TheFirstDeclinedRunGivesTheBonusBoxFirst) {
     EXPECT_EQ(Modules::run.statusGame, StatusGame::over) << "the results wait for the box";
     ASSERT_TRUE(Click(bonus, "ButtonOk"));
     EXPECT_FALSE(bonus->activeSelf());
-    EXPECT_EQ(PageStarts<IPageAchievement>(page->containAchievement), 1);
+    EXPECT_EQ(ShownPage(), "results");
+    HomeFromResults();
     EXPECT_EQ(Modules::run.statusGame, StatusGame::menu);
 }
 
@@ -293,8 +297,7 @@ TEST_F(RunEndTest, HomeFromThePauseBanksTheRunWithoutResults) {
     EXPECT_EQ(Modules::run.statusGame, StatusGame::menu);
     EXPECT_EQ(Modules::profile.totalCoin, 17);
     EXPECT_EQ(Modules::profile.totalScore, 900);
-    EXPECT_EQ(PageStarts<IPageHighScore>(page->containHighScore), 0);
-    EXPECT_EQ(PageStarts<IPageAchievement>(page->containAchievement), 0);
+    EXPECT_EQ(ShownPage(), "");
     EXPECT_EQ(Reopened("SaveScore"), "900");
 }
 

@@ -473,16 +473,31 @@ TEST(FreeItemBoxTest, CooldownAndAClockSetBack) {
     device.now.second = 20;
     box->UpdateTime();
     EXPECT_TRUE(box->allowClick);
-    box->ButtonViewAdsClick();
-    EXPECT_EQ(Modules::run.itemBonusViewAds, "Skis");
-    box->UpdateTime();
-    EXPECT_FALSE(box->allowClick) << "the claim starts a new cooldown";
-
     Modules::profile.totalSkis = 4;
-    device.now.minute = 0;
-    device.now.hour = 11;  // set back an hour
+    box->ButtonViewAdsClick();
+    ASSERT_EQ(services.videos.asked, std::vector<std::string>{"Skis"}) << "the claim asks for a video";
+    box->ButtonViewAdsClick();
+    EXPECT_EQ(services.videos.asked.size(), 1u) << "one video at a time";
+    EXPECT_EQ(Modules::profile.totalSkis, 4) << "nothing is paid before the video was watched";
+    services.videos.GameVideoCallBack();
+    EXPECT_EQ(Modules::run.itemBonusViewAds, "Skis");
+    EXPECT_GE(Modules::profile.totalSkis, 5);
+    EXPECT_LE(Modules::profile.totalSkis, 6) << "1 or 2 hoverboards";
     box->UpdateTime();
-    EXPECT_EQ(Modules::profile.totalSkis, 0);
+    EXPECT_FALSE(box->allowClick) << "the reward starts a new cooldown";
+
+    // A clock set back an hour starts the cooldown again from now and leaves the stock alone.
+    const int stock = Modules::profile.totalSkis;
+    device.now = {2024, 5, 1, 11, 0, 0};
+    box->UpdateTime();
+    EXPECT_EQ(Modules::profile.totalSkis, stock);
+    EXPECT_FALSE(box->allowClick);
+    device.now.second = 14;
+    box->UpdateTime();
+    EXPECT_FALSE(box->allowClick);
+    device.now.second = 15;
+    box->UpdateTime();
+    EXPECT_TRUE(box->allowClick) << "a whole cooldown from the corrected time, no longer";
 
     DeviceInfo::Use(nullptr);
     SaveLoadData::store = nullptr;
