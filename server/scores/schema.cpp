@@ -30,7 +30,36 @@ CREATE INDEX players_by_country ON players (country, best_score DESC, best_at, i
 CREATE INDEX players_by_wins ON players (wins DESC, wins_at, id_user)
 )";
 
-constexpr std::array<Migration, 1> kMigrations{{{1, kMigration1}}};
+// 2: social profiles (held by a device through a key whose hash is kept), invitation codes and friends.
+// A profile's picture is the server's own PNG of it, in base 64 text, so one schema and one text
+// parameter path serve both backends. Friendships are kept both ways, one row per direction.
+constexpr std::string_view kMigration2 = R"(
+CREATE TABLE profiles (
+    id_user           TEXT PRIMARY KEY,
+    public_id         TEXT NOT NULL UNIQUE,
+    key_hash          TEXT NOT NULL,
+    name              TEXT NOT NULL,
+    picture           TEXT NOT NULL,
+    invites_accepted  BIGINT NOT NULL DEFAULT 0,
+    created_at        BIGINT NOT NULL,
+    updated_at        BIGINT NOT NULL
+);
+CREATE TABLE invitations (
+    code        TEXT PRIMARY KEY,
+    id_user     TEXT NOT NULL,
+    uses_left   BIGINT NOT NULL,
+    created_at  BIGINT NOT NULL
+);
+CREATE INDEX invitations_by_player ON invitations (id_user, created_at);
+CREATE TABLE friends (
+    id_user    TEXT NOT NULL,
+    friend_id  TEXT NOT NULL,
+    made_at    BIGINT NOT NULL,
+    PRIMARY KEY (id_user, friend_id)
+)
+)";
+
+constexpr std::array<Migration, 2> kMigrations{{{1, kMigration1}, {2, kMigration2}}};
 
 }  // namespace
 
@@ -85,6 +114,47 @@ const std::string_view kFindPlayer =
     "SELECT id_user, name, avatar, country, best_score, wins, losses, fails, posts FROM players "
     "WHERE id_user = $1";
 const std::string_view kPlayerCount = "SELECT COUNT(*) FROM players";
+
+// ---- social ----
+// A profile as the social endpoints read it: public id, key hash, name, whether it has a picture (0 or 1)
+// and how many friends its invitations brought.
+const std::string_view kFindProfile =
+    "SELECT public_id, key_hash, name, CASE WHEN picture = '' THEN 0 ELSE 1 END, invites_accepted "
+    "FROM profiles WHERE id_user = $1";
+// $1 id, $2 public id, $3 key hash, $4 name, $5 picture, $6 now.
+const std::string_view kInsertProfile =
+    "INSERT INTO profiles (id_user, public_id, key_hash, name, picture, invites_accepted, created_at, "
+    "updated_at) VALUES ($1, $2, $3, $4, $5, 0, $6, $6)";
+const std::string_view kUpdateProfileName =
+    "UPDATE profiles SET name = $2, updated_at = $3 WHERE id_user = $1";
+const std::string_view kUpdateProfilePicture =
+    "UPDATE profiles SET picture = $2, updated_at = $3 WHERE id_user = $1";
+// The lists show the profile's name, and its picture once it has one, before the next score post.
+const std::string_view kShowNameInLists = "UPDATE players SET name = $2 WHERE id_user = $1";
+const std::string_view kShowPictureInLists = "UPDATE players SET avatar = $2 WHERE id_user = $1";
+const std::string_view kProfilePicture = "SELECT picture FROM profiles WHERE public_id = $1";
+
+const std::string_view kCountInvitationsSince =
+    "SELECT COUNT(*) FROM invitations WHERE id_user = $1 AND created_at > $2";
+// $1 code, $2 id, $3 uses, $4 now.
+const std::string_view kInsertInvitation =
+    "INSERT INTO invitations (code, id_user, uses_left, created_at) VALUES ($1, $2, $3, $4)";
+const std::string_view kFindInvitation =
+    "SELECT id_user, uses_left, created_at FROM invitations WHERE code = $1";
+// Taken only while a use is left, so two players accepting the last use cannot both have it.
+const std::string_view kUseInvitation =
+    "UPDATE invitations SET uses_left = uses_left - 1 WHERE code = $1 AND uses_left > 0";
+const std::string_view kAddFriend =
+    "INSERT INTO friends (id_user, friend_id, made_at) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING";
+const std::string_view kAreFriends = "SELECT 1 FROM friends WHERE id_user = $1 AND friend_id = $2";
+const std::string_view kCountAcceptedInvitation =
+    "UPDATE profiles SET invites_accepted = invites_accepted + 1 WHERE id_user = $1";
+// The player and every friend with a profile, by best score (0 before any post); $1 the player, $2 limit.
+const std::string_view kFriendScores =
+    "SELECT pr.public_id, pr.name, COALESCE(p.best_score, 0) AS score FROM profiles pr "
+    "LEFT JOIN players p ON p.id_user = pr.id_user "
+    "WHERE pr.id_user = $1 OR pr.id_user IN (SELECT friend_id FROM friends WHERE id_user = $1) "
+    "ORDER BY score DESC, pr.public_id LIMIT CAST($2 AS INTEGER)";
 
 }  // namespace sql
 
