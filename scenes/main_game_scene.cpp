@@ -46,6 +46,7 @@
 #include "scenes/leaderboard_lists.h"
 #include "scenes/mission_boxes.h"
 #include "scenes/scene_services.h"
+#include "scenes/social_boxes.h"
 #include "scenes/stand_ins.h"
 #include "scenes/touch_area.h"
 #include "scenes/track/track_templates.h"
@@ -349,8 +350,7 @@ void RegisterMainGameScene(World& world) {
         GameObject* rateBox = dialog("RateBox");
         rateBox->AddComponent<StandInRateBox>();
         page->rateBox = rateBox;
-        page->shareFBBox = dialog("ShareFBBox");
-        page->inviteFBBox = dialog("InviteFBBox");
+        social_scene::BuildSocial(w, *page, *mainCamera, *dialogs, *menu);
         page->networkBox = dialog("NetworkBox");
         page->roomBox = dialog("RoomBox");
         page->findOpponentsBox = dialog("FindOpponentsBox");

@@ -738,7 +738,7 @@ bool PageMainGame::CheckNoMessageShow() const {
     for (const Ref<GameObject>* box :
          {&mesSetting, &mesPauseGame, &mesSaveMeBox, &mesNotEnoughKey, &getSkisBox, &getKeysBox, &missionsBox,
           &challengeBox, &listLanguageBox, &mesCountTime, &rateBox, &shareFBBox, &inviteFBBox, &networkBox,
-          &roomBox, &findOpponentsBox, &bonusFirstBox, &resultOnlineBox})
+          &roomBox, &findOpponentsBox, &bonusFirstBox, &resultOnlineBox, &profileBox, &friendsBox})
         if (IsShown(*box)) return false;
     return true;
 }

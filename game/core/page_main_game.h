@@ -47,6 +47,8 @@ class PageMainGame : public Component, public ILanguageCaptions, public ISwipeTh
     Ref<GameObject> mesSaveMeBox, mesNotEnoughKey, bonusFirstBox, resultOnlineBox;
     Ref<GameObject> mesPauseGame, mesCountTime, mesSetting, getSkisBox, getKeysBox, missionsBox, challengeBox,
         listLanguageBox, rateBox, shareFBBox, inviteFBBox, networkBox, roomBox, findOpponentsBox;
+    // The social boxes (kept here so an open one counts as an open dialog).
+    Ref<GameObject> profileBox, friendsBox;
     // Characters: templates and marks.
     std::string enemyLeft, policeCar;
     Vec3 pointPoliceCar, pointStartEnemyLeft, pointStartEnemyRight;

@@ -11,6 +11,8 @@
 #include "game/state/race_room.h"
 #include "game/state/rivals_service.h"
 #include "game/state/run_end_service.h"
+#include "game/state/share_target.h"
+#include "game/state/social_service.h"
 #include "game/state/texts.h"
 
 namespace qr {

@@ -31,6 +31,8 @@ class IImageLoader;
 class IHostCalls;
 class IRaceRoom;
 class IBalloonRide;
+class ISocial;
+class IShareTarget;
 
 // Every service the game's scenes provide, in one list: its position is its slot in the registry.
 template <class... T>
@@ -45,7 +47,7 @@ struct ServiceList {
     }
 };
 using GameServiceList = ServiceList<IFollowCamera, IRunEnd, ITexts, IMissions, IRivals, IImageLoader,
-                                    IHostCalls, IRaceRoom, IBalloonRide>;
+                                    IHostCalls, IRaceRoom, IBalloonRide, ISocial, IShareTarget>;
 
 // The services that are placeholders today (by kServiceName). The list only shrinks: a feature that lands
 // provides its real service and leaves the list (and not_built_yet.cpp).
