@@ -98,8 +98,8 @@ ui::Text* PillButton(World& w, GameObject* parent, const char* name, Vec2 offset
     return caption;
 }
 
-ui::Button* IconButton(World& w, GameObject* parent, const char* name, const char* icon, Vec2 anchor, Vec2 offset,
-                       float size, Color color, std::function<void()> onClick) {
+ui::Button* IconButton(World& w, GameObject* parent, const char* name, const char* icon, Vec2 anchor,
+                       Vec2 offset, float size, Color color, std::function<void()> onClick) {
     ui::Button* button = scene::Button(w, name, parent, std::move(onClick));
     scene::Place(button->gameObject(), anchor, offset, {size, size});
     ui::Image* background = button->GetComponent<ui::Image>();
@@ -173,8 +173,8 @@ GameObject* BuildShareBox(World& w, GameObject& dialogs) {
     ui::Text* note = Label(w, box, "TextNote", {0, -30}, {350, 110}, 20, kNote, 'B');
     note->wrap = true;
     share->textNote = note;
-    share->textButton =
-        PillButton(w, box, "ButtonShare", {0, -130}, {240, 64}, kBlue, Call(share, &MessageShareFB::ButtonShareClick));
+    share->textButton = PillButton(w, box, "ButtonShare", {0, -130}, {240, 64}, kBlue,
+                                   Call(share, &MessageShareFB::ButtonShareClick));
     RebindClose(box, Call(share, &MessageShareFB::ButtonCloseClick));
     share->StartShowMessage();
     return box;
@@ -303,7 +303,8 @@ void EnsurePortraitLayer() {
 
 }  // namespace
 
-void BuildSocial(World& w, PageMainGame& page, GameObject& mainCamera, GameObject& dialogs, GameObject& menu) {
+void BuildSocial(World& w, PageMainGame& page, GameObject& mainCamera, GameObject& dialogs,
+                 GameObject& menu) {
     art::RegisterSocialSprites(w.System<ui::UiSystem>().sprites());
     GameServices& services = GameServices::Of(w);
     services.Provide<ISocial>(w.System<ServerSocial>());

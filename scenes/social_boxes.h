@@ -13,7 +13,8 @@ namespace social_scene {
 
 // Builds it all; the share and invite dialogs become the page's shareFBBox and inviteFBBox. The share
 // target is the one the app provided (the desktop's clipboard and browser), or one that says there is none.
-void BuildSocial(World& world, PageMainGame& page, GameObject& mainCamera, GameObject& dialogs, GameObject& menu);
+void BuildSocial(World& world, PageMainGame& page, GameObject& mainCamera, GameObject& dialogs,
+                 GameObject& menu);
 
 }  // namespace social_scene
 }  // namespace qr

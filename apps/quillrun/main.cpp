@@ -9,6 +9,7 @@
 #include "apps/quillrun/saved_data.h"
 #include "apps/quillrun/score_server_setup.h"
 #include "apps/quillrun/screenshot_run.h"
+#include "apps/quillrun/sdl_share_target.h"
 #include "apps/quillrun/sdl_text_events.h"
 #include "engine/app/window_driver.h"
 #include "engine/audio/audio_system.h"
@@ -92,6 +93,9 @@ int main(int argc, char** argv) {
                 };
                 world.System<qr::PointerInput>().SetScreenSize(driver.drawableWidth(),
                                                                driver.drawableHeight());
+                // Shares and invitations go to the desktop's clipboard and browser.
+                qr::SdlShareTarget shareTarget;
+                qr::GameServices::Of(world).Provide<qr::IShareTarget>(shareTarget);
                 qr::RegisterGameScenes(world);
                 world.LoadSceneNow("Loading");
                 driver.Run();

@@ -46,7 +46,8 @@ void MessageFriends::ShowCode() {
 
 void MessageFriends::ButtonInviteClick() {
     Modules::PlayAudioClipFree(Modules::sounds.audioButton, false);
-    if (SocialController* social = socialController.Get()) StartCoroutine(AwaitInvitation(social->SendInvitation()));
+    if (SocialController* social = socialController.Get())
+        StartCoroutine(AwaitInvitation(social->SendInvitation()));
 }
 
 Routine MessageFriends::AwaitInvitation(SocialCallPtr call) {
@@ -57,7 +58,8 @@ Routine MessageFriends::AwaitInvitation(SocialCallPtr call) {
     if (call->Succeeded())
         ShowCode();
     else if (ui::Text* status = textStatus.Get())
-        status->SetText(Modules::GetText(call->outcome == SocialOutcome::refused ? "socialRefused" : "socialFailed"));
+        status->SetText(
+            Modules::GetText(call->outcome == SocialOutcome::refused ? "socialRefused" : "socialFailed"));
 }
 
 void MessageFriends::ButtonAcceptClick() {
@@ -74,7 +76,8 @@ Routine MessageFriends::AwaitAcceptance(SocialCallPtr call) {
     ui::Text* status = textStatus.Get();
     if (!call->Succeeded()) {
         if (status)
-            status->SetText(Modules::GetText(call->outcome == SocialOutcome::refused ? "socialRefused" : "socialFailed"));
+            status->SetText(
+                Modules::GetText(call->outcome == SocialOutcome::refused ? "socialRefused" : "socialFailed"));
         co_return;
     }
     if (status) {

@@ -139,7 +139,8 @@ void MessageProfile::OnDisable() {
 }
 
 void MessageProfile::SetStatus(const std::string& key, const std::string& more) {
-    if (ui::Text* status = textStatus.Get()) status->SetText(key.empty() ? more : Modules::GetText(key) + more);
+    if (ui::Text* status = textStatus.Get())
+        status->SetText(key.empty() ? more : Modules::GetText(key) + more);
 }
 
 }  // namespace qr

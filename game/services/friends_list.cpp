@@ -100,7 +100,8 @@ void FriendsList::SetReply(std::string_view reply) {
         if (position % 2 == 1)
             if (auto* background = item->GetComponent<ui::Image>()) background->color = colorListLine;
         // Another player's name: shown as typed, never read as colour tags.
-        if (auto* name = ComponentOf<ui::Text>(item, "Name")) ShowOutsideText(*name, FirstNameOf(entry.userName));
+        if (auto* name = ComponentOf<ui::Text>(item, "Name"))
+            ShowOutsideText(*name, FirstNameOf(entry.userName));
         if (auto* score = ComponentOf<ui::Text>(item, "Score")) score->SetText(std::to_string(entry.score));
         if (auto* index = ComponentOf<ui::Text>(item, "Index")) index->SetText(std::to_string(position + 1));
         if (shown) FetchAvatar(entry.userId, ComponentOf<ui::Image>(item, "Avatar"));
@@ -113,11 +114,13 @@ void FriendsList::SetReply(std::string_view reply) {
 void FriendsList::FetchAvatar(const std::string& id, Ref<ui::Image> image) {
     const int generation = generation_;
     Ref<FriendsList> self(this);
-    world().System<AvatarPictures>().Fetch(ProfilePictureAddress(id), [self, generation, image](const std::string& sprite) {
-        FriendsList* owner = self.Get();
-        if (!owner || owner->generation_ != generation) return;  // a list already replaced
-        if (ui::Image* picture = image.Get()) picture->sprite = sprite;
-    });
+    world().System<AvatarPictures>().Fetch(ProfilePictureAddress(id),
+                                           [self, generation, image](const std::string& sprite) {
+                                               FriendsList* owner = self.Get();
+                                               if (!owner || owner->generation_ != generation)
+                                                   return;  // a list already replaced
+                                               if (ui::Image* picture = image.Get()) picture->sprite = sprite;
+                                           });
 }
 
 }  // namespace qr

@@ -92,9 +92,9 @@ class Reader {
                 continue;
             }
             if (Peek() == '}') {
-            ++at_;
-            return true;
-        }
+                ++at_;
+                return true;
+            }
             return Failed("',' or '}' expected");
         }
     }
@@ -118,9 +118,9 @@ class Reader {
                 continue;
             }
             if (Peek() == ']') {
-            ++at_;
-            return true;
-        }
+                ++at_;
+                return true;
+            }
             return Failed("',' or ']' expected");
         }
     }

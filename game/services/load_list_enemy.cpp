@@ -4,8 +4,8 @@
 
 #include "engine/core/world.h"
 #include "engine/io/log.h"
-#include "game/services/score_client.h"
 #include "game/services/friends_list.h"
+#include "game/services/score_client.h"
 #include "game/services/score_rows.h"
 #include "game/services/social_scores.h"
 #include "game/state/modules.h"

@@ -66,7 +66,11 @@ std::string CleanProfileName(std::string_view typed, std::size_t maxCharacters) 
     bool space = false;
     for (std::size_t i = 0; i < typed.size() && characters < maxCharacters;) {
         const auto lead = static_cast<unsigned char>(typed[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        const std::size_t length = lead < 0x80         ? 1
+                                   : (lead >> 5) == 6  ? 2
+                                   : (lead >> 4) == 14 ? 3
+                                   : (lead >> 3) == 30 ? 4
+                                                       : 0;
         bool whole = length > 0 && i + length <= typed.size();
         for (std::size_t k = 1; whole && k < length; ++k)
             whole = (static_cast<unsigned char>(typed[i + k]) & 0xC0) == 0x80;

@@ -97,7 +97,8 @@ void SocialController::TakeIdentity(const SocialIdentity& identity, const Image*
         if (shown) {
             social.fbMyAvatar = pictures.Adopt(social.fbLinkAvatar, *shown);
         } else {
-            pictures.Fetch(social.fbLinkAvatar, [](const std::string& sprite) { Modules::social.fbMyAvatar = sprite; });
+            pictures.Fetch(social.fbLinkAvatar,
+                           [](const std::string& sprite) { Modules::social.fbMyAvatar = sprite; });
         }
     }
     if (const int coins = PayInvitationCoins(identity.invitesAccepted); coins > 0)

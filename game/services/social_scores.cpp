@@ -19,7 +19,8 @@ std::vector<SocialScoreEntry> DeserializeScores(std::string_view response) {
         const JsonValue* user = item.Find("user");
         const JsonValue* id = user ? user->Find("id") : nullptr;
         const JsonValue* name = user ? user->Find("name") : nullptr;
-        if (!score || !score->Is(JsonValue::Kind::number) || !id || !id->Is(JsonValue::Kind::string)) continue;
+        if (!score || !score->Is(JsonValue::Kind::number) || !id || !id->Is(JsonValue::Kind::string))
+            continue;
         SocialScoreEntry entry;
         const std::string& digits = score->text;
         const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), entry.score);

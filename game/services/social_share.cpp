@@ -15,7 +15,8 @@ namespace {
 // The detail sentence already ends a sentence in most languages; the joint then needs only a space.
 bool EndsSentence(const std::string& text) {
     for (std::string_view end : {".", "!", "?", "\xE3\x80\x82" /* 。 */, "\xEF\xBC\x81" /* ！ */})
-        if (text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0) return true;
+        if (text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0)
+            return true;
     return false;
 }
 
@@ -32,8 +33,8 @@ ShareContent ShareOfBestScore() {
     share.picture = Modules::links.linkIconGame;
     const std::string detail = Modules::GetText("menuInforDetail");
     const long long best = Mathf::RoundToInt64(static_cast<double>(Modules::profile.totalScore));
-    share.description = detail + (EndsSentence(detail) ? " " : ". ") + Modules::GetText("menuInforStart") + " " +
-                        std::to_string(best) + " " + Modules::GetText("menuInforEnd");
+    share.description = detail + (EndsSentence(detail) ? " " : ". ") + Modules::GetText("menuInforStart") +
+                        " " + std::to_string(best) + " " + Modules::GetText("menuInforEnd");
     return share;
 }
 
@@ -59,8 +60,8 @@ void RewardShareFB(bool shared) {
 }
 
 std::string InvitationText(const std::string& code) {
-    return Modules::GetText("menuMessageInvite") + " " + Modules::GetText("socialYourCode") + " " + code + "\n" +
-           Modules::links.linkChange + Modules::links.linkStoreGame;
+    return Modules::GetText("menuMessageInvite") + " " + Modules::GetText("socialYourCode") + " " + code +
+           "\n" + Modules::links.linkChange + Modules::links.linkStoreGame;
 }
 
 }  // namespace qr

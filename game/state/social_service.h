@@ -18,9 +18,9 @@ namespace qr {
 
 // Who a profile is, as others see it.
 struct SocialIdentity {
-    std::string id;          // the public id (the player's fbID)
-    std::string name;        // as the server cleaned and keeps it
-    std::string pictureUrl;  // the address the server serves the picture at, or "Null"
+    std::string id;           // the public id (the player's fbID)
+    std::string name;         // as the server cleaned and keeps it
+    std::string pictureUrl;   // the address the server serves the picture at, or "Null"
     int invitesAccepted = 0;  // friends this player's invitations brought, all time
 };
 

@@ -122,7 +122,8 @@ class SocialEndToEnd : public ::testing::Test {
         const double until = world->time().timeAsDouble() + gameSeconds;
         const auto deadline = std::chrono::steady_clock::now() + 120s;
         while (!done()) {
-            if (world->time().timeAsDouble() > until || std::chrono::steady_clock::now() > deadline) return false;
+            if (world->time().timeAsDouble() > until || std::chrono::steady_clock::now() > deadline)
+                return false;
             world->Step(1.0f / 60.0f);
         }
         return true;
@@ -218,11 +219,15 @@ TEST_F(SocialEndToEnd, LoginPostFriendsListAndRivalPanelWithTwoProfilesThatInvit
     ASSERT_TRUE(StepUntil([&] { return rivals->statusPost && Modules::social.fbNameEnemy.size() == 2; }, 30));
     EXPECT_EQ(Modules::social.fbNameEnemy, (std::vector<std::string>{"Bao", "Ann"}));
     EXPECT_EQ(Modules::social.fbAvatarEnemy[0], base + bao.publicId() + "/picture?g&width=128&height=128");
-    ASSERT_EQ(scores->Store().FindPlayer(device.device.id).Value()->name, "Ann Lee") << "posted with the name";
+    ASSERT_EQ(scores->Store().FindPlayer(device.device.id).Value()->name, "Ann Lee")
+        << "posted with the name";
     page->ClickPlayGame(true);
     GameObject* panel = page->panelHighScoreNow.Get();
     ASSERT_TRUE(StepUntil(
-        [&] { return Modules::run.statusGame != StatusGame::menu && panel->activeSelf() && TextOf(panel, "TextHighScore") == "BAO"; },
+        [&] {
+            return Modules::run.statusGame != StatusGame::menu && panel->activeSelf() &&
+                   TextOf(panel, "TextHighScore") == "BAO";
+        },
         30))
         << "the panel: " << TextOf(panel, "TextHighScore");
     EXPECT_FLOAT_EQ(Modules::run.totalScoreNow, 5000);

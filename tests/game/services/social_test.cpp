@@ -33,14 +33,15 @@ TEST(SocialScores, TheRepliesEntriesInTheirOrder) {
     EXPECT_EQ(entries[0].userId, "aa");
     EXPECT_EQ(FirstNameOf(entries[0].userName), "Bao") << "a name of three words shows its first";
     EXPECT_EQ(entries[1].userName, "Cy \"C\" \xC3\xA9\xF0\x9F\x98\x80");
-    for (const char* nothing : {"", "null", "{}", R"({"data":{}})", "{\"data\":[", "[1,2]", "{\"data\":[]} x"})
+    for (const char* nothing :
+         {"", "null", "{}", R"({"data":{}})", "{\"data\":[", "[1,2]", "{\"data\":[]} x"})
         EXPECT_TRUE(DeserializeScores(nothing).empty()) << nothing;
 }
 
 TEST(SocialScores, TheJsonReaderIsStrict) {
     std::string error;
-    for (const char* bad : {"{\"a\":1,}", "[01]", "\"\\x\"", "\"\\ud800\"", "{\"a\" 1}", "tru", "1e", "\"a\nb\"",
-                            "[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]"}) {
+    for (const char* bad : {"{\"a\":1,}", "[01]", "\"\\x\"", "\"\\ud800\"", "{\"a\" 1}", "tru", "1e",
+                            "\"a\nb\"", "[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]"}) {
         EXPECT_FALSE(ParseJson(bad, error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }
@@ -169,7 +170,8 @@ TEST_F(SocialControllerTest, TheFriendsListAndTheRivalsComeFromTheFriendsScores)
     services.social.loggedIn = true;
     services.social.identity = {"00000000000000aa", "Ann", "Null", 0};
     services.social.ownScore = 500;
-    services.social.friends = {{"00000000000000bb", "Bao Tran Le", "Null", 0}, {"00000000000000cc", "Cy", "Null", 0}};
+    services.social.friends = {{"00000000000000bb", "Bao Tran Le", "Null", 0},
+                               {"00000000000000cc", "Cy", "Null", 0}};
     services.social.scores = {900, 300};
     Modules::profile.totalScore = 500;
 
