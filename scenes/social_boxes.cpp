@@ -199,7 +199,8 @@ GameObject* BuildInviteBox(World& w, GameObject& dialogs, SocialController& soci
 }
 
 GameObject* BuildProfileBox(World& w, GameObject& dialogs, SocialController& social, PortraitStudio& studio) {
-    GameObject* box = Box(w, dialogs, "ProfileBox", {440, 640});
+    GameObject* box = Box(w, dialogs, "ProfileBox", {460, 700});
+    box->GetComponent<ui::Image>()->color.a = 1;  // it opens over the friends box: nothing shows through
     auto* profile = box->AddComponent<MessageProfile>();
     box->AddComponent<CloseOnBack<MessageProfile>>();
     profile->socialController = &social;
@@ -277,6 +278,9 @@ GameObject* BuildFriendsBox(World& w, GameObject& dialogs, SocialController& soc
                                      Call(friends, &MessageFriends::ButtonAcceptClick));
     ui::Text* status = Label(w, box, "TextStatus", {0, -312}, {420, 36}, 20, Color::White(), 'B');
     friends->textStatus = status;
+    for (const char* part : {"ButtonInvite", "TextCode", "InputCode", "ButtonAccept"})
+        if (Transform* t = box->transform()->Find(part))
+            friends->invitationParts.emplace_back(t->gameObject());
     RebindClose(box, Call(friends, &MessageFriends::ButtonCloseClick));
     return box;
 }

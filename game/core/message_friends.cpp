@@ -9,6 +9,7 @@
 #include "game/state/modules.h"
 #include "game/state/outside_text.h"
 #include "game/state/scene_components.h"
+#include "game/state/social_service.h"
 
 namespace qr {
 
@@ -27,6 +28,10 @@ void MessageFriends::StartShowMessage() {
     Caption(textLogin, "socialLogInFirst");
     Caption(textProfile, "socialProfile");
     if (ui::Text* status = textStatus.Get()) status->SetText("");
+    // Invitations need a profile: without one only the way to the profile box shows.
+    const bool loggedIn = Modules::Service<ISocial>().IsLoggedIn();
+    for (const Ref<GameObject>& part : invitationParts)
+        if (GameObject* o = part.Get()) o->SetActive(loggedIn);
     if (SocialController* social = socialController.Get()) social->FetchPlayerData();
     if (FriendsList* list = friendsList.Get()) list->StartLoad();
     ShowCode();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -28,6 +29,8 @@ class MessageFriends : public Component {
     Ref<GameObject> profileBox;
     Ref<ui::InputField> inputCode;
     Ref<ui::Text> textTitle, textCode, textStatus, textInvite, textAccept, textLogin, textProfile;
+    // The invite button, the code and its field: shown only with a profile.
+    std::vector<Ref<GameObject>> invitationParts;
 
     void StartShowMessage();
     void ButtonInviteClick();

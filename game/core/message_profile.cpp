@@ -13,6 +13,7 @@
 #include "game/services/social_controller.h"
 #include "game/state/modules.h"
 #include "game/state/scene_components.h"
+#include "game/state/social_service.h"
 
 namespace qr {
 
@@ -41,10 +42,11 @@ void MessageProfile::StartShowMessage() {
     Caption(textSave, "socialSave");
     Caption(textUseFile, "socialUseFile");
     if (ui::InputField* name = inputName.Get()) {
-        // The name the player goes by: the profile's, else the race name, never the no-name text.
+        // The profile's name once there is one; before, the field is empty under its hint.
         const std::string& current = Modules::social.fbName;
-        const bool named = current != "Null" && current != Modules::GetText("topNoName");
-        name->SetText(named ? current : Modules::profile.namePlayOnline);
+        const bool named = Modules::Service<ISocial>().IsLoggedIn() && current != "Null" &&
+                           current != Modules::GetText("topNoName");
+        name->SetText(named ? current : std::string());
     }
     SetStatus("");
     ShowPortrait(HeroInUse());

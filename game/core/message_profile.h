@@ -2,7 +2,7 @@
 // portraits rendered by the game, stepped through with the arrows, or a PNG or JPEG file the player names,
 // cut to the 128 x 128 square) and a name typed in its field (cleaned as the profile keeps it). Save logs
 // in through the social controller, which makes or restores the profile; the status line says how it
-// went. The box shows the saved name and the hero in use when it opens.
+// went. The box opens with the profile's name (empty before the first login) and the hero in use.
 #pragma once
 
 #include <string>

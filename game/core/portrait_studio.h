@@ -28,8 +28,8 @@ class PortraitStudio : public Component {
 
     Color background = Color::Hex(0x3F8CFF);
     // Where the camera stands relative to the character's feet, and how it looks.
-    Vec3 cameraPoint{0, 1.45f, -2.3f};
-    Vec3 cameraAngle{8, 0, 0};
+    Vec3 cameraPoint{0, 2.95f, -3.8f};
+    Vec3 cameraAngle{5, 0, 0};
     float fieldOfView = 30;
 
     void Awake() override;
