@@ -39,6 +39,7 @@
 #include "scenes/art/scene_look.h"
 #include "scenes/art/sprite_art.h"
 #include "scenes/art/track_art.h"
+#include "scenes/balloon_ride_scene.h"
 #include "scenes/characters/character_templates.h"
 #include "scenes/characters/prop_looks.h"
 #include "scenes/game_scenes.h"
@@ -148,6 +149,7 @@ void RegisterMainGameTemplates(World& world) {
     dialogs::RegisterLanguageLineTemplate(world);
     missions_scene::RegisterMissionTemplates(world);
     leaderboard_scene::RegisterLeaderboardTemplates(world);
+    balloon_scene::RegisterBalloonTemplates(world);
     world.RegisterPrefab("PanelShowEatItemsLeft", [](GameObject& root) {
         BuildItemPanel(root);
         scene::StyleItemPanel(root, true);
@@ -194,6 +196,7 @@ void RegisterMainGameScene(World& world) {
         if (const TrackContent* content = LoadedTrackContent())
             ConfigureTerrainController(*terrain, *content);
         GameObject* curvedWorld = BuildCameraRig(w, *parentCam, *mainCamera);
+        balloon_scene::ProvideBalloonRide(w, *mainCamera);
         auto* transitions = mainCamera->AddComponent<TransitionStandIn>();
         auto* page = mainCamera->AddComponent<PageMainGame>();
         Ref<PageMainGame> pageRef(page);
@@ -303,6 +306,7 @@ void RegisterMainGameScene(World& world) {
         page->panelCrackGlass = panel("PanelCrackGlass");
         page->panelFakeCity = panel("PanelFakeCity");
         page->panelBGEffectBonus = panel("PanelBGEffectBonus");
+        balloon_scene::BuildBonusEffectPanel(w, *page->panelBGEffectBonus);
         page->panelTextEffectBonus = panel("PanelTextEffectBonus");
         dialogs::BuildBonusRoadBanner(w, *page->panelTextEffectBonus);
         page->panelTextEffectWinLose = panel("PanelTextEffectWinLose");

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "engine/io/log.h"
-#include "game/state/balloon_ride.h"
 #include "game/state/host_calls.h"
 #include "game/state/race_room.h"
 #include "game/state/services.h"
@@ -43,13 +42,6 @@ class RaceRoomNotBuilt final : public IRaceRoom, Placeholder {
     void LeaveRoom() override { Report(); }
 };
 
-class BalloonRideNotBuilt final : public IBalloonRide, Placeholder {
-  public:
-    BalloonRideNotBuilt() : Placeholder(kServiceName) {}
-    void RunFlyBalloon(HeroController&) override { Report(); }
-    void SetDownBonusRoad(HeroController&, int) override { Report(); }
-};
-
 template <class Service, class Stub>
 void ProvideIfMissing(GameServices& services) {
     static_assert(
@@ -64,7 +56,6 @@ void ProvideIfMissing(GameServices& services) {
 void ProvideNotBuiltYetServices(GameServices& services) {
     ProvideIfMissing<IHostCalls, HostCallsNotBuilt>(services);
     ProvideIfMissing<IRaceRoom, RaceRoomNotBuilt>(services);
-    ProvideIfMissing<IBalloonRide, BalloonRideNotBuilt>(services);
 }
 
 }  // namespace qr

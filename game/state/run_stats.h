@@ -4,7 +4,9 @@
 //
 // Call points: ColliderObjectSlowSpeed → Stumble(); ColliderWithBarrier → Crash(typeDie) (after its early
 // returns, where the state becomes over); a pickup taken by the hero → PickUp(typeItem) (every kind but
-// coin; coins are Modules::run.coinPlayer); RunEnd::HandleReborn on success → Revival().
+// coin; coins are Modules::run.coinPlayer); RunEnd::HandleReborn on success → Revival(); the balloon ride
+// and the bonus road → EnterScene(index) at every scene swap (the scene left first, the first time) and
+// BonusPrize(kind, amount) when the prize box pays.
 #pragma once
 
 #include <array>
@@ -23,6 +25,16 @@ struct RunStatsCounters {
     std::array<int, kCrashKinds> crashes{};  // by TypeFalling
     std::array<int, kItemKinds> pickups{};   // by TypeItems
     int revivals = 0;
+    // The track scenes entered by the balloon and the bonus road, by index, in order (the first is the
+    // scene the first swap left); at most kScenesKept, later ones counted only in sceneSwaps.
+    static constexpr std::size_t kScenesKept = 32;
+    std::array<int, kScenesKept> scenes{};
+    int sceneCount = 0;
+    int sceneSwaps = 0;
+    // What the prize boxes paid: coins... score boosters by reward kind (0 to 4), in amounts.
+    static constexpr std::size_t kRewardKinds = 5;
+    std::array<int, kRewardKinds> prizes{};
+    int prizeBoxes = 0;
     // Bumped by every call, so a reader can tell whether anything was reported since it last looked.
     int reports = 0;
 };
@@ -47,6 +59,20 @@ struct RunStats {
     }
     static void Revival() {
         ++counters.revivals;
+        ++counters.reports;
+    }
+    static void EnterScene(int index, int leaving) {
+        if (counters.sceneCount == 0 && leaving >= 0)
+            counters.scenes[static_cast<std::size_t>(counters.sceneCount++)] = leaving;
+        if (static_cast<std::size_t>(counters.sceneCount) < RunStatsCounters::kScenesKept)
+            counters.scenes[static_cast<std::size_t>(counters.sceneCount++)] = index;
+        ++counters.sceneSwaps;
+        ++counters.reports;
+    }
+    static void BonusPrize(int kind, int amount) {
+        if (kind >= 0 && static_cast<std::size_t>(kind) < RunStatsCounters::kRewardKinds)
+            counters.prizes[static_cast<std::size_t>(kind)] += amount;
+        ++counters.prizeBoxes;
         ++counters.reports;
     }
     static void Clear() { counters = RunStatsCounters{}; }

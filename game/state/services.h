@@ -51,10 +51,9 @@ using GameServiceList = ServiceList<IFollowCamera, IRunEnd, ITexts, IMissions, I
 
 // The services that are placeholders today (by kServiceName). The list only shrinks: a feature that lands
 // provides its real service and leaves the list (and not_built_yet.cpp).
-inline constexpr std::array<std::string_view, 3> kNotBuiltYet{
+inline constexpr std::array<std::string_view, 2> kNotBuiltYet{
     "host calls",
     "race room",
-    "balloon ride",
 };
 
 class GameServices : public WorldSystem {

@@ -47,6 +47,9 @@ void AddHeroController(GameObject& root) {
     hero->speedJumpJumper = 10;
     hero->speedJumpCable = 8;
     hero->speedJumpBonus = 8;
+    // The balloon climbs to its 100 units at 30/s and stays up there 1.5 s while the scene changes below.
+    hero->speedBalloonFly = 15;
+    hero->timeFlying = 1.5f;
 }
 
 }  // namespace qr

@@ -305,7 +305,7 @@ GameObject* CreatePoolOthers(World& world, int flyingCoins) {
             pool.emplace_back(effect);
         }
     };
-    effects("ParCoins", spawner->listParCoins, 6);
+    effects("ParCoins", spawner->listParCoins, HighItemsController::kCoinEffects);
     effects("ParEatCoins", spawner->listParEatCoins, 8);
     effects("ParEatItems", spawner->listParEatItems, 3);
     world.DontDestroyOnLoad(others);

@@ -33,6 +33,11 @@ struct FakeFollowCamera : IFollowCamera {
     void SetTimeFollow(float seconds) override { timeFollow = seconds; }
     void SetObjectFollow(GameObject* target) override { followed = target; }
     void PitchDown(float degrees) override { pitchedDown += degrees; }
+    Vec3 deltaPoint;
+    int pointAngles = 0;
+    void UpdateDeltaPoint(Vec3 addMore) override { deltaPoint += addMore; }
+    void ResetDeltaPoint() override { deltaPoint = Vec3::Zero(); }
+    void SetPointAngle(Vec3, Vec3, float, float) override { ++pointAngles; }
 };
 
 struct FakeRunEnd : IRunEnd {
@@ -108,9 +113,21 @@ struct FakeRaceRoom : IRaceRoom {
 };
 
 struct FakeBalloonRide : IBalloonRide {
-    int steps = 0;
+    int steps = 0, balloonsTaken = 0, balloons = 0, flights = 0, landings = 0, roads = 0, holds = 0,
+        boxes = 0;
+    bool roadBegun = false;  // what HoldAtBonusTop answers
     std::vector<int> downs;
+    void TakeBalloon(HeroController&, GameObject&) override { ++balloonsTaken; }
+    void StartBalloon(HeroController&, float) override { ++balloons; }
+    void FlyBalloon(HeroController&) override { ++flights; }
     void RunFlyBalloon(HeroController&) override { ++steps; }
+    void LandBalloon(HeroController&, GameObject&) override { ++landings; }
+    void StartBonusRoad(HeroController&, float) override { ++roads; }
+    bool HoldAtBonusTop(HeroController&) override {
+        ++holds;
+        return roadBegun;
+    }
+    void OpenBonusBox(HeroController&) override { ++boxes; }
     void SetDownBonusRoad(HeroController&, int typeDown) override { downs.push_back(typeDown); }
 };
 
