@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 
+#include "apps/quillrun/run_summary.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "game/automation/autoplay_bot.h"
@@ -75,8 +76,8 @@ std::string AutoplayRunJson(const AutoplayRunRecord& run) {
     }
     // Ends of play nobody reported a kind for (leaving the world, or a crash path without the report).
     w.Add(",\"other\":%d}", std::max(0, run.crashesSeen - reported));
-    w.Add(",\"revivals\":%d}", std::max(c.revivals, run.revivalsSeen));
-    return w.str();
+    w.Add(",\"revivals\":%d", std::max(c.revivals, run.revivalsSeen));
+    return w.str() + RideSummaryJson(c) + "}";
 }
 
 AutoplaySession::AutoplaySession(World& world, std::uint64_t seed) : world_(world), seed_(seed) {}

@@ -3,6 +3,7 @@
 #include "engine/anim/animation.h"  // the chaser header uses its clip player type
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/blob_shadow.h"
@@ -36,11 +37,22 @@ void PlayMusic(const AudioClipHandle& clip) {
         Modules::PlayAudioClipLoop(clip, terrain->transform());
 }
 
-void ShowPanel(bool shown, const char* trigger) {
+void OpenPanel() {
     GameObject* panel = Modules::scene.panelBGEffectBonus.Get();
     if (!panel) return;
-    if (shown) panel->SetActive(true);
-    if (panel->activeInHierarchy()) FireTrigger(*panel, trigger);
+    panel->SetActive(true);
+    if (panel->GetComponent<Animator>()) FireTrigger(*panel, "TriOpen");
+}
+
+// `covered`: the panel reached its covered state, so it fades out and hides itself at the end; a panel that
+// never got there (its animation is broken or missing) is hidden at once, or the track would wait for it.
+void ClosePanel(bool covered) {
+    GameObject* panel = Modules::scene.panelBGEffectBonus.Get();
+    if (!panel || !panel->activeInHierarchy()) return;
+    if (covered && panel->GetComponent<Animator>())
+        FireTrigger(*panel, "TriClose");
+    else
+        panel->SetActive(false);
 }
 
 }  // namespace
@@ -252,8 +264,8 @@ void BalloonRide::StartBonusRoad(HeroController& hero, float pointXItems) {
 bool BalloonRide::HoldAtBonusTop(HeroController& hero) {
     const Vec3 p = hero.transform()->position();
     if (!hero.hideMeshBonus) {
-        const bool waitedLong = time().timeAsDouble() - coverAskedAt_ >= kMaxCoverWait;
-        if (PanelCovers() || waitedLong) {
+        const bool covered = PanelCovers();
+        if (covered || time().timeAsDouble() - coverAskedAt_ >= kMaxCoverWait) {
             // Behind the covered screen: the hero is hidden in the middle lane and the road is laid.
             hero.hideMeshBonus = true;
             ShowHero(hero, false);
@@ -264,7 +276,7 @@ bool BalloonRide::HoldAtBonusTop(HeroController& hero) {
             if (TerrainController* terrain = Terrain()) SwapScene(*terrain, true);
             Camera().SetPointAngle(kRoadViewPoint, kRoadViewAngle, Modules::tuning.timeShowChest, 1);
             PlayMusic(Modules::sounds.audioRoadBonus);
-            ShowPanel(false, "TriClose");
+            ClosePanel(covered);
         }
     }
     const Vec3 held = hero.transform()->position();
@@ -286,11 +298,15 @@ bool BalloonRide::HoldAtBonusTop(HeroController& hero) {
 void BalloonRide::OpenBonusBox(HeroController& hero) {
     if (!Modules::run.useBonus) return;
     Modules::PlayAudioClipFree(Modules::sounds.audioEatBonusBox, false);
-    const int kind = random().Range(1, 5);  // 1 to 4, each a quarter
+    const int kind = DrawPrizeKind(random());
     const int amount = kPrizeAmounts[kind];
     Modules::Service<IRunEnd>().BonusMissionsChallenge(kind, "", amount, Vec3::Zero());
     RunStats::BonusPrize(kind, amount);
     SetDownBonusRoad(hero, 2);
+}
+
+int BalloonRide::DrawPrizeKind(Random& random) {
+    return random.Range(1, 5);  // the upper bound is left out: 1 to 4
 }
 
 void BalloonRide::SetDownBonusRoad(HeroController& hero, int typeDown) {
@@ -308,7 +324,7 @@ void BalloonRide::SetDownBonusRoad(HeroController& hero, int typeDown) {
             hero.CallAniNew(hero.aniIdleMenu, TypeAniRun::idleMenu, true, 1, 0, 1);
             break;
     }
-    ShowPanel(true, "TriOpen");
+    OpenPanel();
     leaving_ = &hero;
     coverAskedAt_ = time().timeAsDouble();
     CancelInvoke(&BalloonRide::CheckEffectBonusDone);
@@ -322,7 +338,8 @@ void BalloonRide::CheckEffectBonusDone() {
         leaving_ = nullptr;
         return;
     }
-    if (!PanelCovers() && time().timeAsDouble() - coverAskedAt_ < kMaxCoverWait) {
+    const bool covered = PanelCovers();
+    if (!covered && time().timeAsDouble() - coverAskedAt_ < kMaxCoverWait) {
         Invoke(&BalloonRide::CheckEffectBonusDone, 0.1f);
         return;
     }
@@ -349,7 +366,7 @@ void BalloonRide::CheckEffectBonusDone() {
     if (TerrainController* terrain = Terrain()) SwapScene(*terrain, false);
     Modules::run.runAffterDownBonus = true;
     PlayMusic(Modules::sounds.audioBackgrond);
-    ShowPanel(false, "TriClose");
+    ClosePanel(covered);
     Modules::run.statusGame = StatusGame::play;
     hero->overBonusRoad = false;
 }

@@ -28,6 +28,7 @@
 
 namespace qr {
 
+class Random;
 class TerrainController;
 
 class BalloonRide : public Component, public IBalloonRide {
@@ -65,6 +66,8 @@ class BalloonRide : public Component, public IBalloonRide {
     void OpenBonusBox(HeroController& hero) override;
     void SetDownBonusRoad(HeroController& hero, int typeDown) override;
 
+    // The prize box's reward kind, 1 to 4, each with a quarter's chance.
+    static int DrawPrizeKind(Random& random);
     // The balloon's drop (the top has been held for timeFlying).
     void SetFallBalloon(HeroController& hero);
     // The delayed step of the way off the bonus road: back to a normal scene once the screen is covered.
