@@ -28,13 +28,24 @@ void MessageFriends::StartShowMessage() {
     Caption(textLogin, "socialLogInFirst");
     Caption(textProfile, "socialProfile");
     if (ui::Text* status = textStatus.Get()) status->SetText("");
-    // Invitations need a profile: without one only the way to the profile box shows.
-    const bool loggedIn = Modules::Service<ISocial>().IsLoggedIn();
-    for (const Ref<GameObject>& part : invitationParts)
-        if (GameObject* o = part.Get()) o->SetActive(loggedIn);
+    ShowInvitations(Modules::Service<ISocial>().IsLoggedIn());
     if (SocialController* social = socialController.Get()) social->FetchPlayerData();
     if (FriendsList* list = friendsList.Get()) list->StartLoad();
     ShowCode();
+}
+
+void MessageFriends::ShowInvitations(bool loggedIn) {
+    // Invitations need a profile: without one only the way to the profile box shows.
+    shownLoggedIn_ = loggedIn;
+    for (const Ref<GameObject>& part : invitationParts)
+        if (GameObject* o = part.Get()) o->SetActive(loggedIn);
+}
+
+void MessageFriends::Update() {
+    const bool loggedIn = Modules::Service<ISocial>().IsLoggedIn();
+    if (loggedIn == shownLoggedIn_) return;
+    ShowInvitations(loggedIn);
+    if (FriendsList* list = friendsList.Get()) list->StartLoad();
 }
 
 void MessageFriends::ShowCode() {

@@ -37,11 +37,16 @@ class MessageFriends : public Component {
     void ButtonAcceptClick();
     void ButtonProfileClick();
     void ButtonCloseClick();
+    // A login made from the profile box over this box shows the invitations and the list at once.
+    void Update() override;
 
   private:
+    void ShowInvitations(bool loggedIn);
     void ShowCode();
     Routine AwaitInvitation(SocialCallPtr call);
     Routine AwaitAcceptance(SocialCallPtr call);
+
+    bool shownLoggedIn_ = false;
 };
 
 }  // namespace qr
