@@ -85,7 +85,8 @@ class Reader {
             SkipSpace();
             JsonValue value;
             if (!Value(value, depth + 1)) return false;
-            out.members.emplace_back(std::move(key), std::move(value));
+            out.keys.push_back(std::move(key));
+            out.values.push_back(std::move(value));
             SkipSpace();
             if (Peek() == ',') {
                 ++at_;
@@ -254,8 +255,8 @@ class Reader {
 
 const JsonValue* JsonValue::Find(std::string_view key) const {
     if (kind != Kind::object) return nullptr;
-    for (const auto& [name, value] : members)
-        if (name == key) return &value;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == key) return &values[i];
     return nullptr;
 }
 

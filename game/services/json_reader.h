@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace qr {
@@ -16,9 +15,12 @@ struct JsonValue {
     enum class Kind { null, boolean, number, string, array, object };
     Kind kind = Kind::null;
     bool boolean = false;
-    std::string text;  // a string's value, or a number's literal text
-    std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members;  // in the order written
+    std::string text;              // a string's value, or a number's literal text
+    std::vector<JsonValue> items;  // an array's values
+    // An object's members in the order written: keys[i] names values[i]. (Two lists, since a value holding
+    // pairs of its own incomplete type is not portable.)
+    std::vector<std::string> keys;
+    std::vector<JsonValue> values;
 
     bool Is(Kind k) const { return kind == k; }
     // The member named `key` of an object (the first, if written twice); null for anything else.

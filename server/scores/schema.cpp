@@ -32,7 +32,8 @@ CREATE INDEX players_by_wins ON players (wins DESC, wins_at, id_user)
 
 // 2: social profiles (held by a device through a key whose hash is kept), invitation codes and friends.
 // A profile's picture is the server's own PNG of it, in base 64 text, so one schema and one text
-// parameter path serve both backends. Friendships are kept both ways, one row per direction.
+// parameter path serve both backends; picture_path is the address it is served at ('' without one), kept
+// apart so the lists never read the picture itself. Friendships are kept both ways, one row per direction.
 constexpr std::string_view kMigration2 = R"(
 CREATE TABLE profiles (
     id_user           TEXT PRIMARY KEY,
@@ -40,6 +41,7 @@ CREATE TABLE profiles (
     key_hash          TEXT NOT NULL,
     name              TEXT NOT NULL,
     picture           TEXT NOT NULL,
+    picture_path      TEXT NOT NULL,
     invites_accepted  BIGINT NOT NULL DEFAULT 0,
     created_at        BIGINT NOT NULL,
     updated_at        BIGINT NOT NULL
@@ -102,14 +104,23 @@ ON CONFLICT (id_user) DO UPDATE SET
     posts = players.posts + 1,
     updated_at = excluded.updated_at)";
 
+// A player with a social profile is listed by the profile's name and, once it has one, its picture
+// (whatever the last post carried: a post made before the game had fetched its profile must not hide them).
+#define QR_LISTED                        \
+    "SELECT COALESCE(pr.name, p.name), " \
+    "CASE WHEN pr.picture_path IS NULL OR pr.picture_path = '' THEN p.avatar ELSE pr.picture_path END, "
+#define QR_LISTED_FROM " FROM players p LEFT JOIN profiles pr ON pr.id_user = p.id_user "
 const std::string_view kTopScores =
-    "SELECT name, avatar, best_score FROM players ORDER BY best_score DESC, best_at, id_user LIMIT $1";
+    QR_LISTED "p.best_score" QR_LISTED_FROM "ORDER BY p.best_score DESC, p.best_at, p.id_user LIMIT $1";
 const std::string_view kTopScoresInCountry =
-    "SELECT name, avatar, best_score FROM players WHERE country = $1 "
-    "ORDER BY best_score DESC, best_at, id_user LIMIT $2";
-const std::string_view kTopWins =
-    "SELECT name, avatar, wins FROM players WHERE wins + losses + fails > 0 "
-    "ORDER BY wins DESC, wins_at, id_user LIMIT $1";
+    QR_LISTED "p.best_score" QR_LISTED_FROM
+              "WHERE p.country = $1 "
+              "ORDER BY p.best_score DESC, p.best_at, p.id_user LIMIT $2";
+const std::string_view kTopWins = QR_LISTED "p.wins" QR_LISTED_FROM
+                                            "WHERE p.wins + p.losses + p.fails > 0 "
+                                            "ORDER BY p.wins DESC, p.wins_at, p.id_user LIMIT $1";
+#undef QR_LISTED
+#undef QR_LISTED_FROM
 const std::string_view kFindPlayer =
     "SELECT id_user, name, avatar, country, best_score, wins, losses, fails, posts FROM players "
     "WHERE id_user = $1";
@@ -121,17 +132,15 @@ const std::string_view kPlayerCount = "SELECT COUNT(*) FROM players";
 const std::string_view kFindProfile =
     "SELECT public_id, key_hash, name, CASE WHEN picture = '' THEN 0 ELSE 1 END, invites_accepted "
     "FROM profiles WHERE id_user = $1";
-// $1 id, $2 public id, $3 key hash, $4 name, $5 picture, $6 now.
+// $1 id, $2 public id, $3 key hash, $4 name, $5 picture, $6 its path, $7 now.
 const std::string_view kInsertProfile =
-    "INSERT INTO profiles (id_user, public_id, key_hash, name, picture, invites_accepted, created_at, "
-    "updated_at) VALUES ($1, $2, $3, $4, $5, 0, $6, $6)";
+    "INSERT INTO profiles (id_user, public_id, key_hash, name, picture, picture_path, invites_accepted, "
+    "created_at, updated_at) VALUES ($1, $2, $3, $4, $5, $6, 0, $7, $7)";
 const std::string_view kUpdateProfileName =
     "UPDATE profiles SET name = $2, updated_at = $3 WHERE id_user = $1";
+// $1 id, $2 picture, $3 its path, $4 now.
 const std::string_view kUpdateProfilePicture =
-    "UPDATE profiles SET picture = $2, updated_at = $3 WHERE id_user = $1";
-// The lists show the profile's name, and its picture once it has one, before the next score post.
-const std::string_view kShowNameInLists = "UPDATE players SET name = $2 WHERE id_user = $1";
-const std::string_view kShowPictureInLists = "UPDATE players SET avatar = $2 WHERE id_user = $1";
+    "UPDATE profiles SET picture = $2, picture_path = $3, updated_at = $4 WHERE id_user = $1";
 const std::string_view kProfilePicture = "SELECT picture FROM profiles WHERE public_id = $1";
 
 const std::string_view kCountInvitationsSince =

@@ -33,8 +33,6 @@ extern const std::string_view kFindProfile;
 extern const std::string_view kInsertProfile;
 extern const std::string_view kUpdateProfileName;
 extern const std::string_view kUpdateProfilePicture;
-extern const std::string_view kShowNameInLists;
-extern const std::string_view kShowPictureInLists;
 extern const std::string_view kProfilePicture;
 extern const std::string_view kCountInvitationsSince;
 extern const std::string_view kInsertInvitation;

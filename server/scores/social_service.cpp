@@ -187,8 +187,9 @@ HttpReply SocialService::LogIn(const FormBody& form) {
             auto key = NewProfileKey();
             auto publicId = NewPublicId();
             if (!key || !publicId) return Status::Failure(key ? publicId.Error() : key.Error());
-            auto inserted = db.Run(sql::kInsertProfile, {caller->idUser, publicId.Value(),
-                                                         HashProfileKey(key.Value()), name, *picture, now});
+            auto inserted =
+                db.Run(sql::kInsertProfile, {caller->idUser, publicId.Value(), HashProfileKey(key.Value()),
+                                             name, *picture, PicturePath(publicId.Value()), now});
             if (!inserted) return Status::Failure(inserted.Error());
             newKey = key.Value();
             profile.publicId = publicId.Value();
@@ -199,20 +200,13 @@ HttpReply SocialService::LogIn(const FormBody& form) {
             auto renamed = db.Run(sql::kUpdateProfileName, {caller->idUser, name, now});
             if (!renamed) return Status::Failure(renamed.Error());
             if (picture) {
-                auto pictured = db.Run(sql::kUpdateProfilePicture, {caller->idUser, *picture, now});
+                auto pictured = db.Run(sql::kUpdateProfilePicture,
+                                       {caller->idUser, *picture, PicturePath(profile.publicId), now});
                 if (!pictured) return Status::Failure(pictured.Error());
             }
         }
         profile.name = name;
         profile.hasPicture = profile.hasPicture || picture.has_value();
-        // The lists show the new name and picture at once, not only after the next score post.
-        auto listName = db.Run(sql::kShowNameInLists, {caller->idUser, name});
-        if (!listName) return Status::Failure(listName.Error());
-        if (profile.hasPicture) {
-            auto listPicture =
-                db.Run(sql::kShowPictureInLists, {caller->idUser, PicturePath(profile.publicId)});
-            if (!listPicture) return Status::Failure(listPicture.Error());
-        }
         return {};
     });
     return AfterTransaction(done, refusal,

@@ -238,9 +238,16 @@ TEST_P(SocialEndpointsTest, FriendsScoresAreTheGamesJsonAndListsShowThePictures)
     EXPECT_EQ(client_->World().text, "Ann;" + server_->BaseUrl() + ann.publicId + "/picture;1520");
     EXPECT_EQ(database_->QueryOne("SELECT avatar FROM players WHERE id_user = 'dev-ann'"),
               "/" + ann.publicId + "/picture");
-    // A login renames the player in the lists at once.
+    // A login renames the player in the lists at once; a post made before the game had its profile (no name,
+    // no picture) hides neither.
     ASSERT_EQ(LogIn("dev-ann", ann.key, "Annie", "").status, 200);
     EXPECT_EQ(client_->World().text, "Annie;" + server_->BaseUrl() + ann.publicId + "/picture;1520");
+    ASSERT_EQ(client_->PostScore("dev-ann", 1600, "No name").text, "Done");
+    EXPECT_EQ(client_->Country("US").text, "Annie;" + server_->BaseUrl() + ann.publicId + "/picture;1600");
+    ASSERT_EQ(client_->PostScore("dev-cat", 10, "Cat").text, "Done");
+    EXPECT_EQ(client_->World(3).text,
+              "Annie;" + server_->BaseUrl() + ann.publicId + "/picture;1600\nCat;Null;10")
+        << "players without a profile are listed as they posted";
 }
 
 TEST_P(SocialEndpointsTest, OnlyTheLoginTakesALargeBody) {
