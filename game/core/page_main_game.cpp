@@ -738,8 +738,9 @@ bool PageMainGame::CheckNoMessageShow() const {
     for (const Ref<GameObject>* box :
          {&mesSetting, &mesPauseGame, &mesSaveMeBox, &mesNotEnoughKey, &getSkisBox, &getKeysBox, &missionsBox,
           &challengeBox, &listLanguageBox, &mesCountTime, &rateBox, &shareFBBox, &inviteFBBox, &networkBox,
-          &roomBox, &findOpponentsBox, &bonusFirstBox, &resultOnlineBox, &profileBox, &friendsBox})
+          &roomBox, &findOpponentsBox, &bonusFirstBox, &resultOnlineBox})
         if (IsShown(*box)) return false;
+    if (IsShown(profileBox) || IsShown(friendsBox)) return false;
     return true;
 }
 

@@ -28,7 +28,7 @@ struct JsonValue {
 };
 
 struct JsonLimits {
-    std::size_t maxBytes = 256 * 1024;
+    std::size_t maxBytes = std::size_t{256} * 1024;
     int maxDepth = 16;
 };
 

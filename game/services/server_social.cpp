@@ -89,7 +89,7 @@ WebForm ServerSocial::SignedForm() {
     return form;
 }
 
-SocialCallPtr ServerSocial::Send(Kind kind, const std::string& address, WebForm form) {
+SocialCallPtr ServerSocial::Send(Kind kind, const std::string& address, const WebForm& form) {
     if (Modules::links.scoreServer.empty()) return Finished(SocialOutcome::failed, "no score server");
     if (DeviceInfo::Current().DeviceUniqueIdentifier() == "Null")
         return Finished(SocialOutcome::failed, "no device id");
@@ -102,7 +102,7 @@ SocialCallPtr ServerSocial::LogIn(const SocialLogin& login) {
     WebForm form = SignedForm();
     form.Add("name", login.name);
     if (!login.picture.empty()) form.Add("picture", EncodeBase64(login.picture));
-    return Send(Kind::login, Modules::links.linkSocialLogin, std::move(form));
+    return Send(Kind::login, Modules::links.linkSocialLogin, form);
 }
 
 SocialCallPtr ServerSocial::FetchPlayer() {
@@ -114,7 +114,7 @@ SocialCallPtr ServerSocial::GetScores(int limit) {
     if (!IsLoggedIn()) return Finished(SocialOutcome::refused, "not logged in");
     WebForm form = SignedForm();
     form.Add("limit", static_cast<long long>(limit));
-    return Send(Kind::scores, Modules::links.linkSocialScores, std::move(form));
+    return Send(Kind::scores, Modules::links.linkSocialScores, form);
 }
 
 SocialCallPtr ServerSocial::CreateInvitation() {
@@ -126,7 +126,7 @@ SocialCallPtr ServerSocial::AcceptInvitation(std::string_view code) {
     if (!IsLoggedIn()) return Finished(SocialOutcome::refused, "not logged in");
     WebForm form = SignedForm();
     form.Add("code", std::string(code));
-    return Send(Kind::accept, Modules::links.linkSocialAccept, std::move(form));
+    return Send(Kind::accept, Modules::links.linkSocialAccept, form);
 }
 
 void ServerSocial::BeginFrame() {

@@ -47,7 +47,7 @@ class ServerSocial : public WorldSystem, public ISocial {
         SocialCallPtr call;
     };
 
-    SocialCallPtr Send(Kind kind, const std::string& address, WebForm form);
+    SocialCallPtr Send(Kind kind, const std::string& address, const WebForm& form);
     // The form every call but the first login carries: the device and the profile's key.
     static WebForm SignedForm();
     void Finish(Exchange& exchange);

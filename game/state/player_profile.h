@@ -27,10 +27,6 @@ struct PlayerProfile {
     int levelUpgradeCable = 0;
     int levelUpgradeSkis = 0;
     std::string bonusFacebook = "No";  // "Yes" once the social log-in reward was paid
-    // The key of this device's social profile, handed over by its first login ("" until then). The score
-    // server keeps only its hash; the key stays in the player's own data folder like the rest of the game.
-    std::string socialKey;
-    int invitesPaid = 0;               // friends brought by invitations whose coins were paid
     int coinMaxInvite = 5000;          // invite coins still obtainable today
     int clickRate = 0;                 // 1 once the rating page was opened
     std::string gameGuide = "YES";     // "YES" while the swipe tutorial is still to be played
@@ -53,6 +49,11 @@ struct PlayerProfile {
     // The country score posts carry and the country list asks for ("CodeCountry"); "" until one is chosen.
     std::string codeCountry;
     int totalUseGame = 0;  // launches, at most 1000
+    // The key of this device's social profile, handed over by its first login ("" until then). The score
+    // server keeps only its hash; the key stays in the player's own data folder like the rest of the game.
+    std::string socialKey;
+    // Friends brought by the player's invitations whose coins have been paid.
+    int invitesPaid = 0;
 };
 
 }  // namespace qr

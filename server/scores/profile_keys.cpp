@@ -72,7 +72,7 @@ Result<std::string> NewInvitationCode() {
 }
 
 std::string HashProfileKey(std::string_view key) {
-    sha256_ctx context;
+    sha256_ctx context{};
     sha256_init(&context);
     sha256_update(&context, key.size(), reinterpret_cast<const std::uint8_t*>(key.data()));
     std::array<std::uint8_t, SHA256_DIGEST_SIZE> digest{};

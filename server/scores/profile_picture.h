@@ -15,7 +15,7 @@ namespace qr::server {
 inline constexpr int kProfilePictureSide = 128;
 // A 128 x 128 picture is at most 64 KiB of pixels; its file, even stored without compression, is
 // below this.
-inline constexpr std::size_t kMaxPictureFileBytes = 96 * 1024;
+inline constexpr std::size_t kMaxPictureFileBytes = std::size_t{96} * 1024;
 
 // The PNG the server stores for an uploaded picture (base 64 of PNG or JPEG bytes), or the reason it is
 // refused.

@@ -90,7 +90,7 @@ void ScoreService::Handle(HttpRequest request, ReplySink reply) {
         return;
     }
     if (SocialService::IsFormPath(path)) {
-        Social(request, std::move(reply));
+        Social(request, reply);
         return;
     }
     if (!IsFormEndpoint(path)) {
@@ -119,7 +119,7 @@ void ScoreService::Handle(HttpRequest request, ReplySink reply) {
     reply(List(request, form.Value()));
 }
 
-void ScoreService::Social(const HttpRequest& request, ReplySink reply) {
+void ScoreService::Social(const HttpRequest& request, const ReplySink& reply) {
     if (request.method != "POST") {
         HttpReply refused = Refused(405, "use POST with a form");
         refused.headers.emplace_back("Allow", "POST");

@@ -63,7 +63,7 @@ class ScoreService final : public HttpHandler {
     void Post(const FormBody& form, ReplySink reply);
     HttpReply List(const HttpRequest& request, const FormBody& form);
     HttpReply Promotion(const HttpRequest& request) const;
-    void Social(const HttpRequest& request, ReplySink reply);
+    void Social(const HttpRequest& request, const ReplySink& reply);
     std::chrono::system_clock::time_point Now() const;
 
     ScoreStore& store_;

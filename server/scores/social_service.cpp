@@ -240,7 +240,8 @@ HttpReply SocialService::Invite(const FormBody& form) {
         ProfileRow profile;
         if (Status status = Authenticate(db, *caller, refusal, profile); !status) return status;
         const std::int64_t now = NowSeconds();
-        auto today = db.Run(sql::kCountInvitationsSince, {caller->idUser, std::to_string(now - 24 * 3600)});
+        auto today = db.Run(sql::kCountInvitationsSince,
+                            {caller->idUser, std::to_string(now - std::int64_t{24} * 3600)});
         if (!today) return Status::Failure(today.Error());
         auto count = ParseWholeNumber(today->Empty() ? "0" : today->At(0, 0), 0, INT64_MAX);
         if (count && count.Value() >= settings_.invitationsPerDay)

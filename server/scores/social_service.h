@@ -35,7 +35,7 @@ namespace qr::server {
 
 struct SocialSettings {
     // The login form carries the picture: larger than the other forms, still bounded.
-    FormLimits loginForm{256 * 1024, 16};
+    FormLimits loginForm{std::size_t{256} * 1024, 16};
     // How many players may accept one invitation.
     int invitationUses = 100;
     // Invitations one player may make in a day.
