@@ -47,6 +47,7 @@
 #include "scenes/art/scene_look.h"
 #include "scenes/art/sprite_art.h"
 #include "scenes/art/track_art.h"
+#include "scenes/balloon_ride_scene.h"
 #include "scenes/characters/character_templates.h"
 #include "scenes/characters/prop_looks.h"
 #include "scenes/game_scenes.h"
@@ -59,6 +60,7 @@
 #include "scenes/pages/pages.h"
 #include "scenes/race/race_scene.h"
 #include "scenes/scene_services.h"
+#include "scenes/social_boxes.h"
 #include "scenes/stand_ins.h"
 #include "scenes/touch_area.h"
 #include "scenes/track/track_templates.h"
@@ -162,6 +164,7 @@ void RegisterMainGameTemplates(World& world) {
     dialogs::RegisterLanguageLineTemplate(world);
     missions_scene::RegisterMissionTemplates(world);
     leaderboard_scene::RegisterLeaderboardTemplates(world);
+    balloon_scene::RegisterBalloonTemplates(world);
     world.RegisterPrefab("PanelShowEatItemsLeft", [](GameObject& root) {
         BuildItemPanel(root);
         scene::StyleItemPanel(root, true);
@@ -224,6 +227,7 @@ void RegisterMainGameScene(World& world) {
         if (const TrackContent* content = LoadedTrackContent())
             ConfigureTerrainController(*terrain, *content);
         GameObject* curvedWorld = BuildCameraRig(w, *parentCam, *mainCamera);
+        balloon_scene::ProvideBalloonRide(w, *mainCamera);
         auto* transitions = mainCamera->AddComponent<TransitionStandIn>();
         auto* page = mainCamera->AddComponent<PageMainGame>();
         Ref<PageMainGame> pageRef(page);
@@ -358,6 +362,7 @@ void RegisterMainGameScene(World& world) {
         page->panelCrackGlass = panel("PanelCrackGlass");
         page->panelFakeCity = panel("PanelFakeCity");
         page->panelBGEffectBonus = panel("PanelBGEffectBonus");
+        balloon_scene::BuildBonusEffectPanel(w, *page->panelBGEffectBonus);
         page->panelTextEffectBonus = panel("PanelTextEffectBonus");
         dialogs::BuildBonusRoadBanner(w, *page->panelTextEffectBonus);
         page->panelTextEffectWinLose = panel("PanelTextEffectWinLose");
@@ -394,8 +399,8 @@ void RegisterMainGameScene(World& world) {
         page->getKeysBox = pages::BuildCooldownBox(w, dialogs, false, page->textTotalKeys.Get());
         missions_scene::BuildMissionsAndChallenges(w, *page, *mainCamera, *dialogs);
         page->rateBox = pages::BuildRateBox(w, dialogs);
-        page->shareFBBox = pages::BuildShareBox(w, dialogs);
-        page->inviteFBBox = pages::BuildInviteBox(w, dialogs);
+        // Sharing, inviting, the profile and the friends list: the boxes, the menu's buttons and the service.
+        social_scene::BuildSocial(w, *page, *mainCamera, *dialogs, *menu);
         // The dialogs the host calls show on the desktop: the quit dialog and the video card.
         host->quitBox = pages::BuildQuitBox(w, dialogs);
         host->videoCard = pages::BuildVideoCard(w, dialogs);

@@ -7,7 +7,6 @@
 #include "engine/io/paths.h"
 #include "game/l10n/language_tables.h"
 #include "game/state/modules.h"
-#include "game/state/not_built_yet.h"
 #include "game/state/services.h"
 
 namespace qr {
@@ -28,7 +27,6 @@ LanguageTables& GameTexts() {
 GameServices& ProvideCommonServices(World& world) {
     GameServices& services = GameServices::Of(world);
     services.Provide<ITexts>(GameTexts());
-    ProvideNotBuiltYetServices(services);
     return services;
 }
 

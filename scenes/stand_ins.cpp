@@ -71,11 +71,6 @@ float StandInEnemy::CallAniMenu(std::string_view clip, float speedAni) {
     return ClipTime(clipLengths, clip, speedAni, lastClip);
 }
 
-void ReportStandIn(std::string_view part) {
-    static std::set<std::string, std::less<>> reported;
-    if (reported.emplace(part).second) Log::Warning(part, ": not built yet");
-}
-
 void TransitionStandIn::SetTrigger(std::string_view trigger) {
     lastTrigger = std::string(trigger);
     auto it = transitions.find(trigger);

@@ -19,12 +19,6 @@
 
 namespace qr {
 
-// The parts of the main scene that are stand-ins today, by the name their first use logs ("...: not built
-// yet"); `quillrun --help` prints them with the services that are placeholders. The list only shrinks.
-inline constexpr std::array<std::string_view, 0> kStandInParts{};
-// Logs "<part>: not built yet" the first time a stand-in part is used.
-void ReportStandIn(std::string_view part);
-
 // Clip lengths in seconds by clip name, for characters without a clip player yet.
 using ClipLengths = std::map<std::string, float, std::less<>>;
 

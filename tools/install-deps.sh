@@ -12,7 +12,7 @@ packages=(
   fonts-noto-core fonts-noto-cjk
   libopenal-dev libenet-dev libpq-dev
   python3 openssl
-  libmicrohttpd-dev libhowardhinnant-date-dev tzdata postgresql
+  libmicrohttpd-dev nettle-dev libhowardhinnant-date-dev tzdata postgresql
   wrk nginx-light iproute2 xdg-utils libnotify-bin
 )
 

@@ -1,8 +1,5 @@
 #include "apps/quillrun/autoplay_run.h"
 
-#include "apps/quillrun/real_time_pacer.h"
-#include "apps/quillrun/run_summary.h"
-
 #include <algorithm>
 #include <cstdarg>
 
@@ -92,8 +89,8 @@ std::string AutoplayRunJson(const AutoplayRunRecord& run) {
     w.Add("},\"flightCoins\":[%d,%d],\"flights\":[", c.flightCoinsLaid, c.flightCoinsTaken);
     for (std::size_t i = 0; i < run.flightCount; ++i)
         w.Add("%s[%d,%d]", i ? "," : "", run.flights[i].laid, run.flights[i].taken);
-    w.Add("]}");
-    return w.str();
+    w.Add("]");
+    return w.str() + RideSummaryJson(c) + "}";
 }
 
 AutoplaySession::AutoplaySession(World& world, std::uint64_t seed) : world_(world), seed_(seed) {}

@@ -46,12 +46,6 @@ int main(int argc, char** argv) {
     }
     if (line->help) {
         std::fputs(qr::CommandLineHelp(), stdout);
-        // What a session still lacks: the services that are placeholders and the scene's stand-ins.
-        std::fputs("\nNot built yet (placeholders that say so when first used):\n", stdout);
-        for (std::string_view part : qr::kNotBuiltYet)
-            std::printf("  %.*s\n", static_cast<int>(part.size()), part.data());
-        for (std::string_view part : qr::kStandInParts)
-            std::printf("  %.*s\n", static_cast<int>(part.size()), part.data());
         return 0;
     }
     if (!line->dataDir.empty()) qr::Paths::SetDataDir(line->dataDir);

@@ -6,7 +6,10 @@
 #include "game/race/race_stats.h"
 #include "game/state/languages.h"
 #include "game/state/modules.h"
+#include "game/state/run_stats.h"
 #include "game/track/terrain_controller.h"
+#include "game/track/track_content.h"
+#include "scenes/game_scenes.h"
 
 namespace qr {
 
@@ -14,6 +17,33 @@ const char* StatusGameName(int statusGame) {
     static const char* const kNames[] = {"menu",     "start", "play",        "pause",
                                          "flyScene", "over",  "bonusEffect", "stop"};
     return statusGame >= 0 && statusGame < 8 ? kNames[statusGame] : "unknown";
+}
+
+std::string RideSummaryJson(const RunStatsCounters& counters) {
+    std::string out;
+    if (counters.sceneCount > 0) {
+        const TrackContent* content = LoadedTrackContent();
+        out += ",\"scenes\":[";
+        for (int i = 0; i < counters.sceneCount; ++i) {
+            const int index = counters.scenes[static_cast<std::size_t>(i)];
+            const bool named = content && index >= 0 && index < static_cast<int>(content->scenes.size());
+            // Scene names are authored words (letters and digits): no escaping needed.
+            out += std::string(i ? "," : "") + "\"" +
+                   (named ? content->scenes[static_cast<std::size_t>(index)].name : std::to_string(index)) +
+                   "\"";
+        }
+        out += "]";
+    }
+    if (counters.prizeBoxes > 0) {
+        static constexpr const char* kRewards[RunStatsCounters::kRewardKinds] = {
+            "coins", "keys", "hoverboards", "headStarts", "scoreBoosters"};
+        out += ",\"prizes\":{\"boxes\":" + std::to_string(counters.prizeBoxes);
+        for (std::size_t kind = 0; kind < RunStatsCounters::kRewardKinds; ++kind)
+            if (counters.prizes[kind] > 0)
+                out += ",\"" + std::string(kRewards[kind]) + "\":" + std::to_string(counters.prizes[kind]);
+        out += "}";
+    }
+    return out;
 }
 
 std::string RunSummaryJson(const World& world) {
@@ -44,7 +74,8 @@ std::string RunSummaryJson(const World& world) {
     std::snprintf(nearest, sizeof nearest, "%.3f", nearestZ);
     // Segment codes are authored names (letters and digits), so they need no escaping in JSON.
     return std::string(line) + "\"track\":\"" + codes + "\",\"nearestZ\":" + nearest + ",\"language\":\"" +
-           std::string(Languages::Code(Modules::settings.indexLanguage)) + "\"," + RaceSummaryFields() + "}";
+           std::string(Languages::Code(Modules::settings.indexLanguage)) + "\"," + RaceSummaryFields() +
+           RideSummaryJson(RunStats::counters) + "}";
 }
 
 std::string RaceSummaryFields() {

@@ -7,8 +7,14 @@
 namespace qr {
 
 bool FeedSdlTextEvent(ui::UiSystem& ui, const void* sdlEvent) {
-    if (!ui.focused()) return false;
     const auto& e = *static_cast<const SDL_Event*>(sdlEvent);
+    if (e.type == SDL_DROPFILE) {
+        // A file dropped on the window is typed into the focused field (the profile box's picture file).
+        if (ui.focused() && e.drop.file) ui.TextInput(e.drop.file);
+        SDL_free(e.drop.file);
+        return true;
+    }
+    if (!ui.focused()) return false;
     if (e.type == SDL_TEXTINPUT) {
         ui.TextInput(e.text.text);
         return true;

@@ -1,4 +1,5 @@
-// Typing in the window: SDL text and editing keys go to the canvas's focused input field.
+// Typing in the window: SDL text and editing keys go to the canvas's focused input field, and so does the
+// path of a file dropped on the window.
 #pragma once
 
 namespace qr::ui {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "apps/quillrun/script_start.h"
+#include "apps/quillrun/sdl_share_target.h"
 #include "apps/quillrun/sdl_text_events.h"
 #include "engine/app/window_driver.h"
 #include "engine/core/game_object.h"
@@ -16,6 +17,7 @@
 #include "game/platform/app_quit.h"
 #include "game/platform/pointer_input.h"
 #include "game/state/modules.h"
+#include "game/state/services.h"
 #include "game/track/create_pool_terrains.h"
 #include "scenes/game_scenes.h"
 
@@ -79,6 +81,9 @@ int RunWindow(World& world, const CommandLine& line, std::FILE* out, std::FILE* 
         }
     };
     world.System<PointerInput>().SetScreenSize(driver.drawableWidth(), driver.drawableHeight());
+    // Shares and invitations go to the desktop's clipboard and browser.
+    SdlShareTarget shareTarget;
+    GameServices::Of(world).Provide<IShareTarget>(shareTarget);
     RegisterGameScenes(world);
     world.LoadSceneNow("Loading");
     driver.Run();

@@ -85,6 +85,9 @@ class Transform {
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for `count` children without growing: for objects that take a child during play (a pooled
+    // effect attached for a moment), so the first time allocates nothing then.
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
 
   private:
     friend class GameObject;

@@ -132,6 +132,16 @@ class LineParser {
             Add(T::Shot, {}, 0, std::string(args[0]));
             return true;
         }
+        if (verb == "type") {
+            // The words as typed, one space between them (the field gets them at its caret).
+            if (args.empty()) return Fail("type needs the text to type, such as: type Mia");
+            std::string text;
+            for (std::string_view word : args)
+                text += (text.empty() ? "" : " ") + std::string(word);
+            if (text.size() > 256) return Fail("type takes at most 256 bytes");
+            Add(T::Type, {}, 0, std::move(text));
+            return true;
+        }
         if (verb == "wait" || verb == "run") {
             double seconds = 0;
             if (args.size() != 1 || !ParseSeconds(args[0], seconds))

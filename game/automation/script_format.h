@@ -15,11 +15,12 @@ namespace qr {
 
 // One thing the player does. Pointer events take one frame each; waits take as long as they say.
 struct ScriptEvent {
-    enum class Type { WaitUntil, WaitFor, WaitScene, WaitShown, Down, Move, Up, Back, Press, Shot };
+    enum class Type { WaitUntil, WaitFor, WaitScene, WaitShown, Down, Move, Up, Back, Press, Shot, Type };
     Type type = Type::WaitFor;
     Vec2 point;          // pointer events: on the 480 × 800 reference screen, scaled to the window
     double seconds = 0;  // WaitUntil: script time; WaitFor: duration; WaitScene, WaitShown: the longest wait
-    std::string name;    // Press, WaitShown: object path; WaitScene: the scene; Shot: the picture
+    std::string name;    // Press, WaitShown: object path; WaitScene: the scene; Shot: the picture;
+                         // Type: the text typed
     int line = 0;        // where it came from, for messages
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
 #include "game/platform/pointer_input.h"
 
 namespace qr {
@@ -99,6 +100,14 @@ void ScriptPlayer::BeginFrame() {
             case T::Shot:
                 shot_ = event.name;
                 break;
+            case T::Type: {
+                ui::UiSystem* ui = world_.FindSystem<ui::UiSystem>();
+                if (ui && ui->focused())
+                    ui->TextInput(event.name);
+                else
+                    errors_.push_back(Where(event) + "no text field has the keyboard (tap one first)");
+                break;
+            }
             case T::Press: {
                 GameObject* object = world_.Find(event.name);
                 ui::Button* button = object ? object->GetComponent<ui::Button>() : nullptr;

@@ -9,13 +9,19 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/message_profile.h"
 #include "game/core/text_loading.h"
 #include "game/economy/catalogue.h"
 #include "game/platform/pointer_input.h"
 #include "game/runner/hero_controller.h"
+#include "game/services/friends_list.h"
+#include "game/services/leaderboard_list.h"
+#include "game/state/back_key.h"
 #include "game/state/host_calls.h"
 #include "game/state/modules.h"
 #include "game/state/save_load_data.h"
+#include "game/state/scene_components.h"
+#include "game/state/social_service.h"
 #include "game/state/video_rewards.h"
 #include "game/track/effect_up_score.h"
 #include "game/track/score_text.h"
@@ -56,11 +62,6 @@ void PageAchievement::UpdateLanguages() {
             text->fontRole = caption.fontRole;
             text->SetText(Modules::GetText(caption.key));
         }
-    // The line a log-in press shows (hidden until then).
-    if (ui::Text* notice = textFBNotice.Get()) {
-        notice->fontRole = 'B';
-        notice->SetText(Modules::GetText("socialUnavailable"));
-    }
 }
 
 void PageAchievement::CallStart() {
@@ -110,26 +111,17 @@ void PageAchievement::CallStart() {
         }
     Modules::run.showScorePlay = false;
 
-    // The lists wait for the score server: each shows its loading panel until a list has been built.
-    ShowLoading(panelLoadingB, panelTopWorld);
-    ShowLoading(panelLoadingC, panelTopCountry);
-    ShowLoading(panelLoadingD, panelTopMultiplayer);
-    // The friends list comes from the social side only; until the player logs in it offers the log-in.
-    Show(panelLoadingA, false);
-    Show(panelFBLogin, true);
-    statusPost = false;
-    if (ui::Text* notice = textFBNotice.Get()) notice->gameObject()->SetActive(false);
+    // The lists wait for the score server: each shows its loading panel until a list has been built (an
+    // old one stays until a new reply replaces it), and they load once the best score has been posted.
+    if (LeaderboardPoller* poller = leaderboards.Get()) poller->CallStart();
+    for (const Ref<GameObject>* panel : {&panelLoadingB, &panelLoadingC, &panelLoadingD})
+        if (GameObject* p = panel->Get(); p && p->activeSelf())
+            if (auto* loading = p->GetComponentInChildren<TextLoading>(true)) loading->CallStart();
+    // The friends list comes from the social side; until the player logs in it offers the log-in.
+    if (FriendsList* list = friendsList.Get()) list->ShowState();
     ShowTab(1);
 
     Modules::Service<IHostCalls>().OnPanelCha();
-}
-
-void PageAchievement::ShowLoading(const Ref<GameObject>& panel, const Ref<GameObject>& built) {
-    GameObject* p = panel.Get();
-    if (!p) return;
-    p->SetActive(!built);
-    if (!built)
-        if (auto* loading = p->GetComponentInChildren<TextLoading>()) loading->CallStart();
 }
 
 void PageAchievement::UpdateCounters() {
@@ -154,17 +146,33 @@ void PageAchievement::BlinkDoubleCoin() {
 }
 
 void PageAchievement::ShowTab(int tab) {
-    // Friends 0, country 1, world 2, multiplayer 3. The world tab leaves the multiplayer list as it was,
-    // and the other three tabs leave the world list as it was.
+    // Friends 0, country 1, world 2, multiplayer 3: the open tab's list alone shows (two lists in one
+    // place would be drawn over each other).
     Show(parentListFriend, tab == 0);
     Show(parentListCountry, tab == 1);
-    if (tab == 2)
-        Show(parentListWorld, true);
-    else
-        Show(parentListMultiplayer, tab == 3);
+    Show(parentListWorld, tab == 2);
+    Show(parentListMultiplayer, tab == 3);
     for (std::size_t i = 0; i < tabs.size(); ++i)
         if (ui::Image* image = tabs[i].Get())
             image->color = static_cast<int>(i) == tab ? kTabOpen : kTabClosed;
+    if (tab == 0) {
+        LoadFriends();
+        return;
+    }
+    // A list shown after the post has finished loads now (a hidden list cannot load, and the poller only
+    // starts the lists once); one that is loading already goes on.
+    const LeaderboardPoller* poller = leaderboards.Get();
+    if (!poller || !poller->statusPost) return;
+    const Ref<LeaderboardList>& list =
+        tab == 1 ? poller->listCountry : (tab == 2 ? poller->listWorld : poller->listMultiplayer);
+    if (LeaderboardList* l = list.Get()) l->StartLoad();
+}
+
+void PageAchievement::LoadFriends() {
+    FriendsList* list = friendsList.Get();
+    if (!list) return;
+    friendsLoggedIn_ = Modules::Service<ISocial>().IsLoggedIn();
+    list->StartLoad();
 }
 
 void PageAchievement::ButtonTopFacebookClick() {
@@ -189,7 +197,11 @@ void PageAchievement::ButtonTopMultiplayerClick() {
 
 void PageAchievement::ButtonLoginFacebook() {
     Modules::PlayAudioClipFree(Modules::sounds.audioButton, false);
-    if (ui::Text* notice = textFBNotice.Get()) notice->gameObject()->SetActive(true);
+    GameObject* box = profileBox.Get();
+    if (!box) return;
+    box->SetActive(true);
+    if (auto* profile = box->GetComponent<MessageProfile>()) profile->StartShowMessage();
+    FireTrigger(*box, "TriOpen");
 }
 
 void PageAchievement::ButtonPlayClick() {
@@ -230,7 +242,13 @@ void PageAchievement::CallReward(bool result) {
 }
 
 void PageAchievement::Update() {
-    if (!world().System<PointerInput>().GetBackKeyDown()) return;
+    // A log-in made in the profile box over this page shows the friends' scores at once.
+    if (const FriendsList* list = friendsList.Get();
+        list && list->isActiveAndEnabled() && Modules::Service<ISocial>().IsLoggedIn() != friendsLoggedIn_)
+        LoadFriends();
+    if (!world().System<PointerInput>().GetBackKeyDown() || BackKeyTaken(world())) return;
+    // The profile box over this page takes the key itself.
+    if (const GameObject* box = profileBox.Get(); box && box->activeInHierarchy()) return;
     if (Modules::Service<IVideoRewards>().VideoPending()) return;
     ButtonGoHomeClick();
 }

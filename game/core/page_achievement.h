@@ -1,7 +1,9 @@
 // PageAchievement: the results and ranking page. After a run it shows the run's score and coins counting up
 // and offers to double the coins for a rewarded video; from a menu it shows the best score and the total
 // coins. It shows the keys and coins, the best score, the current character, and the score lists by tab
-// (friends, country, world, multiplayer), each in its loading state until the score server fills it. It
+// (friends, country, world, multiplayer), each in its loading state until the score server fills it; the
+// friends tab lists the friends' scores from the social side once the player has a profile, and until then
+// offers the log-in (the profile box). It
 // asks the host for its pause advert every time it opens, and leads to a run, the menu or the shop.
 #pragma once
 
@@ -14,6 +16,8 @@
 
 namespace qr {
 
+class FriendsList;
+class LeaderboardPoller;
 class GameObject;
 class TextLoading;
 namespace ui {
@@ -39,15 +43,16 @@ class PageAchievement : public IPageAchievement {
     Ref<ui::Image> doubleCoinImage;
     Ref<ui::Text> doubleCoinText;
     Ref<GameObject> parentListFriend, parentListCountry, parentListWorld, parentListMultiplayer;
-    Ref<GameObject> panelFBLogin;
-    Ref<ui::Text> textFBNotice;  // says plainly that the social log-in is not available yet
+    Ref<GameObject> panelFBLogin;  // shown on the friends tab while the player has no profile
+    Ref<FriendsList> friendsList;  // the friends tab's list
+    Ref<GameObject> profileBox;    // where the log-in is made (a main-screen dialog over this page)
     Ref<GameObject> panelLoadingA, panelLoadingB, panelLoadingC, panelLoadingD;
-    Ref<GameObject> panelTopCountry, panelTopWorld, panelTopMultiplayer;  // built lists (none yet)
+    // The country, world and multiplayer lists and the score post that comes before they load.
+    Ref<LeaderboardPoller> leaderboards;
     std::vector<Ref<ui::Image>> tabs;  // friends, country, world, multiplayer: the open one is lit
     Ref<GameObject> mainCharacter;
     Color colorBlinkCoinA = Color::White(), colorBlinkCoinB = Color(0, 1, 0, 1);
     Color colorBlinkTextA = Color::Black(), colorBlinkTextB = Color::White();
-    bool statusPost = false;
     std::vector<Caption> captions;
 
     void CallStart() override;
@@ -75,9 +80,11 @@ class PageAchievement : public IPageAchievement {
   private:
     void PaintDoubleCoin(Color button, Color caption);
     void ShowTab(int tab);
-    void ShowLoading(const Ref<GameObject>& panel, const Ref<GameObject>& built);
-    int runCoins_ = 0;        // the coins of the run the page shows (0 from a menu)
-    bool offerOpen_ = false;  // the double-coins offer can still be taken
+    // Loads the friends tab's list (or shows the log-in) for the log-in state as it is now.
+    void LoadFriends();
+    bool friendsLoggedIn_ = false;  // the log-in state the friends tab last loaded for
+    int runCoins_ = 0;              // the coins of the run the page shows (0 from a menu)
+    bool offerOpen_ = false;        // the double-coins offer can still be taken
 };
 
 }  // namespace qr

@@ -244,6 +244,10 @@ std::vector<std::string> PageMainGame::MissingWiring() const {
     QR_NEED(networkBox);
     QR_NEED(roomBox);
     QR_NEED(resultOnlineBox);
+    QR_NEED(shareFBBox);
+    QR_NEED(inviteFBBox);
+    QR_NEED(profileBox);
+    QR_NEED(friendsBox);
 #undef QR_NEED
     // The components this page calls on its dialogs and pages.
     auto carries = [&missing](const Ref<GameObject>& object, auto* tag, const char* name) {
@@ -753,6 +757,7 @@ bool PageMainGame::CheckNoMessageShow() const {
         if (IsShown(*box)) return false;
     for (const Ref<GameObject>& box : otherMessageBoxes)
         if (IsShown(box)) return false;
+    if (IsShown(profileBox) || IsShown(friendsBox)) return false;
     return true;
 }
 

@@ -49,6 +49,8 @@ class PageMainGame : public Component, public ILanguageCaptions, public ISwipeTh
         listLanguageBox, rateBox, shareFBBox, inviteFBBox, networkBox, roomBox, findOpponentsBox;
     // Other boxes that count as an open dialog (the quit dialog, the rewarded video card).
     std::vector<Ref<GameObject>> otherMessageBoxes;
+    // The social boxes (kept here so an open one counts as an open dialog).
+    Ref<GameObject> profileBox, friendsBox;
     // Characters: templates and marks.
     std::string enemyLeft, policeCar;
     Vec3 pointPoliceCar, pointStartEnemyLeft, pointStartEnemyRight;
@@ -117,8 +119,6 @@ class PageMainGame : public Component, public ILanguageCaptions, public ISwipeTh
     void ButtonOnlineClick();
     void ButtonSkisMenuClick();
     void ButtonKeyMenuClick();
-    void ButtonShareFacebook();
-    void ButtonInviteFacebook();
     void Yinsi();
     void kefu();
     // The screen-recording buttons: no behaviour (the crash calls ButtonStopRecord).

@@ -59,16 +59,6 @@ void PageMainGame::ButtonKeyMenuClick() {
     OpenBox(getKeysBox, &CooldownBox::ShowMessageBox);
 }
 
-void PageMainGame::ButtonShareFacebook() {
-    ButtonSound();
-    OpenBox(shareFBBox, &IMessageShareFB::StartShowMessage);
-}
-
-void PageMainGame::ButtonInviteFacebook() {
-    ButtonSound();
-    OpenBox(inviteFBBox, &IMessageInviteFB::StartShowMessage);
-}
-
 void PageMainGame::Yinsi() {
     ButtonSound();
     Modules::Service<IHostCalls>().YinSi();

@@ -33,16 +33,6 @@ class IButtonStatus : public Component {
     virtual void Disable() = 0;
 };
 
-// The social boxes: sharing the game (shareFBBox) and inviting friends (inviteFBBox).
-class IMessageShareFB : public Component {
-  public:
-    virtual void StartShowMessage() = 0;
-};
-class IMessageInviteFB : public Component {
-  public:
-    virtual void StartShowMessage() = 0;
-};
-
 // The not-enough-keys box (Modules::scene.mesNotEnoughKey): shows the keys needed and owned.
 class IMessageBuyKeys : public Component {
   public:

@@ -39,11 +39,11 @@ class CameraController : public ICameraController, public IFollowCamera {
     void CallStart() override;
     void ResetTimeFollow() override { timeFollow = originTimeFollow; }
     void SetTimeFollow(float seconds) override { timeFollow = seconds; }
-    void ResetDeltaPoint() { deltaPoint = originDeltaPoint; }
-    void UpdateDeltaPoint(Vec3 addMore) { deltaPoint += addMore; }
+    void ResetDeltaPoint() override { deltaPoint = originDeltaPoint; }
+    void UpdateDeltaPoint(Vec3 addMore) override { deltaPoint += addMore; }
     void SetObjectFollow(GameObject* newObject) override;
     void ResetPointAngle();
-    void SetPointAngle(Vec3 newPoint, Vec3 newAngle, float timeStay, float newTimeFollow);
+    void SetPointAngle(Vec3 newPoint, Vec3 newAngle, float timeStay, float newTimeFollow) override;
     void StartAllowFollow() { allowFollow = true; }
     void CheckDoneAnimation();
     // Lowers the pitch by `degrees`, never below 0, keeping the other two angles (flights, the balloon).

@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "game/runner/hero_controller.h"
 #include "game/runner/huanpi_ani.h"
+#include "game/state/balloon_ride.h"
 #include "game/state/modules.h"
 
 namespace qr {
@@ -303,7 +304,7 @@ void HeroController::ReturnRunBasic() {
             } else if (mesAniRunNow == TypeAniRun::balloonUp) {
                 CallAniNew(aniDriver, TypeAniRun::balloonDriver, true, kSpeedRun, 0,
                            Modules::tuning.maxSpeedAni);
-                // The ride itself (FlyBalloon) starts here once the balloon ride is in place.
+                Modules::Service<IBalloonRide>().FlyBalloon(*this);
             }
             break;
         case StatusGame::over:

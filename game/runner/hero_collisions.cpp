@@ -132,20 +132,9 @@ void HeroController::OnCollisionEnter(const Collision& collision) {
         case TypeCollider::bottom: {
             if (!checkFalling) return;
             if (state == StatusGame::flyScene) {
-                if (mesAniRunNow != TypeAniRun::balloonDriver) return;
-                // Down from the balloon: it stays behind on what the hero landed on.
-                HandleOnTerrain();
-                CallAniNew(aniMoveDown, TypeAniRun::balloonDown, false, 1, 0, -1);
-                if (GameObject* balloon = myHotAirBalloon.Get()) {
-                    balloon->transform()->SetParent(other->transform(), true);
-                    Invoke(&HeroController::DestroyBalloon, 3.0f);
-                }
-                for (const auto& object : world().objects())
-                    if (object && object->IsAlive())
-                        if (auto* fog = object->GetComponent<IFogController>()) {
-                            fog->ResetValue();
-                            fog->SetEnabled(false);
-                        }
+                // Down from the balloon (only while it is held): the ride leaves it on what the hero touched.
+                if (mesAniRunNow == TypeAniRun::balloonDriver)
+                    Modules::Service<IBalloonRide>().LandBalloon(*this, *other);
                 return;
             }
             HandleOnTerrain();

@@ -441,7 +441,10 @@ void HeroController::SetFallJumpHero() {
     RemoveSpeedSlow();
     // Jetpack and hoverbike flights hold the height until their power-up ends.
     if (HasFlightPanel()) return;
-    if (Modules::run.statusGame == StatusGame::bonusEffect && !overBonusRoad) return;
+    // The bonus-road take-off holds at the top until the road has begun.
+    if (Modules::run.statusGame == StatusGame::bonusEffect && !overBonusRoad &&
+        !Modules::Service<IBalloonRide>().HoldAtBonusTop(*this))
+        return;
     const float dt = time().deltaTime();
     if (Modules::run.useJumper) {
         if (countTimeFallJumper < timeFallJumper) {

@@ -20,6 +20,7 @@
 #include "game/runner/panel_show_use_item.h"
 #include "game/runner/pickup_progress.h"
 #include "game/runner/skis_items.h"
+#include "game/state/balloon_ride.h"
 #include "game/state/follow_camera.h"
 #include "game/state/missions_service.h"
 #include "game/state/run_stats.h"
@@ -121,6 +122,9 @@ void HeroController::OnTriggerEnter(Collider& other) {
         case TypeItems::challenge:
             valueChallenge = item->valueText;
             indexChallenge = item->indexText;
+            break;
+        case TypeItems::balloon:
+            Modules::Service<IBalloonRide>().TakeBalloon(*this, *object);
             break;
         case TypeItems::nextGate:
             if (GameObject* point = item->pointFllow.Get()) {
@@ -268,9 +272,17 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
                 Invoke(&HeroController::HidePanelChallenge, kChallengePanelSeconds);
             }
             break;
+        case TypeItems::balloon:
+            Modules::Service<IBalloonRide>().StartBalloon(*this, pointXItems);
+            break;
+        case TypeItems::roadBonus:
+            Modules::Service<IBalloonRide>().StartBonusRoad(*this, pointXItems);
+            break;
+        case TypeItems::boxBonus:
+            if (Modules::run.useBonus) Modules::Service<IBalloonRide>().OpenBonusBox(*this);
+            break;
         default:
-            break;  // balloon, bonus road and prize box belong to the balloon and bonus-road code; gates do
-                    // nothing
+            break;  // gates do nothing
     }
 }
 

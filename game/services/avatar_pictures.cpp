@@ -93,6 +93,11 @@ ui::SpritePainter PaintPicture(const std::shared_ptr<const Image>& picture) {
 
 }  // namespace
 
+void RegisterPictureSprite(World& world, const std::string& sprite, const Image& picture) {
+    world.System<ui::UiSystem>().sprites().Register(sprite, picture.width, picture.height,
+                                                    PaintPicture(std::make_shared<const Image>(picture)));
+}
+
 AvatarPictures::AvatarPictures(World& world) : world_(world) {
     world.System<WebRequests>();  // made first, so its poll comes before this system's BeginFrame
 }
@@ -183,6 +188,15 @@ bool AvatarPictures::InRun() {
         default:
             return false;
     }
+}
+
+std::string AvatarPictures::Adopt(std::string_view url, const Image& picture) {
+    for (Kept& kept : kept_)
+        if (kept.url == url) {
+            RegisterPictureSprite(world_, kept.sprite, picture);
+            return kept.sprite;
+        }
+    return Keep(std::string(url), picture);
 }
 
 const AvatarPictures::Kept* AvatarPictures::Find(std::string_view url) const {

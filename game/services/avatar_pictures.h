@@ -31,6 +31,10 @@
 
 namespace qr {
 
+// Paints `picture` (any size) as the canvas sprite `sprite`, replacing a sprite of that name. The whole
+// atlas is painted again, so not during a run.
+void RegisterPictureSprite(World& world, const std::string& sprite, const Image& picture);
+
 class AvatarPictures : public WorldSystem, public IImageLoader {
   public:
     static constexpr int kSide = 128;
@@ -46,6 +50,10 @@ class AvatarPictures : public WorldSystem, public IImageLoader {
     // False when the address is refused at once (nothing is sent).
     using Done = std::function<void(const std::string& sprite)>;
     bool Fetch(std::string_view url, Done done);
+
+    // A picture already at hand (the player's own, just uploaded) kept as what `url` shows from now on,
+    // replacing what was kept for it; returns its sprite. It is painted at once, so not during a run.
+    std::string Adopt(std::string_view url, const Image& picture);
 
     // Whether `url` may be fetched for a score server whose base address is `scoreServerBase`.
     static bool Allowed(std::string_view url, std::string_view scoreServerBase);

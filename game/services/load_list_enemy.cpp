@@ -5,10 +5,13 @@
 #include "engine/core/math.h"
 #include "engine/core/world.h"
 #include "engine/io/log.h"
+#include "game/services/friends_list.h"
 #include "game/services/score_client.h"
 #include "game/services/score_rows.h"
+#include "game/services/social_scores.h"
 #include "game/state/modules.h"
 #include "game/state/services.h"
+#include "game/state/social_service.h"
 
 namespace qr {
 
@@ -18,13 +21,7 @@ void LoadListEnemy::CallStart() {
     Modules::social.fbAvatarEnemy.clear();
     Modules::social.fbNameEnemy.clear();
     Modules::social.fbHighScore.clear();
-    if (Modules::settings.countryEnemy == 1) {
-        StartCoroutine(LoadRivals());
-    } else {
-        static bool reported = false;
-        if (!reported) Log::Warning("rivals among friends: the social service is not built yet");
-        reported = true;
-    }
+    StartCoroutine(Modules::settings.countryEnemy == 1 ? LoadRivals() : LoadFriendRivals());
 }
 
 void LoadListEnemy::OnDestroy() {
@@ -40,6 +37,32 @@ Routine LoadListEnemy::LoadRivals() {
     reply_.clear();
     co_await ScoreClient::LoadList(world(), ScoreList::country, reply_);
     SetRivals(reply_);
+}
+
+Routine LoadListEnemy::LoadFriendRivals() {
+    // The pollers wait, a second at a time, for a profile and then for the post.
+    while (!Modules::Service<ISocial>().IsLoggedIn())
+        co_await WaitSeconds{1};
+    co_await ScoreClient::PostScore(world(), statusPost);
+    while (!statusPost)
+        co_await WaitSeconds{1};
+    SocialCallPtr call = Modules::Service<ISocial>().GetScores(FriendsList::kLimit);
+    while (!call->IsDone())
+        co_await NextFrame{};
+    if (call->Succeeded()) SetFriendRivals(call->text);
+}
+
+void LoadListEnemy::SetFriendRivals(std::string_view reply) {
+    SocialProfile& social = Modules::social;
+    social.fbAvatarEnemy.clear();
+    social.fbNameEnemy.clear();
+    social.fbHighScore.clear();
+    for (const SocialScoreEntry& entry : DeserializeScores(reply)) {
+        if (static_cast<double>(entry.score) < static_cast<double>(Modules::profile.totalScore)) continue;
+        social.fbNameEnemy.push_back(FirstNameOf(entry.userName));
+        social.fbHighScore.push_back(static_cast<float>(entry.score));
+        social.fbAvatarEnemy.push_back(ProfilePictureAddress(entry.userId));
+    }
 }
 
 void LoadListEnemy::SetRivals(std::string_view reply) {

@@ -6,7 +6,9 @@
 //
 // Each call starts over: the previous run's post and list are abandoned, so menus opened and closed
 // again and again never pile up requests. Rivals from friends (Settings::countryEnemy 0) come from the
-// social service, which is not built yet: the lists then stay empty.
+// social service once the player has a profile: the same score post to the score server (the only place
+// the game keeps scores), then the friends' scores, every friend at or above the best score a rival, by
+// the first word of the name.
 #pragma once
 
 #include <string>
@@ -28,9 +30,12 @@ class LoadListEnemy : public Component, public IRivals {
     // Fills Modules::social's three rival lists from a country list reply (cleared first). A score that is
     // not a decimal integer ends the list at that row.
     static void SetRivals(std::string_view reply);
+    // The same from a friends' scores reply (the social service's JSON).
+    static void SetFriendRivals(std::string_view reply);
 
   private:
     Routine LoadRivals();
+    Routine LoadFriendRivals();
     std::string reply_;
 };
 

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "engine/core/math.h"
+
 namespace qr {
 
 class GameObject;
@@ -21,6 +23,12 @@ class IFollowCamera {
     virtual void SetObjectFollow(GameObject* target) = 0;
     // Lowers the camera's pitch (rotation about x) by `degrees`, never below 0, keeping its other angles.
     virtual void PitchDown(float degrees) = 0;
+    // Moves the follow offset by `addMore` (the balloon ride raises it), and back to its base.
+    virtual void UpdateDeltaPoint(Vec3 addMore) = 0;
+    virtual void ResetDeltaPoint() = 0;
+    // Holds the camera at a fixed point and angles (degrees) for `timeStay` seconds, then follows again
+    // with `newTimeFollow` (the overview of a bonus road).
+    virtual void SetPointAngle(Vec3 newPoint, Vec3 newAngle, float timeStay, float newTimeFollow) = 0;
 };
 
 }  // namespace qr

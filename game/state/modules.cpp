@@ -392,6 +392,11 @@ void Modules::SetServerAddresses(std::string_view scoreServerBase, std::string_v
     links.linkGetDataMultiplayer = score + "GetDataMultiplayerQR.php";
     links.linkGetMissions = score + "GetMissions.php";
     links.linkGetChallenge = score + "GetChallenge.php";
+    links.linkSocialLogin = score + "SocialLogin.php";
+    links.linkSocialProfile = score + "SocialProfile.php";
+    links.linkSocialInvite = score + "SocialInvite.php";
+    links.linkSocialAccept = score + "SocialAccept.php";
+    links.linkSocialScores = score + "SocialScores.php";
     links.linkChange = promotion + "Others/ChangeLink.php";
     links.linkIconGame = promotion + "Others/Icons/IconTumblewick.png";
 }

@@ -49,6 +49,11 @@ struct PlayerProfile {
     // The country score posts carry and the country list asks for ("CodeCountry"); "" until one is chosen.
     std::string codeCountry;
     int totalUseGame = 0;  // launches, at most 1000
+    // The key of this device's social profile, handed over by its first login ("" until then). The score
+    // server keeps only its hash; the key stays in the player's own data folder like the rest of the game.
+    std::string socialKey;
+    // Friends brought by the player's invitations whose coins have been paid.
+    int invitesPaid = 0;
 };
 
 }  // namespace qr

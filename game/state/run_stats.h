@@ -6,7 +6,9 @@
 // returns, where the state becomes over); a pickup taken by the hero → PickUp(typeItem) (every kind but
 // coin; coins are Modules::run.coinPlayer); RunEnd::HandleReborn on success → Revival(); a coin row shown
 // on the track → CoinsLaid, a coin the hero or the magnet takes → CoinTaken (game/track/coin_ledger.h finds
-// their segment); the hero leaving the world → FellOutOfWorld().
+// their segment); the hero leaving the world → FellOutOfWorld(); the balloon ride and the bonus road →
+// EnterScene(index) at every scene swap (the scene left first, the first time) and BonusPrize(kind, amount)
+// when the prize box pays.
 #pragma once
 
 #include <algorithm>
@@ -41,6 +43,16 @@ struct RunStatsCounters {
     std::array<int, kCrashKinds> crashes{};  // by TypeFalling
     std::array<int, kItemKinds> pickups{};   // by TypeItems
     int revivals = 0;
+    // The track scenes entered by the balloon and the bonus road, by index, in order (the first is the
+    // scene the first swap left); at most kScenesKept, later ones counted only in sceneSwaps.
+    static constexpr std::size_t kScenesKept = 32;
+    std::array<int, kScenesKept> scenes{};
+    int sceneCount = 0;
+    int sceneSwaps = 0;
+    // What the prize boxes paid: coins... score boosters by reward kind (0 to 4), in amounts.
+    static constexpr std::size_t kRewardKinds = 5;
+    std::array<int, kRewardKinds> prizes{};
+    int prizeBoxes = 0;
     // Bumped by every call, so a reader can tell whether anything was reported since it last looked.
     int reports = 0;
 };
@@ -89,6 +101,20 @@ struct RunStats {
     }
     static void FellOutOfWorld() {
         ++counters.fallsOutOfWorld;
+        ++counters.reports;
+    }
+    static void EnterScene(int index, int leaving) {
+        if (counters.sceneCount == 0 && leaving >= 0)
+            counters.scenes[static_cast<std::size_t>(counters.sceneCount++)] = leaving;
+        if (static_cast<std::size_t>(counters.sceneCount) < RunStatsCounters::kScenesKept)
+            counters.scenes[static_cast<std::size_t>(counters.sceneCount++)] = index;
+        ++counters.sceneSwaps;
+        ++counters.reports;
+    }
+    static void BonusPrize(int kind, int amount) {
+        if (kind >= 0 && static_cast<std::size_t>(kind) < RunStatsCounters::kRewardKinds)
+            counters.prizes[static_cast<std::size_t>(kind)] += amount;
+        ++counters.prizeBoxes;
         ++counters.reports;
     }
     static void Clear() { counters = RunStatsCounters{}; }

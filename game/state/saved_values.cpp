@@ -177,6 +177,13 @@ bool CountryCodeOrNone(std::string_view text) {
            });
 }
 
+// A social profile's key as the score server hands it over (64 hex digits), or "" (no profile yet).
+bool ProfileKeyOrNone(std::string_view text) {
+    return text.empty() || (text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+                                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                            }));
+}
+
 // Three whole numbers joined by ";", each within [low, high] of its place.
 bool ParseThree(std::string_view text, const long long (&low)[3], const long long (&high)[3], int (&out)[3]) {
     long long values[3] = {};
@@ -290,6 +297,8 @@ std::vector<SavedValue> BuildTable() {
         CodeList<P, &PP::listHeroUnlock>("SaveHeroUnlock", progress),
         CodeList<P, &PP::listSkisUnlock>("SaveSkisUnlock", progress),
         Text<P, &PP::bonusFacebook, YesOrNo>("SaveBonusFacebook", progress, "No"),
+        Text<P, &PP::socialKey, ProfileKeyOrNone>("SaveSocialKey", progress, ""),
+        Whole<P, &PP::invitesPaid, 0, kIntMax>("SaveInvitesPaid", progress, "0"),
 
         Whole<S, &SS::autoCheckLang, 0, 1>("SaveCheckLanguage", LoadStage::language, "1"),
         Language(),

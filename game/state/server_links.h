@@ -19,6 +19,12 @@ struct ServerLinks {
     std::string linkChange = "Others/ChangeLink.php";
     std::string linkIconGame = "Others/Icons/IconTumblewick.png";
     std::string linkStoreGame = "?index=0";
+    // The social side of the score server (profiles, invitations, friends' scores).
+    std::string linkSocialLogin = "SocialLogin.php";
+    std::string linkSocialProfile = "SocialProfile.php";
+    std::string linkSocialInvite = "SocialInvite.php";
+    std::string linkSocialAccept = "SocialAccept.php";
+    std::string linkSocialScores = "SocialScores.php";
 };
 
 }  // namespace qr

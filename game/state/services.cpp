@@ -13,6 +13,8 @@
 #include "game/state/race_screen.h"
 #include "game/state/rivals_service.h"
 #include "game/state/run_end_service.h"
+#include "game/state/share_target.h"
+#include "game/state/social_service.h"
 #include "game/state/texts.h"
 #include "game/state/video_rewards.h"
 

@@ -7,9 +7,6 @@
 // service nobody provided is a wiring fault: it is logged with the service's name and the program stops,
 // so a missing piece can never look like a piece that works. The scene builders call Verify() when they
 // finish, which reports every missing service at once; a test builds the real scenes and fails on any.
-//
-// Features that are not built yet are provided by explicit placeholders (not_built_yet.h) that log once
-// when first used; their services are named in kNotBuiltYet, which `quillrun --help` prints.
 #pragma once
 
 #include <array>
@@ -34,6 +31,8 @@ class IRaceScreen;
 class IBalloonRide;
 class IMainScreen;
 class IVideoRewards;
+class ISocial;
+class IShareTarget;
 
 // Every service the game's scenes provide, in one list: its position is its slot in the registry.
 template <class... T>
@@ -49,13 +48,7 @@ struct ServiceList {
 };
 using GameServiceList =
     ServiceList<IFollowCamera, IRunEnd, ITexts, IMissions, IRivals, IImageLoader, IHostCalls, IRaceRoom,
-                IRaceScreen, IBalloonRide, IMainScreen, IVideoRewards>;
-
-// The services that are placeholders today (by kServiceName). The list only shrinks: a feature that lands
-// provides its real service and leaves the list (and not_built_yet.cpp).
-inline constexpr std::array<std::string_view, 1> kNotBuiltYet{
-    "balloon ride",
-};
+                IRaceScreen, IBalloonRide, IMainScreen, IVideoRewards, ISocial, IShareTarget>;
 
 class GameServices : public WorldSystem {
   public:

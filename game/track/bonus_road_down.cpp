@@ -8,8 +8,20 @@
 
 namespace qr {
 
+GameObject* BonusRoadDown::Moved() const {
+    return parentTran ? parentTran.Get() : gameObject();
+}
+
 void BonusRoadDown::OnEnable() {
     CancelInvoke(&BonusRoadDown::StartTrap);
+    // A platform that sank on an earlier pass comes back up: its sinking moved it, never its segment.
+    GameObject* moved = Moved();
+    if (!restTaken_) {
+        rest_ = moved->transform()->localPosition();
+        restTaken_ = true;
+    } else {
+        moved->transform()->SetLocalPosition(rest_);
+    }
     statusRun = false;
     runStart = runEnd = runTrap = 0;
     startRunStart = startRunEnd = startRunTrap = false;
@@ -28,7 +40,7 @@ void BonusRoadDown::OnHeroTouch() {
 }
 
 void BonusRoadDown::MoveParent(float dy) {
-    GameObject* target = parentTran ? parentTran.Get() : gameObject();
+    GameObject* target = Moved();
     Vec3 p = target->transform()->localPosition();
     p.y += dy;
     target->transform()->SetLocalPosition(p);

@@ -1,5 +1,6 @@
 // BonusRoadDown: a sinking platform of a bonus road. Touched by the hero it bounces (down, then back up),
-// pauses, and then drops away; the hero's ground check asks whether it is dropping.
+// pauses, and then drops away; the hero's ground check asks whether it is dropping. Each time it becomes
+// active (its segment laid again) it is back where it was made, whole, for the next pass.
 #pragma once
 
 #include "engine/core/component.h"
@@ -37,7 +38,11 @@ class BonusRoadDown : public Component {
     void StartTrap();
 
   private:
+    GameObject* Moved() const;
     void MoveParent(float dy);
+
+    bool restTaken_ = false;
+    Vec3 rest_;  // the moving object's local position as made
 };
 
 }  // namespace qr

@@ -14,6 +14,9 @@ namespace qr {
 
 class HighItemsController : public IFloatingItems {
   public:
+    // The coin-row effects made for listParCoins: as many as may hang under one coin row at once.
+    static constexpr int kCoinEffects = 6;
+
     float heighItems = 27;
     float farMaxItems = 50;
     Vec2 rangeChange{15, 30};

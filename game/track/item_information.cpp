@@ -11,6 +11,15 @@
 
 namespace qr {
 
+void ItemInformation::Awake() {
+    // A coin row takes a coin effect as a child when it comes near (HighItemsController::PlayEffectCoin),
+    // and an effect that has played stays there until another row takes it: room for all of them now, so
+    // that moment allocates nothing, in whichever scene the row first comes near.
+    if (IsCoinRow())
+        transform()->ReserveChildren(static_cast<std::size_t>(transform()->childCount()) +
+                                     HighItemsController::kCoinEffects);
+}
+
 void ItemInformation::CallStart() {
     GameObject* self = gameObject();
     StartGateInput gate;

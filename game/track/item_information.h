@@ -34,6 +34,7 @@ class ItemInformation : public Component {
     // A coin row: coins are its children and wait hidden until the row comes near.
     bool IsCoinRow() const { return typeItem == TypeItems::coin || heightItem; }
 
+    void Awake() override;
     void FixedUpdate() override;
 
   private:

@@ -48,6 +48,9 @@ void AddHeroController(GameObject& root) {
     hero->speedJumpCable = 8;
     hero->speedJumpBonus = 8;
     hero->jumpRocketHeight = hero->jumpJumperHeight = hero->jumpCableHeight = kFlightHeight;
+    // The balloon climbs to its 100 units at 30/s and stays up there 1.5 s while the scene changes below.
+    hero->speedBalloonFly = 15;
+    hero->timeFlying = 1.5f;
 }
 
 }  // namespace qr

@@ -51,10 +51,6 @@ void WireMenuButtons(World& w, GameObject& menu, PageMainGame& page) {
         button->GetComponent<ui::Image>()->color = Color::Clear();
         Picture(w, button->gameObject(), "Plus", "IconPlus", {1, 0.5f}, {-2, 0}, {26, 26}, kGreen);
     }
-    IconButton(w, &menu, "ButtonShare", "IconShare", {1, 0.5f}, {-46, -36}, 84, kPanelLight,
-               On(page, &PageMainGame::ButtonShareFacebook));
-    IconButton(w, &menu, "ButtonInvite", "IconInvite", {1, 0.5f}, {-46, -132}, 84, kPanelLight,
-               On(page, &PageMainGame::ButtonInviteFacebook));
 }
 
 }  // namespace qr::pages

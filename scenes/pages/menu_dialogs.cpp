@@ -44,67 +44,7 @@ ui::Text* CaptionOf(ui::Button* button) {
     return button->transform()->Find("Text")->gameObject()->GetComponent<ui::Text>();
 }
 
-// Closing a plain box: its animation hides it.
-std::function<void()> CloseAnimated(GameObject* box) {
-    Ref<GameObject> ref(box);
-    return [ref] {
-        Modules::PlayAudioClipFree(Modules::sounds.audioButton, false);
-        if (GameObject* b = ref.Get()) FireTrigger(*b, "TriClose");
-    };
-}
-
 }  // namespace
-
-void NoticeBox::Fill() {
-    if (ui::Text* title = textTitle.Get()) {
-        title->fontRole = 'A';
-        title->SetText(Modules::GetText(titleKey));
-    }
-    if (ui::Text* note = textNote.Get()) {
-        note->fontRole = 'B';
-        note->SetText(Modules::GetText(noteKey));
-    }
-}
-
-void NoticeBox::Update() {
-    if (TakeBackKeyFor(*gameObject())) CloseAnimated(gameObject())();
-}
-
-void NoticeShareBox::StartShowMessage() {
-    if (auto* box = GetComponent<NoticeBox>()) box->Fill();
-}
-void NoticeInviteBox::StartShowMessage() {
-    if (auto* box = GetComponent<NoticeBox>()) box->Fill();
-}
-
-GameObject* BuildTextBox(World& w, GameObject* dialogs, const char* name, const char* titleKey,
-                         const char* noteKey) {
-    GameObject* box = Box(w, dialogs, name, {400, 300});
-    auto* notice = box->AddComponent<NoticeBox>();
-    notice->titleKey = titleKey;
-    notice->noteKey = noteKey;
-    notice->textTitle =
-        Label(w, box, "TextTitle", Modules::GetText(titleKey), kTop, {0, -48}, {320, 44}, 32, kGold);
-    ui::Text* note = Label(w, box, "TextNote", Modules::GetText(noteKey), kMiddle, {0, -20}, {340, 150}, 19,
-                           Color::White(), 'B');
-    note->wrap = true;
-    notice->textNote = note;
-    PillButton(w, box, "ButtonOk", "OK", {0.5f, 0}, {0, 46}, {160, 52}, kGreen, CloseAnimated(box));
-    RebindClose(box, CloseAnimated(box));
-    return box;
-}
-
-GameObject* BuildShareBox(World& w, GameObject* dialogs) {
-    GameObject* box = BuildTextBox(w, dialogs, "ShareFBBox", "menuShare", "socialUnavailable");
-    box->AddComponent<NoticeShareBox>();
-    return box;
-}
-
-GameObject* BuildInviteBox(World& w, GameObject* dialogs) {
-    GameObject* box = BuildTextBox(w, dialogs, "InviteFBBox", "menuInvite", "socialUnavailable");
-    box->AddComponent<NoticeInviteBox>();
-    return box;
-}
 
 GameObject* BuildRateBox(World& w, GameObject* dialogs) {
     GameObject* box = Box(w, dialogs, "RateBox", {400, 330});

@@ -10,6 +10,8 @@
 #include "game/core/page_achievement.h"
 #include "game/core/page_high_score.h"
 #include "game/core/text_loading.h"
+#include "game/services/leaderboard_list.h"
+#include "scenes/leaderboard_lists.h"
 #include "scenes/pages/page_kit.h"
 #include "scenes/pages/pages.h"
 #include "scenes/ui_builder.h"
@@ -25,9 +27,13 @@ ui::Text* CaptionOf(ui::Button* button) {
 }
 
 // A list area of the results page with its loading panel ("Loading..." with moving dots).
+constexpr float kListsWidth = 456;
+
 GameObject* ListArea(World& w, GameObject* lists, const char* name, GameObject*& loading) {
     GameObject* area = scene::Object(w, name, lists);
-    scene::Fill(area, 0, 0, 0, 52);
+    // Under the tabs, as wide as a list's rows and centred (a list block fills its area).
+    const float side = (kListsWidth - leaderboard_scene::kListRowWidth) / 2;
+    scene::Fill(area, side, 0, side, 52);
     loading = scene::Object(w, "PanelLoading", area);
     scene::Fill(loading);
     ui::Text* text =
@@ -113,7 +119,7 @@ void BuildResultsPage(World& w, GameObject& container) {
 
     // The score lists, by tab.
     GameObject* lists = scene::Object(w, "Lists", canvas);
-    scene::Place(lists, kMiddle, {0, -190}, {456, 210});
+    scene::Place(lists, kMiddle, {0, -190}, {kListsWidth, 210});
     lists->AddComponent<ui::Image>()->sprite = "RoundedRect";
     lists->GetComponent<ui::Image>()->color = kPanel;
     struct Tab {
@@ -148,18 +154,37 @@ void BuildResultsPage(World& w, GameObject& container) {
     page->panelLoadingB = loadingB;
     page->panelLoadingC = loadingC;
     page->panelLoadingD = loadingD;
+    // The score lists fill their tabs from the score server once the page has posted the best score; the
+    // world list loads with the others (it is the one a player opens to see where they stand).
+    auto scoreList = [](GameObject& area, GameObject& loading, ScoreList which) {
+        auto* list = area.AddComponent<LeaderboardList>();
+        list->list = which;
+        list->blockTemplate = leaderboard_scene::kListBlock;
+        list->rowTemplate = leaderboard_scene::kListRow;
+        list->rowHeight = leaderboard_scene::kRowHeight;
+        list->panelLoading = &loading;
+        return list;
+    };
+    auto* poller = frame.mainCamera->AddComponent<LeaderboardPoller>();
+    poller->listCountry = scoreList(*page->parentListCountry, *loadingC, ScoreList::country);
+    poller->listWorld = scoreList(*page->parentListWorld, *loadingB, ScoreList::world);
+    poller->listMultiplayer = scoreList(*page->parentListMultiplayer, *loadingD, ScoreList::multiplayer);
+    poller->loadWorld = true;
+    page->leaderboards = poller;
     for (GameObject* area :
          {page->parentListFriend.Get(), page->parentListWorld.Get(), page->parentListMultiplayer.Get()})
         area->SetActive(false);
-    // The friends tab: the social log-in, and the line that says it is not there yet.
+    // The friends tab: the social log-in while the player has no profile (the list itself is the social
+    // side's, scenes/social_boxes.cpp).
     GameObject* login = scene::Object(w, "PanelFBLogin", page->parentListFriend.Get());
     scene::Fill(login);
     ui::Button* loginButton = PillButton(w, login, "ButtonLoginFacebook", "FACEBOOK LOG IN", kMiddle, {0, 24},
                                          {260, 50}, kBlue, Call(page, &PageAchievement::ButtonLoginFacebook));
     page->captions.push_back({CaptionOf(loginButton), "topLoginFacebook", 'A'});
+    ui::Text* why = Label(w, login, "TextNotice", "", kMiddle, {0, -36}, {400, 56}, 16, kGold, 'B');
+    why->wrap = true;
+    page->captions.push_back({why, "socialLogInFirst", 'B'});
     page->panelFBLogin = login;
-    page->textFBNotice = Label(w, login, "TextNotice", "", kMiddle, {0, -40}, {420, 50}, 16, kGold, 'B');
-    page->textFBNotice->wrap = true;
 
     page->stage = frame.stage;
     page->pointShowHero = {frame.StagePointFor({-118, kFloorY}).x, 0, 0};

@@ -363,7 +363,8 @@ GameObject* CreatePoolOthers(World& world, int flyingCoins) {
             pool.emplace_back(effect);
         }
     };
-    effects("ParCoins", spawner->listParCoins, 6, &art::DressCoinAppear, nullptr);
+    effects("ParCoins", spawner->listParCoins, HighItemsController::kCoinEffects, &art::DressCoinAppear,
+            nullptr);
     effects("ParEatCoins", spawner->listParEatCoins, 8, &art::DressCoinCollect, "EatCoin");
     effects("ParEatItems", spawner->listParEatItems, 3, &art::DressItemCollect, "EatItem");
     world.DontDestroyOnLoad(others);

@@ -1,5 +1,6 @@
 #include "server/scores/http_listener.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include <arpa/inet.h>
@@ -90,7 +91,7 @@ struct HttpListener::Callbacks {
             // A declared length past the cap is refused before any of the body arrives.
             if (const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND,
                                                                  MHD_HTTP_HEADER_CONTENT_LENGTH)) {
-                exchange->tooLarge = std::strtoull(length, nullptr, 10) > listener->maxBodyBytes_;
+                exchange->tooLarge = std::strtoull(length, nullptr, 10) > listener->BodyLimitFor(url);
             }
             const bool refuse = exchange->tooLarge;
             *state = new ExchangePtr(std::move(exchange));
@@ -104,7 +105,8 @@ struct HttpListener::Callbacks {
             return MHD_YES;  // the 413 is queued already
         }
         if (*uploadSize > 0) {
-            if (exchange->request.body.size() + *uploadSize > listener->maxBodyBytes_) {
+            if (exchange->request.body.size() + *uploadSize >
+                listener->BodyLimitFor(exchange->request.path)) {
                 // More than it declared, or no length given: refuse now rather than read it all.
                 exchange->tooLarge = true;
                 exchange->request.body.clear();
@@ -143,7 +145,16 @@ struct HttpListener::Callbacks {
 };
 
 HttpListener::HttpListener(HttpHandler& handler, const HttpListenerSettings& settings)
-    : handler_(handler), maxBodyBytes_(settings.maxBodyBytes) {}
+    : handler_(handler),
+      maxBodyBytes_(settings.maxBodyBytes),
+      largeBodyPaths_(settings.largeBodyPaths),
+      maxLargeBodyBytes_(std::max(settings.maxLargeBodyBytes, settings.maxBodyBytes)) {}
+
+std::size_t HttpListener::BodyLimitFor(std::string_view path) const {
+    for (const std::string& large : largeBodyPaths_)
+        if (path == large) return maxLargeBodyBytes_;
+    return maxBodyBytes_;
+}
 
 Result<std::unique_ptr<HttpListener>> HttpListener::Start(const HttpListenerSettings& settings,
                                                           HttpHandler& handler) {

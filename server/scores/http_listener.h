@@ -2,7 +2,8 @@
 // the connections with epoll; keep-alive; TLS when given a certificate and key. The library parses HTTP;
 // this file only bounds what a client may send and hands complete requests to an HttpHandler.
 //
-// Limits: bodies past `maxBodyBytes` are answered 413 without being kept; a connection that sends nothing
+// Limits: bodies past `maxBodyBytes` (`maxLargeBodyBytes` on the few paths that carry pictures) are
+// answered 413 without being kept; a connection that sends nothing
 // for `idleTimeoutSeconds` is closed (a slow client cannot hold a thread, since none is held per
 // connection); connections are capped in total and per client address. A reply the handler gives later
 // (a post waiting for its commit) suspends the connection and resumes it when the reply comes.
@@ -12,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/io/result.h"
 #include "server/scores/http_exchange.h"
@@ -26,6 +29,9 @@ struct HttpListenerSettings {
     unsigned threads = 4;
     unsigned idleTimeoutSeconds = 10;
     std::size_t maxBodyBytes = 4096;
+    // Paths whose bodies may be larger (a form carrying a picture), and how large.
+    std::vector<std::string> largeBodyPaths;
+    std::size_t maxLargeBodyBytes = 0;
     unsigned maxConnections = 4096;
     unsigned maxConnectionsPerAddress = 256;
     // PEM text of the certificate chain and its private key; both set turns on https.
@@ -54,8 +60,12 @@ class HttpListener {
   private:
     HttpListener(HttpHandler& handler, const HttpListenerSettings& settings);
 
+    std::size_t BodyLimitFor(std::string_view path) const;
+
     HttpHandler& handler_;
     std::size_t maxBodyBytes_;
+    std::vector<std::string> largeBodyPaths_;
+    std::size_t maxLargeBodyBytes_;
     bool tls_ = false;
     std::string certificate_;  // the library keeps pointers into these for its lifetime
     std::string key_;

@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <charconv>
+#include <cstring>
 #include <unordered_map>
 
 #include "server/scores/schema.h"
@@ -265,6 +266,54 @@ Result<std::int64_t> PostgresScoreStore::PlayerCount() {
     auto result = lease->connection->Run(sql::kPlayerCount, {});
     if (!result) return Result<std::int64_t>::Failure(result.Error());
     return result->Integer(0, 0);
+}
+
+namespace {
+
+// A transaction on one borrowed connection; parameters go as text and PostgreSQL infers their types from
+// the statement.
+template <class Connection>
+class PostgresSession final : public SqlSession {
+  public:
+    explicit PostgresSession(Connection& db) : db_(db) {}
+
+    Result<SqlRows> Run(std::string_view statement, std::span<const std::string> parameters) override {
+        auto result = db_.Run(statement, std::vector<std::string>(parameters.begin(), parameters.end()));
+        if (!result) return Result<SqlRows>::Failure(result.Error());
+        SqlRows out;
+        const int rows = PQntuples(result->result);
+        const int columns = PQnfields(result->result);
+        out.rows.resize(static_cast<std::size_t>(rows));
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                out.rows[static_cast<std::size_t>(r)].push_back(result->Text(r, c));
+        const char* changed = PQcmdTuples(result->result);
+        if (changed && *changed) std::from_chars(changed, changed + std::strlen(changed), out.changed);
+        return out;
+    }
+
+  private:
+    Connection& db_;
+};
+
+}  // namespace
+
+Status PostgresScoreStore::RunTransaction(Access access, const std::function<Status(SqlSession&)>& work) {
+    auto lease = Borrow();
+    if (!lease) return Status::Failure(lease.Error());
+    Connection& db = *lease->connection;
+    if (auto begin = db.Exec(access == Access::write ? "BEGIN" : "BEGIN READ ONLY"); !begin)
+        return Status::Failure(begin.Error());
+    PostgresSession<Connection> session(db);
+    if (Status done = work(session); !done) {
+        (void)db.Exec("ROLLBACK");
+        return done;
+    }
+    if (auto commit = db.Exec("COMMIT"); !commit) {
+        (void)db.Exec("ROLLBACK");
+        return Status::Failure(commit.Error());
+    }
+    return {};
 }
 
 Result<int> PostgresScoreStore::SchemaVersion() {

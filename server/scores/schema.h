@@ -28,6 +28,20 @@ extern const std::string_view kTopScoresInCountry;
 extern const std::string_view kTopWins;
 extern const std::string_view kFindPlayer;
 extern const std::string_view kPlayerCount;
+// Social profiles, invitations and friends (social_service.cpp).
+extern const std::string_view kFindProfile;
+extern const std::string_view kInsertProfile;
+extern const std::string_view kUpdateProfileName;
+extern const std::string_view kUpdateProfilePicture;
+extern const std::string_view kProfilePicture;
+extern const std::string_view kCountInvitationsSince;
+extern const std::string_view kInsertInvitation;
+extern const std::string_view kFindInvitation;
+extern const std::string_view kUseInvitation;
+extern const std::string_view kAddFriend;
+extern const std::string_view kAreFriends;
+extern const std::string_view kCountAcceptedInvitation;
+extern const std::string_view kFriendScores;
 }  // namespace sql
 
 }  // namespace qr::server

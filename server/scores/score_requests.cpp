@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "server/scores/hosted_pictures.h"
 #include "server/scores/text_cleaning.h"
 
 namespace qr::server {
@@ -50,7 +51,8 @@ Status CheckTable(const FormBody& form, std::string_view expected) {
     return {};
 }
 
-Result<ScorePost> ReadScorePost(const FormBody& form, const InputLimits& limits) {
+Result<ScorePost> ReadScorePost(const FormBody& form, const InputLimits& limits,
+                                std::string_view publicBaseUrl) {
     using R = Result<ScorePost>;
     if (Status table = CheckTable(form, kScoreTable); !table) return R::Failure(table.Error());
 
@@ -69,7 +71,9 @@ Result<ScorePost> ReadScorePost(const FormBody& form, const InputLimits& limits)
     post.idUser = std::string(idUser.Value());
     post.score = score.Value();
     post.name = CleanDisplayName(form.Find("name").value_or(""), limits.maxNameBytes, kNamelessPlayer);
-    post.avatar = CleanAvatarUrl(form.Find("avatar").value_or("Null"), limits.maxAvatarBytes);
+    const std::string_view avatar = form.Find("avatar").value_or("Null");
+    post.avatar = OwnPicturePath(avatar, publicBaseUrl);
+    if (post.avatar.empty()) post.avatar = CleanAvatarUrl(avatar, limits.maxAvatarBytes);
     const std::string_view country = form.Find("country").value_or("Null");
     post.country = IsCountryCode(country) ? std::string(country) : std::string("Null");
 

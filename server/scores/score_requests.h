@@ -37,7 +37,7 @@ struct InputLimits {
 struct ScorePost {
     std::string idUser;
     std::string name;
-    std::string avatar;   // an http(s) address, or "Null"
+    std::string avatar;   // an http(s) address, a hosted picture's path ("/..."), or "Null"
     std::string country;  // letters, or "Null"
     std::int64_t score = 0;
     int win = 0;
@@ -53,7 +53,10 @@ struct ListQuery {
 // Name shown for a player whose name cleaned down to nothing.
 inline constexpr std::string_view kNamelessPlayer = "Player";
 
-Result<ScorePost> ReadScorePost(const FormBody& form, const InputLimits& limits);
+// `publicBaseUrl`: the server's own address; an avatar that is one of the profile pictures it hosts is kept
+// as the picture's path ("/<publicId>/picture"), so lists send it under whatever address the server has.
+Result<ScorePost> ReadScorePost(const FormBody& form, const InputLimits& limits,
+                                std::string_view publicBaseUrl = {});
 // `withCountry`: the country list, which also needs `country`.
 Result<ListQuery> ReadListQuery(const FormBody& form, const InputLimits& limits, bool withCountry);
 // The mission and challenge forms carry only their table.

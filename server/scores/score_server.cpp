@@ -51,24 +51,22 @@ Result<std::unique_ptr<ScoreServer>> ScoreServer::Start(ServerSettings settings)
     server->store_ = std::move(store.Value());
     server->committer_ = std::make_unique<PostCommitter>(*server->store_);
     settings.listen.maxBodyBytes = settings.service.limits.form.maxBodyBytes;
+    settings.listen.largeBodyPaths = SocialService::LargeBodyPaths();
+    settings.listen.maxLargeBodyBytes = settings.service.social.loginForm.maxBodyBytes;
     server->settings_ = settings;
     auto serviceSettings = settings.service;
     serviceSettings.listCacheMaxAge =
         IsPostgresLocation(settings.database)
             ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(settings.sharedListCacheAge)
             : std::chrono::steady_clock::duration::max();
-    // Server-hosted avatars are sent under the listening address unless a public one is given. With a port
-    // picked by the system (the embedded server) that address is not known yet, and none is needed: the
-    // embedded server hosts no pictures.
-    if (serviceSettings.publicBaseUrl.empty() && settings.listen.port != 0) {
-        serviceSettings.publicBaseUrl =
-            BaseUrlFor(settings.listen.host, settings.listen.port, !settings.listen.tlsKeyPem.empty());
-    }
+    // Server-hosted pictures are sent under the listening address unless a public one is given. With a
+    // port picked by the system (the embedded server) that address is known once the listener is up.
     server->service_ = std::make_unique<ScoreService>(*server->store_, *server->committer_,
                                                       std::move(rotation.Value()), serviceSettings);
     auto listener = HttpListener::Start(settings.listen, *server->service_);
     if (!listener) return R::Failure(listener.Error());
     server->listener_ = std::move(listener.Value());
+    if (serviceSettings.publicBaseUrl.empty()) server->service_->SetPublicBaseUrl(server->BaseUrl());
     return server;
 }
 

@@ -38,7 +38,20 @@ ScoreService::ScoreService(ScoreStore& store, PostCommitter& committer, DailyRot
       settings_(std::move(settings)),
       addressLimiter_(settings_.perAddress),
       playerLimiter_(settings_.perPlayerPosts),
-      listCache_(settings_.listCacheMaxAge) {}
+      listCache_(settings_.listCacheMaxAge),
+      publicBaseUrl_(settings_.publicBaseUrl),
+      social_(std::make_unique<SocialService>(store_, settings_.limits, settings_.social,
+                                              [this] { return PublicBaseUrl(); })) {}
+
+void ScoreService::SetPublicBaseUrl(std::string url) {
+    std::lock_guard lock(publicBaseMutex_);
+    publicBaseUrl_ = std::move(url);
+}
+
+std::string ScoreService::PublicBaseUrl() const {
+    std::lock_guard lock(publicBaseMutex_);
+    return publicBaseUrl_;
+}
 
 std::chrono::system_clock::time_point ScoreService::Now() const {
     return settings_.clock ? settings_.clock() : std::chrono::system_clock::now();
@@ -72,6 +85,14 @@ void ScoreService::Handle(HttpRequest request, ReplySink reply) {
         reply(Promotion(request));
         return;
     }
+    if (IsPicturePath(path) && (request.method == "GET" || request.method == "HEAD")) {
+        reply(social_->HandlePicture(path));
+        return;
+    }
+    if (SocialService::IsFormPath(path)) {
+        Social(request, reply);
+        return;
+    }
     if (!IsFormEndpoint(path)) {
         reply(Refused(404, "no such address"));
         return;
@@ -98,8 +119,38 @@ void ScoreService::Handle(HttpRequest request, ReplySink reply) {
     reply(List(request, form.Value()));
 }
 
+void ScoreService::Social(const HttpRequest& request, const ReplySink& reply) {
+    if (request.method != "POST") {
+        HttpReply refused = Refused(405, "use POST with a form");
+        refused.headers.emplace_back("Allow", "POST");
+        reply(std::move(refused));
+        return;
+    }
+    if (!IsFormContentType(request.contentType)) {
+        reply(Refused(415, "send application/x-www-form-urlencoded"));
+        return;
+    }
+    auto form = FormBody::Parse(request.body, social_->FormLimitsFor(request.path));
+    if (!form) {
+        reply(Refused(form.Error() == "form body too large" ? 413 : 400, form.Error()));
+        return;
+    }
+    // Logins store pictures and invitations make codes: each device gets the post rate for them.
+    if (SocialService::IsRateLimitedPath(request.path)) {
+        const std::string idUser(form->Find("idUser").value_or(""));
+        if (!playerLimiter_.Allow(idUser)) {
+            reply(TooManyRequests(playerLimiter_.SecondsUntilAllowed(idUser)));
+            return;
+        }
+    }
+    HttpReply answer = social_->HandleForm(request.path, form.Value());
+    // A login renames the player in the lists and may give a picture: lists read before it are stale.
+    if (answer.status == 200) listCache_.Invalidate();
+    reply(std::move(answer));
+}
+
 void ScoreService::Post(const FormBody& form, ReplySink reply) {
-    auto post = ReadScorePost(form, settings_.limits);
+    auto post = ReadScorePost(form, settings_.limits, PublicBaseUrl());
     if (!post) {
         reply(Refused(400, post.Error()));
         return;
@@ -144,7 +195,7 @@ HttpReply ScoreService::List(const HttpRequest& request, const FormBody& form) {
         Log::Warning("score list not read: ", rows.Error());
         return Refused(503, "lists unavailable, try again later");
     }
-    std::string reply = FormatScoreRows(rows.Value(), settings_.publicBaseUrl);
+    std::string reply = FormatScoreRows(rows.Value(), PublicBaseUrl());
     listCache_.Store(cacheKey, generation, reply);
     return HttpReply::Text(200, std::move(reply));
 }

@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "server/scores/daily_rotation.h"
@@ -19,6 +21,7 @@
 #include "server/scores/rate_limiter.h"
 #include "server/scores/score_requests.h"
 #include "server/scores/score_store.h"
+#include "server/scores/social_service.h"
 
 namespace qr::server {
 
@@ -28,9 +31,10 @@ struct ScoreServiceSettings {
     RateLimit perAddress{20, 100};
     // Score posts from one device id: a game posts after each run and when it opens a ranking.
     RateLimit perPlayerPosts{1, 20};
-    // The server's own public address, ending with "/": avatars stored as server paths ("/Avatars/...",
-    // for pictures the server will host itself) are sent as this address followed by the path.
+    // The server's own public address, ending with "/": avatars stored as server paths (the profile
+    // pictures the server hosts, "/<publicId>/picture") are sent as this address followed by the path.
     std::string publicBaseUrl;
+    SocialSettings social;
     // Where "Others/ChangeLink.php?index=0" sends the browser; without one it shows the game's own page.
     std::string storeUrl;
     // How long a list reply may be served again without a query while this process has committed no
@@ -48,12 +52,18 @@ class ScoreService final : public HttpHandler {
 
     void Handle(HttpRequest request, ReplySink reply) override;
 
+    // Sets the public address once it is known (a server on a port the system picks learns it only after
+    // it listens). Safe while requests are served.
+    void SetPublicBaseUrl(std::string url);
+    std::string PublicBaseUrl() const;
+
   private:
     HttpReply Refused(int status, std::string reason) const;
     HttpReply TooManyRequests(double seconds) const;
     void Post(const FormBody& form, ReplySink reply);
     HttpReply List(const HttpRequest& request, const FormBody& form);
     HttpReply Promotion(const HttpRequest& request) const;
+    void Social(const HttpRequest& request, const ReplySink& reply);
     std::chrono::system_clock::time_point Now() const;
 
     ScoreStore& store_;
@@ -63,6 +73,9 @@ class ScoreService final : public HttpHandler {
     RateLimiter addressLimiter_;
     RateLimiter playerLimiter_;
     ListCache listCache_;
+    mutable std::mutex publicBaseMutex_;
+    std::string publicBaseUrl_;
+    std::unique_ptr<SocialService> social_;
 };
 
 }  // namespace qr::server

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -17,6 +18,7 @@
 #include "engine/io/result.h"
 #include "server/scores/score_requests.h"
 #include "server/scores/score_rows.h"
+#include "server/scores/sql_session.h"
 
 namespace qr::server {
 
@@ -54,6 +56,12 @@ class ScoreStore {
 
     virtual Result<std::optional<PlayerRecord>> FindPlayer(std::string_view idUser) = 0;
     virtual Result<std::int64_t> PlayerCount() = 0;
+
+    // Runs `work` in one transaction on a connection of its own (any thread): committed when the work
+    // returns Ok, rolled back when it fails (its reason is returned) or the commit does. A `read`
+    // transaction sees one snapshot and takes no write lock.
+    enum class Access { read, write };
+    virtual Status RunTransaction(Access access, const std::function<Status(SqlSession&)>& work) = 0;
     // The highest migration applied.
     virtual Result<int> SchemaVersion() = 0;
 };

@@ -39,6 +39,7 @@ class SqliteScoreStore::Connection {
     }
 
     std::string LastError() const { return db_ ? sqlite3_errmsg(db_) : "out of memory"; }
+    std::int64_t Changes() const { return sqlite3_changes(db_); }
 
     Status Exec(std::string_view sql) {
         char* message = nullptr;
@@ -298,6 +299,60 @@ Result<std::int64_t> SqliteScoreStore::PlayerCount() {
     const std::int64_t count = sqlite3_column_int64(statement, 0);
     sqlite3_reset(statement);
     return count;
+}
+
+namespace {
+
+// A transaction on one borrowed connection: every parameter is bound as text (SQLite converts it where a
+// column or an expression wants a number).
+template <class Connection>
+class SqliteSession final : public SqlSession {
+  public:
+    explicit SqliteSession(Connection& db) : db_(db) {}
+
+    Result<SqlRows> Run(std::string_view statementSql, std::span<const std::string> parameters) override {
+        sqlite3_stmt* statement = db_.Statement(statementSql);
+        if (!statement) return Result<SqlRows>::Failure(db_.LastError());
+        for (std::size_t i = 0; i < parameters.size(); ++i)
+            BindText(statement, static_cast<int>(i) + 1, parameters[i]);
+        SqlRows out;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            std::vector<std::string>& row = out.rows.emplace_back();
+            const int columns = sqlite3_column_count(statement);
+            for (int c = 0; c < columns; ++c)
+                row.push_back(ColumnText(statement, c));
+        }
+        sqlite3_reset(statement);
+        if (rc != SQLITE_DONE) return Result<SqlRows>::Failure(db_.LastError());
+        out.changed = db_.Changes();
+        return out;
+    }
+
+  private:
+    Connection& db_;
+};
+
+}  // namespace
+
+Status SqliteScoreStore::RunTransaction(Access access, const std::function<Status(SqlSession&)>& work) {
+    auto lease = Borrow();
+    if (!lease) return Status::Failure(lease.Error());
+    Connection& db = *lease->connection;
+    // A writer takes the write lock at once (waiting out the post writer), so what it reads stays true
+    // until it commits; a reader only pins its snapshot.
+    if (Status status = db.Exec(access == Access::write ? "BEGIN IMMEDIATE" : "BEGIN"); !status)
+        return status;
+    SqliteSession<Connection> session(db);
+    if (Status done = work(session); !done) {
+        (void)db.Exec("ROLLBACK");
+        return done;
+    }
+    if (Status status = db.Exec("COMMIT"); !status) {
+        (void)db.Exec("ROLLBACK");
+        return status;
+    }
+    return {};
 }
 
 Result<int> SqliteScoreStore::SchemaVersion() {

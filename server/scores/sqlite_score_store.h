@@ -26,6 +26,7 @@ class SqliteScoreStore final : public ScoreStore {
     Result<std::vector<ScoreRow>> TopWins(int limit) override;
     Result<std::optional<PlayerRecord>> FindPlayer(std::string_view idUser) override;
     Result<std::int64_t> PlayerCount() override;
+    Status RunTransaction(Access access, const std::function<Status(SqlSession&)>& work) override;
     Result<int> SchemaVersion() override;
 
   private:

@@ -244,15 +244,5 @@ TEST(ScriptedRun, RestartResumesTheTrackWhereTheLastRunLeftIt) {
     EXPECT_NEAR(std::stod(JsonField(end2, "nearestZ")), std::stod(JsonField(end1, "nearestZ")), 1e-3);
 }
 
-TEST(QuillrunHelp, ListsWhatIsNotBuiltYet) {
-    const auto outcome = testing::RunCommand(std::string(QUILLRUN_BINARY) + " --help 2>&1");
-    EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_NE(outcome.output.find("Not built yet"), std::string::npos);
-    for (std::string_view part : kNotBuiltYet)
-        EXPECT_NE(outcome.output.find(part), std::string::npos) << part;
-    for (std::string_view part : kStandInParts)
-        EXPECT_NE(outcome.output.find(part), std::string::npos) << part;
-}
-
 }  // namespace
 }  // namespace qr

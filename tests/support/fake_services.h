@@ -21,6 +21,8 @@
 #include "game/state/rivals_service.h"
 #include "game/state/run_end_service.h"
 #include "game/state/services.h"
+#include "game/state/share_target.h"
+#include "game/state/social_service.h"
 #include "game/state/texts.h"
 #include "game/state/video_rewards.h"
 
@@ -35,6 +37,11 @@ struct FakeFollowCamera : IFollowCamera {
     void SetTimeFollow(float seconds) override { timeFollow = seconds; }
     void SetObjectFollow(GameObject* target) override { followed = target; }
     void PitchDown(float degrees) override { pitchedDown += degrees; }
+    Vec3 deltaPoint;
+    int pointAngles = 0;
+    void UpdateDeltaPoint(Vec3 addMore) override { deltaPoint += addMore; }
+    void ResetDeltaPoint() override { deltaPoint = Vec3::Zero(); }
+    void SetPointAngle(Vec3, Vec3, float, float) override { ++pointAngles; }
 };
 
 struct FakeRunEnd : IRunEnd {
@@ -164,10 +171,107 @@ struct FakeRaceScreen : IRaceScreen {
 };
 
 struct FakeBalloonRide : IBalloonRide {
-    int steps = 0;
+    int steps = 0, balloonsTaken = 0, balloons = 0, flights = 0, landings = 0, roads = 0, holds = 0,
+        boxes = 0;
+    bool roadBegun = false;  // what HoldAtBonusTop answers
     std::vector<int> downs;
+    void TakeBalloon(HeroController&, GameObject&) override { ++balloonsTaken; }
+    void StartBalloon(HeroController&, float) override { ++balloons; }
+    void FlyBalloon(HeroController&) override { ++flights; }
     void RunFlyBalloon(HeroController&) override { ++steps; }
+    void LandBalloon(HeroController&, GameObject&) override { ++landings; }
+    void StartBonusRoad(HeroController&, float) override { ++roads; }
+    bool HoldAtBonusTop(HeroController&) override {
+        ++holds;
+        return roadBegun;
+    }
+    void OpenBonusBox(HeroController&) override { ++boxes; }
     void SetDownBonusRoad(HeroController&, int typeDown) override { downs.push_back(typeDown); }
+};
+
+// The social side without a server: one profile, friends held here, every call answered at once. A test
+// sets `outcome` to make the next calls refused or failed, and reads what was asked.
+struct FakeSocial : ISocial {
+    bool loggedIn = false;
+    SocialIdentity identity{"00000000000000aa", "Player", "Null", 0};
+    std::vector<SocialIdentity> friends;  // with their best scores in `scores`, by position
+    std::vector<long long> scores;
+    long long ownScore = 0;
+    SocialOutcome outcome = SocialOutcome::done;
+    std::vector<SocialLogin> logins;
+    std::vector<std::string> accepted;
+    int fetches = 0, scoreRequests = 0, invitations = 0;
+
+    bool IsLoggedIn() const override { return loggedIn; }
+    SocialCallPtr LogIn(const SocialLogin& login) override {
+        logins.push_back(login);
+        auto call = Answer();
+        if (call->Succeeded()) {
+            loggedIn = true;
+            identity.name = login.name;
+            if (!login.picture.empty()) identity.pictureUrl = "http://fake.invalid/picture";
+            call->identity = identity;
+        }
+        return call;
+    }
+    SocialCallPtr FetchPlayer() override {
+        ++fetches;
+        auto call = loggedIn ? Answer() : Refused();
+        call->identity = identity;
+        return call;
+    }
+    SocialCallPtr GetScores(int) override {
+        ++scoreRequests;
+        auto call = loggedIn ? Answer() : Refused();
+        std::string json = "{\"data\":[";
+        json += Entry(ownScore, identity);
+        for (std::size_t i = 0; i < friends.size(); ++i)
+            json += "," + Entry(i < scores.size() ? scores[i] : 0, friends[i]);
+        call->text = json + "]}";
+        return call;
+    }
+    SocialCallPtr CreateInvitation() override {
+        ++invitations;
+        auto call = loggedIn ? Answer() : Refused();
+        call->text = "7K4M-9P2X";
+        return call;
+    }
+    SocialCallPtr AcceptInvitation(std::string_view code) override {
+        accepted.emplace_back(code);
+        return loggedIn ? Answer() : Refused();
+    }
+
+  private:
+    SocialCallPtr Answer() const {
+        auto call = std::make_shared<SocialCall>();
+        call->outcome = outcome;
+        if (outcome != SocialOutcome::done) call->reason = "as the test asked";
+        return call;
+    }
+    static SocialCallPtr Refused() {
+        auto call = std::make_shared<SocialCall>();
+        call->outcome = SocialOutcome::refused;
+        call->reason = "not logged in";
+        return call;
+    }
+    static std::string Entry(long long score, const SocialIdentity& who) {
+        return "{\"score\":" + std::to_string(score) + ",\"user\":{\"id\":\"" + who.id + "\",\"name\":\"" +
+               who.name + "\"}}";
+    }
+};
+
+// A clipboard and a browser that keep what they were given; `works` false makes both refuse.
+struct FakeShareTarget : IShareTarget {
+    bool works = true;
+    std::vector<std::string> copied, opened;
+    bool CopyToClipboard(std::string_view text) override {
+        if (works) copied.emplace_back(text);
+        return works;
+    }
+    bool OpenInBrowser(std::string_view url) override {
+        if (works) opened.emplace_back(url);
+        return works;
+    }
 };
 
 // Every fake, provided on `world` for the services not provided yet (so a real one a test installed first
@@ -185,6 +289,8 @@ struct FakeServices {
     FakeBalloonRide balloon;
     FakeMainScreen mainScreen;
     FakeVideoRewards videos;
+    FakeSocial social;
+    FakeShareTarget share;
 
     explicit FakeServices(World& world) {
         GameServices& s = GameServices::Of(world);
@@ -200,6 +306,8 @@ struct FakeServices {
         ProvideIfMissing<IBalloonRide>(s, balloon);
         ProvideIfMissing<IMainScreen>(s, mainScreen);
         ProvideIfMissing<IVideoRewards>(s, videos);
+        ProvideIfMissing<ISocial>(s, social);
+        ProvideIfMissing<IShareTarget>(s, share);
     }
     FakeServices(const FakeServices&) = delete;
     FakeServices& operator=(const FakeServices&) = delete;

@@ -1,7 +1,7 @@
 // The whole game against the real score server (the code the game embeds), on loopback: the bot plays a
 // headless run while the mission of the day is taken, progressed by the tokens on the track and paid; the
-// run ends from the pause box, its best score is posted, and a leaderboard list shows it at its rank with
-// the rivals loaded for the next run. The server's calendar is set to a day whose mission asks for four
+// run ends from the pause box, its best score is posted, the rivals are loaded for the next run, and the
+// results page lists the run at its rank. The server's calendar is set to a day whose mission asks for four
 // tokens, so the outcome does not depend on today's date.
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/message_pause_game.h"
+#include "game/core/page_achievement.h"
 #include "game/core/page_main_game.h"
 #include "game/platform/device_info_fake.h"
 #include "game/services/leaderboard_list.h"
@@ -53,15 +54,6 @@ void Post(const std::string& base, const char* id, const char* name, int score, 
     WebRequestPtr request = client.Post(base + "PostScoreQR.php", form);
     ASSERT_TRUE(client.PollUntilDone(*request, 10s));
     ASSERT_EQ(request->Text(), "Done");
-}
-
-void BuildRow(GameObject& row) {
-    World& w = row.world();
-    row.AddComponent<ui::RectTransform>();
-    row.AddComponent<ui::Image>()->sprite = "White";
-    w.CreateObject("Avatar", row.transform())->AddComponent<ui::Image>();
-    for (const char* name : {"Name", "Score", "Index"})
-        w.CreateObject(name, row.transform())->AddComponent<ui::Text>();
 }
 
 std::string TextOf(GameObject* row, const char* child) {
@@ -101,14 +93,7 @@ class ScoresEndToEnd : public ::testing::Test {
         Modules::world = world.get();
         Modules::SetServerAddresses(base, base);
         session = std::make_unique<AutoplaySession>(*world, 1);
-        session->Start([](World& w) {
-            w.RegisterPrefab("TestListBlock", [](GameObject& root) {
-                GameObject* content = root.world().CreateObject("Content", root.transform());
-                content->AddComponent<ui::RectTransform>();
-                BuildRow(*root.world().CreateObject("Item", content->transform()));
-            });
-            w.RegisterPrefab("TestListRow", [](GameObject& root) { BuildRow(root); });
-        });
+        session->Start();
     }
     // Steps the game until `done` or a wall-clock limit (a game that never gets there fails, never hangs).
     bool PlayUntil(const std::function<bool()>& done, double gameSecondsMax) {
@@ -179,19 +164,23 @@ TEST_F(ScoresEndToEnd, TheMissionOfTheDayIsTakenProgressedByTokensAndPaidAndTheR
     EXPECT_EQ(Modules::social.fbNameEnemy, (std::vector<std::string>{"Top", "No name"}))
         << "everyone at or above the best score, the closest last";
 
-    // A leaderboard list, hosted as the results page hosts it, shows the run at its rank.
-    GameObject* holder = world->CreateObject("ResultsList");
-    auto* list = holder->AddComponent<LeaderboardList>();
-    list->list = ScoreList::country;
-    list->blockTemplate = "TestListBlock";
-    list->rowTemplate = "TestListRow";
-    list->StartLoad();
-    ASSERT_TRUE(PlayUntil([&] { return !list->loading(); }, 3600));  // a network wait
-    ASSERT_EQ(list->RowCount(), 3);
-    EXPECT_EQ(TextOf(list->Row(1), "Name"), "No name");
-    EXPECT_EQ(TextOf(list->Row(1), "Score"), std::to_string(best));
-    EXPECT_EQ(TextOf(list->Row(1), "Index"), "2");
-    EXPECT_EQ(TextOf(list->Row(2), "Name"), "Low");
+    // The results page shows the run at its rank in the country list, and the world list on its tab.
+    page->ButtonRankingClick();
+    auto* results = Modules::scene.containAchievement->GetComponentInChildren<PageAchievement>();
+    ASSERT_NE(results, nullptr);
+    LeaderboardList* country = results->leaderboards->listCountry.Get();
+    ASSERT_TRUE(PlayUntil([&] { return country->RowCount() > 0; }, 3600));  // a network wait
+    EXPECT_FALSE(results->panelLoadingC->activeSelf());
+    ASSERT_EQ(country->RowCount(), 3);
+    EXPECT_EQ(TextOf(country->Row(1), "Name"), "No name");
+    EXPECT_EQ(TextOf(country->Row(1), "Score"), std::to_string(best));
+    EXPECT_EQ(TextOf(country->Row(1), "Index"), "2");
+    EXPECT_EQ(TextOf(country->Row(2), "Name"), "Low");
+    results->ButtonTopWorldClick();
+    LeaderboardList* everyone = results->leaderboards->listWorld.Get();
+    ASSERT_TRUE(PlayUntil([&] { return everyone->RowCount() > 0; }, 3600));
+    ASSERT_EQ(everyone->RowCount(), 4);
+    EXPECT_EQ(TextOf(everyone->Row(1), "Name"), "Far");
 }
 
 }  // namespace

@@ -67,5 +67,18 @@ TEST(ScriptFile, MessagesQuoteOnlyTheStartOfABadWord) {
     }
 }
 
+// "type" gives the focused text field the rest of its line, one space between the words.
+TEST(ScriptFile, TypeTakesTheRestOfTheLine) {
+    std::string error;
+    auto script = ParseScript("tap 240 500\ntype  Mia   Rose  # a name\n", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->events.size(), 3u);
+    EXPECT_EQ(script->events[2].type, ScriptEvent::Type::Type);
+    EXPECT_EQ(script->events[2].name, "Mia Rose");
+    EXPECT_FALSE(ParseScript("type\n", error));
+    EXPECT_EQ(error, "line 1: type needs the text to type, such as: type Mia");
+    EXPECT_FALSE(ParseScript("type " + std::string(300, 'x') + "\n", error));
+}
+
 }  // namespace
 }  // namespace qr

@@ -119,7 +119,7 @@ std::vector<WrittenText> TextsWrittenOnThePages() {
         {"Canvas/Dialogs/GetSkisBox/ButtonViewAds/Text", {Key("menuClickView"), Key("menuPleaseWait")}},
         {"Canvas/Dialogs/VideoCard/Panel/TextNote", {Key("videoCardNote"), Key("videoCardDone")}},
         {"ContainAchievement/Canvas/Lists/ParentListFriend/PanelFBLogin/TextNotice",
-         {Key("socialUnavailable")}},
+         {Key("socialLogInFirst")}},
     };
 }
 

@@ -28,8 +28,9 @@ TEST_F(MenuDialogsTest, OneBackPressClosesTheOpenBoxAndNothingElse) {
     } cases[] = {
         {"Canvas/Dialogs/GetSkisBox", [](PageMainGame& p) { p.ButtonSkisMenuClick(); }},
         {"Canvas/Dialogs/GetKeysBox", [](PageMainGame& p) { p.ButtonKeyMenuClick(); }},
-        {"Canvas/Dialogs/ShareFBBox", [](PageMainGame& p) { p.ButtonShareFacebook(); }},
-        {"Canvas/Dialogs/InviteFBBox", [](PageMainGame& p) { p.ButtonInviteFacebook(); }},
+        {"Canvas/Dialogs/ShareFBBox", [this](PageMainGame&) { Press("Canvas/ContainUIMenu/ButtonShare"); }},
+        {"Canvas/Dialogs/InviteFBBox", [this](PageMainGame&) { Press("Canvas/ContainUIMenu/ButtonInvite"); }},
+        {"Canvas/Dialogs/FriendsBox", [this](PageMainGame&) { Press("Canvas/ContainUIMenu/ButtonFriends"); }},
         {"Canvas/Dialogs/FindOpponentsBox", [](PageMainGame& p) { p.ButtonOnlineClick(); }},
         {"Canvas/Dialogs/MissionsBox", [](PageMainGame& p) { p.ButtonMissionsClick(); }},
         {"Canvas/Dialogs/RateBox", [](PageMainGame& p) { p.ButtonRateClick(); }},

@@ -10,7 +10,6 @@
 #include "engine/core/world.h"
 #include "game/core/page_main_game.h"
 #include "game/state/modules.h"
-#include "game/state/not_built_yet.h"
 #include "game/state/run_end_service.h"
 #include "game/state/services.h"
 #include "game/state/texts.h"
@@ -68,16 +67,11 @@ TEST(ServicesTest, AMissingServiceStopsTheProgramWithItsName) {
         "\"texts\" was used before a scene set Modules::world");
 }
 
-TEST(ServicesTest, VerifyNamesEveryMissingServiceAndPlaceholdersStandOnlyForTheNotBuiltList) {
+TEST(ServicesTest, VerifyNamesEveryMissingService) {
     World world;
     GameServices& services = GameServices::Of(world);
     EXPECT_FALSE(services.Verify("Test"));
     EXPECT_EQ(services.MissingServices().size(), GameServiceList::size);
-    ProvideNotBuiltYetServices(services);
-    const auto missing = services.MissingServices();
-    EXPECT_EQ(missing.size(), GameServiceList::size - kNotBuiltYet.size());
-    for (std::string_view name : kNotBuiltYet)
-        EXPECT_EQ(std::count(missing.begin(), missing.end(), name), 0) << name << " has its placeholder";
 }
 
 }  // namespace

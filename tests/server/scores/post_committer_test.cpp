@@ -37,6 +37,9 @@ class RecordingStore final : public ScoreStore {
     }
     Result<std::int64_t> PlayerCount() override { return static_cast<std::int64_t>(committed.size()); }
     Result<int> SchemaVersion() override { return 1; }
+    Status RunTransaction(Access, const std::function<Status(SqlSession&)>&) override {
+        return Status::Failure("no social tables here");
+    }
 
     bool Has(const std::string& id) {
         std::lock_guard lock(mutex);

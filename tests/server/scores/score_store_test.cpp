@@ -8,6 +8,7 @@
 #include <fstream>
 #include <thread>
 
+#include "server/scores/schema.h"
 #include "server/scores/sqlite_score_store.h"
 #include "tests/server/scores/test_databases.h"
 
@@ -120,12 +121,15 @@ TEST_P(ScoreStoreTest, TextIsStoredAsGivenNeverRunAsSql) {
 
 TEST_P(ScoreStoreTest, MigrationsApplyOnceAndReopenKeepsData) {
     Post("keep", 42);
-    EXPECT_EQ(store_->SchemaVersion().ValueOr(-1), 1);
+    const int latest = static_cast<int>(ScoreMigrations().size());
+    ASSERT_GE(latest, 2);
+    EXPECT_EQ(ScoreMigrations().back().number, latest) << "migrations are numbered 1, 2, ... without gaps";
+    EXPECT_EQ(store_->SchemaVersion().ValueOr(-1), latest);
     store_.reset();
     auto again = OpenScoreStore(database_->Location());
     ASSERT_TRUE(again.Ok()) << again.Error();
-    EXPECT_EQ(again.Value()->SchemaVersion().ValueOr(-1), 1);
-    EXPECT_EQ(database_->QueryOne("SELECT COUNT(*) FROM schema_migrations"), "1");
+    EXPECT_EQ(again.Value()->SchemaVersion().ValueOr(-1), latest);
+    EXPECT_EQ(database_->QueryOne("SELECT COUNT(*) FROM schema_migrations"), std::to_string(latest));
     EXPECT_EQ(again.Value()->FindPlayer("keep").Value()->bestScore, 42);
 }
 

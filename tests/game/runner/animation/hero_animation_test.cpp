@@ -17,6 +17,7 @@
 #include "game/runner/huanpi_ani.h"
 #include "game/state/modules.h"
 #include "scenes/characters/character_templates.h"
+#include "tests/support/fake_services.h"
 
 namespace qr {
 namespace {
@@ -29,6 +30,7 @@ class HeroAnimationTest : public ::testing::Test {
         Modules::RestoreInitialValues();
         world = std::make_unique<World>(11);
         Modules::world = world.get();
+        services = std::make_unique<fakes::FakeServices>(*world);
         characters::RegisterCharacterTemplates(*world);
         GameObject* object = world->Instantiate("Hero001", Vec3::Zero(), Quat::Identity());
         hero = object->GetComponent<HeroController>();
@@ -42,6 +44,7 @@ class HeroAnimationTest : public ::testing::Test {
     }
     void TearDown() override {
         world.reset();
+        services.reset();
         Modules::RestoreInitialValues();
         Modules::world = nullptr;
     }
@@ -60,6 +63,7 @@ class HeroAnimationTest : public ::testing::Test {
     }
 
     std::unique_ptr<World> world;
+    std::unique_ptr<fakes::FakeServices> services;
     HeroController* hero = nullptr;
 };
 
@@ -303,6 +307,7 @@ TEST_F(HeroAnimationTest, BalloonLiftTurnsIntoTheRide) {
     hero->ReturnRunBasic();
     EXPECT_EQ(hero->mesAniRunNow, T::balloonDriver);
     EXPECT_EQ(player().State(hero->aniDriver->name())->wrapMode, WrapMode::Loop);
+    EXPECT_EQ(services->balloon.flights, 1) << "the end of the lift starts the ride up";
     hero->CallAniNew(hero->aniMoveDown, T::balloonDown, false, 1, 0, -1);
     Frames(40);
     hero->ReturnRunBasic();
