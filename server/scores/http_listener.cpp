@@ -7,7 +7,6 @@
 #include <microhttpd.h>
 #include <netdb.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -74,6 +73,9 @@ void LogLibraryMessage(void*, const char* format, va_list arguments) {
 }  // namespace
 
 struct HttpListener::Callbacks {
+    static MHD_Result OnAccept(void* cls, const sockaddr*, socklen_t) {
+        return static_cast<HttpListener*>(cls)->accepting_.load() ? MHD_YES : MHD_NO;
+    }
     static MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, const char* method,
                                 const char*, const char* uploadData, size_t* uploadSize, void** state) {
         auto* listener = static_cast<HttpListener*>(cls);
@@ -212,8 +214,9 @@ Result<std::unique_ptr<HttpListener>> HttpListener::Start(const HttpListenerSett
     }
     options.push_back({MHD_OPTION_END, 0, nullptr});
 
-    listener->daemon_ = MHD_start_daemon(flags, 0, nullptr, nullptr, &Callbacks::OnRequest, listener.get(),
-                                         MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
+    listener->daemon_ =
+        MHD_start_daemon(flags, 0, &Callbacks::OnAccept, listener.get(), &Callbacks::OnRequest,
+                         listener.get(), MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
     if (listener->daemon_ == nullptr) {
         return R::Failure(
             "cannot listen on " + settings.host + ":" + port +
@@ -225,10 +228,10 @@ Result<std::unique_ptr<HttpListener>> HttpListener::Start(const HttpListenerSett
 }
 
 void HttpListener::StopAccepting() {
-    if (daemon_ != nullptr) {
-        const MHD_socket socket = MHD_quiesce_daemon(daemon_);
-        if (socket != MHD_INVALID_SOCKET) close(socket);
-    }
+    // Not the library's quiesce: with epoll and a thread pool it races the worker that takes the listening
+    // socket out of its set itself, and the loser aborts the process ("Failed to remove listen FD from
+    // epoll set"). A refused connection is closed at once, and the socket goes with the listener.
+    accepting_ = false;
 }
 
 HttpListener::~HttpListener() {

@@ -9,6 +9,7 @@
 // (a post waiting for its commit) suspends the connection and resumes it when the reply comes.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -51,7 +52,8 @@ class HttpListener {
 
     std::uint16_t Port() const { return port_; }
     bool UsesTls() const { return tls_; }
-    // Stops accepting new connections; the open ones are still served until the listener goes away.
+    // Stops accepting new connections (each one is closed as it comes); the open ones are still served
+    // until the listener goes away.
     void StopAccepting();
 
     // Used by the library's callbacks.
@@ -71,6 +73,7 @@ class HttpListener {
     std::string key_;
     MHD_Daemon* daemon_ = nullptr;
     std::uint16_t port_ = 0;
+    std::atomic<bool> accepting_{true};
 };
 
 }  // namespace qr::server
