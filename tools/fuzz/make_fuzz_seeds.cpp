@@ -1,8 +1,8 @@
 // Writes the fuzzers' seed corpus: a few tiny PNG and JPEG files of the kinds the decoders meet, made with
 // the game's own encoders plus libpng/libjpeg directly for the variants those never write (grey, 16-bit,
 // progressive, restart markers); for the text formats the game's real files: the track (assets/track), the
-// text tables (assets/l10n) and the screenshot scripts (docs/screenshots), with a script that uses every
-// command; and the score server's forms as the game sends them. Usage: make_fuzz_seeds OUT_DIR
+// text tables (assets/l10n) and the screenshot scripts (each folder of docs/screenshots), with a script that
+// uses every command; and the score server's forms as the game sends them. Usage: make_fuzz_seeds OUT_DIR
 //   -> OUT_DIR/fuzz_png_decode/*.png, OUT_DIR/fuzz_jpeg_decode/*.jpg, OUT_DIR/fuzz_track_content/*.txt,
 //      OUT_DIR/fuzz_text_table/*.txt, OUT_DIR/fuzz_script_format/*.txt and OUT_DIR/fuzz_score_form/*.txt
 #include <png.h>
@@ -109,6 +109,8 @@ constexpr const char* kEveryCommandScript =
     "back\n"
     "press Canvas/ContainUIMenu/ButtonSetting\n"
     "shot menu-1\n"
+    "shown Canvas/Dialogs/MesSetting 5\n"
+    "type Mia Rose\n"
     "wait 0.25\n"
     "at 3\n"
     "run 60\n";
@@ -173,7 +175,12 @@ int main(int argc, char** argv) {
                     CopySeeds(assets / "track" / "segments", ".txt", trackDir, "segments-") ==
                 0;
     failures += CopySeeds(assets / "l10n", ".txt", tableDir) == 0;
-    CopySeeds(assets.parent_path() / "docs" / "screenshots", ".txt", scriptDir);
+    // The screenshot scripts, one folder of them per part of the game.
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(assets.parent_path() / "docs" / "screenshots", error))
+        if (entry.is_directory())
+            CopySeeds(entry.path(), ".txt", scriptDir, entry.path().filename().string() + "-");
     const std::string script = kEveryCommandScript;
     failures += !Save(scriptDir / "every-command.txt", Bytes(script.begin(), script.end()));
     if (failures) std::fprintf(stderr, "make_fuzz_seeds: %d seed files could not be made\n", failures);
