@@ -15,10 +15,14 @@ using RaceRoomTest = RaceFixture;
 std::vector<std::uint8_t> PaddedJpeg(std::size_t size) {
     std::vector<std::uint8_t> jpeg = RaceFixture::Jpeg(60, 80);
     const std::size_t comment = size - jpeg.size();  // marker (2) + length (2) + text
-    std::vector<std::uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
     const std::size_t length = comment - 2;
-    out.insert(out.end(),
-               {0xFF, 0xFE, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)});
+    std::vector<std::uint8_t> out;
+    out.reserve(size);  // one buffer: GCC's -O2 bounds check misreads the growth of a two-byte vector
+    out.insert(out.end(), jpeg.begin(), jpeg.begin() + 2);
+    for (const std::uint8_t byte :
+         {std::uint8_t{0xFF}, std::uint8_t{0xFE}, static_cast<std::uint8_t>(length >> 8),
+          static_cast<std::uint8_t>(length)})
+        out.push_back(byte);
     out.insert(out.end(), length - 2, 'x');
     out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
     return out;
