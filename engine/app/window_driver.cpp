@@ -25,10 +25,13 @@ bool WindowDriver::Open(const WindowSettings& settings) {
         Log::Error("cannot start video: ", SDL_GetError());
         return false;
     }
-    // Without a display SDL falls back to a driver that draws nowhere: a window nobody could see.
+    // Without a display SDL falls back to a driver that draws nowhere: a window nobody could see. One that
+    // SDL_VIDEODRIVER names was asked for (the launch benchmark, the window tests), and is used.
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string_view used = driver ? driver : "";
-    if (!settings.offscreen && (used == "offscreen" || used == "dummy")) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool chosen = asked != nullptr && used == asked;
+    if (!settings.offscreen && !chosen && (used == "offscreen" || used == "dummy")) {
         Log::Error("no display was found (nothing to show a window on)");
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
