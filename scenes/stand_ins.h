@@ -46,6 +46,7 @@ class StandInHero : public IHeroController {
     void SetupShowMenu(int indexValue) override { onlyShowMenu = indexValue; }
     void ReStart() override;
     float GetGroundNear() override { return 0; }
+    void MakePowerUpProps() override {}  // it carries no props
 
   private:
     void ChangeLane(int step);

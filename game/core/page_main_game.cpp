@@ -375,7 +375,10 @@ void PageMainGame::CreateCharacters() {
         copy->transform()->SetPosition({0, ground + 0.3f, 0});
         Modules::scene.mainCharacter = copy;
         newHero = copy->GetComponent<IHeroController>();
-        if (newHero) newHero->CallAniMenu(newHero->aniActionMenu, 1, true);
+        if (newHero) {
+            newHero->CallAniMenu(newHero->aniActionMenu, 1, true);
+            newHero->MakePowerUpProps();
+        }
     }
     // 4. Its hoverboard.
     if (newHero)

@@ -116,6 +116,7 @@ class HeroController : public IHeroController, public HeroClipSlots {
     void MoveUp(bool checkMoreMove) override;
     void MoveDown(bool checkMoreMove) override;
     void SetupShowMenu(int indexValue) override;
+    void MakePowerUpProps() override;
     void ReStart() override;
     Vec3 GetOldPoint() const { return oldPointBefore; }
     // The movement flags read as states (see HeroMotion).

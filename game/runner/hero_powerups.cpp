@@ -3,6 +3,7 @@
 // of the props at a revival.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
@@ -75,15 +76,30 @@ HighItemsController* PickupEffects() {
     return others ? others->GetComponent<HighItemsController>() : nullptr;
 }
 
+// The power-ups' props stay on the hero once made, hidden while their power-up is off: a pickup shows the one
+// it had instead of copying the template again (which would allocate mid-run, every pickup).
+bool KeptOnTheHero(std::string_view name) {
+    for (std::string_view kept : {"ShoeLeft", "ShoeRight", "Magnet", "Rocket", "Cable"})
+        if (name == kept) return true;
+    return false;
+}
+
 GameObject* AttachProp(HeroController& hero, const Ref<GameObject>& model, std::string_view name) {
     const GameObject* prop = model.Get();
     if (!prop) return nullptr;
+    if (Transform* kept = hero.transform()->FindDeep(name); kept && !kept->gameObject()->isDestroyed()) {
+        kept->gameObject()->SetActive(true);
+        return kept->gameObject();
+    }
     return Modules::SetModelUseItem(*hero.gameObject(), hero.codeBody, prop->name(), name, true);
 }
 
-// Modules.RemoveModelUseItem: the first descendant with that name goes.
+// Modules.RemoveModelUseItem: the first descendant with that name goes (a power-up's prop is only hidden).
 void RemoveProp(HeroController& hero, std::string_view name) {
-    Modules::RemoveModelUseItem(*hero.gameObject(), name);
+    if (KeptOnTheHero(name))
+        Modules::HideModelUseItem(*hero.gameObject(), name);
+    else
+        Modules::RemoveModelUseItem(*hero.gameObject(), name);
 }
 
 GameObject* HideProp(HeroController& hero, std::string_view name) {
@@ -162,6 +178,18 @@ void HeroController::OnTriggerEnter(Collider& other) {
         if (kind != TypeItems::trampoline && kind != TypeItems::roadBonus) object->SetActive(false);
     }
     RunFunctionItem(kind, object->transform()->position().x, false);
+}
+
+void HeroController::MakePowerUpProps() {
+    const std::pair<const Ref<GameObject>*, std::string_view> props[] = {
+        {&Modules::scene.itemShoeLeft, "ShoeLeft"},
+        {&Modules::scene.itemShoeRight, "ShoeRight"},
+        {&Modules::scene.itemMagnet, "Magnet"},
+        {&Modules::scene.itemRocket, "Rocket"},
+        {&Modules::scene.itemCable, "Cable"}};
+    for (const auto& [model, name] : props)
+        if (!transform()->FindDeep(name))
+            if (GameObject* prop = AttachProp(*this, *model, name)) prop->SetActive(false);
 }
 
 void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy) {
@@ -415,7 +443,7 @@ void HeroController::RemoveProgress(TypeItems codeItem) {
     if (!container) return;
     for (Transform* child : container->transform()->children()) {
         auto* panel = child->gameObject()->GetComponent<PanelShowUseItem>();
-        if (panel && panel->codeItemNow == codeItem) panel->RemovePanel(true);
+        if (panel && !panel->IsParked() && panel->codeItemNow == codeItem) panel->RemovePanel(true);
     }
 }
 
@@ -424,7 +452,7 @@ bool HeroController::HasFlightPanel() const {
     if (!container) return false;
     for (const Transform* child : container->transform()->children()) {
         const auto* panel = child->gameObject()->GetComponent<PanelShowUseItem>();
-        if (panel && !child->gameObject()->isDestroyed() &&
+        if (panel && !child->gameObject()->isDestroyed() && !panel->IsParked() &&
             (panel->codeItemNow == TypeItems::jetpack || panel->codeItemNow == TypeItems::hoverbike))
             return true;
     }

@@ -1,8 +1,9 @@
 #include "game/runner/panel_show_use_item.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <string>
-#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -53,7 +54,7 @@ bool PanelShowUseItem::CountsNow() const {
 void PanelShowUseItem::FixedUpdate() {
     if (Modules::run.statusGame == StatusGame::over) {
         // The run is over: the panel goes without ending its power-up; the revival clears the flags.
-        world().Destroy(gameObject());
+        Park();
         return;
     }
     StepDrop(time().fixedDeltaTime());
@@ -94,18 +95,28 @@ void PanelShowUseItem::EndPowerUp() {
 }
 
 void PanelShowUseItem::DestroyPanel() {
-    if (gameObject()->isDestroyed()) return;
+    if (gameObject()->isDestroyed() || IsParked()) return;
     if (handleContent) EndPowerUp();
     if (Transform* column = transform()->parent()) {
         for (Transform* child : column->children()) {
             auto* other = child->gameObject()->GetComponent<PanelShowUseItem>();
-            if (!other || other == this || other->gameObject()->isDestroyed()) continue;
+            if (!other || other == this || other->gameObject()->isDestroyed() || other->IsParked()) continue;
             if (other->numberSlot % 2 != numberSlot % 2 || other->numberSlot <= numberSlot) continue;
             other->numberSlot -= 2;
             other->PushDown();
         }
     }
-    world().Destroy(gameObject());
+    Park();
+}
+
+bool PanelShowUseItem::IsParked() const {
+    return !gameObject()->activeSelf();
+}
+
+void PanelShowUseItem::Park() {
+    CancelInvoke();
+    closing_ = dropping_ = false;
+    gameObject()->SetActive(false);
 }
 
 void PanelShowUseItem::PushDown() {
@@ -132,13 +143,12 @@ void PanelShowUseItem::StepDrop(float dt) {
     transform()->SetLocalPosition(p);
 }
 
-int PanelShowUseItem::ChoosePanelSlot(std::vector<int> takenSlots, bool leftColumnBusy) {
+int PanelShowUseItem::ChoosePanelSlot(std::span<const int> takenSlots, bool leftColumnBusy) {
     const int fallback = leftColumnBusy ? 1 : 0;
     if (takenSlots.empty()) return fallback;
-    std::sort(takenSlots.begin(), takenSlots.end());
-    const int last = takenSlots.back() + 2;
+    const int last = *std::max_element(takenSlots.begin(), takenSlots.end()) + 2;
     for (int s = 0; s <= last; ++s) {
-        if (std::binary_search(takenSlots.begin(), takenSlots.end(), s)) continue;
+        if (std::find(takenSlots.begin(), takenSlots.end(), s) != takenSlots.end()) continue;
         if (leftColumnBusy && s % 2 == 0) continue;
         return s;
     }
@@ -149,11 +159,13 @@ void PanelShowUseItem::SetPanelShowItem(TypeItems codeItem, const std::string& i
     GameObject* container = Modules::scene.containMesItems.Get();
     if (!container) return;
 
-    std::vector<int> taken;
+    // The slots taken, without a heap list: there are far fewer panels than kinds of power-up.
+    std::array<int, 32> taken{};
+    std::size_t takenCount = 0;
     for (Transform* child : container->transform()->children()) {
         GameObject& panel = *child->gameObject();
         auto* timer = panel.GetComponent<PanelShowUseItem>();
-        if (!timer || panel.isDestroyed()) continue;
+        if (!timer || panel.isDestroyed() || timer->IsParked()) continue;
         if (timer->codeItemNow == codeItem) {
             ResetTrigger(panel, "TriOpen");
             ResetTrigger(panel, "TriClose");
@@ -161,24 +173,53 @@ void PanelShowUseItem::SetPanelShowItem(TypeItems codeItem, const std::string& i
             timer->ResetTime(Modules::GetTimeItemUse(codeItem));
             return;
         }
-        taken.push_back(timer->numberSlot);
+        if (takenCount < taken.size()) taken[takenCount++] = timer->numberSlot;
     }
 
     const PlayerProfile& profile = Modules::profile;
-    const int slot = ChoosePanelSlot(taken, profile.totalHeadStart != 0 || profile.totalScoreBooster != 0);
+    const int slot = ChoosePanelSlot(std::span<const int>(taken.data(), takenCount),
+                                     profile.totalHeadStart != 0 || profile.totalScoreBooster != 0);
     const bool left = slot % 2 == 0;
-    const SceneRefs& scene = Modules::scene;
-    const std::string& templateName = left ? scene.panelShowEatItemsLeft : scene.panelShowEatItemsRight;
     const int row = slot / 2;
     const Vec3 place{left ? -490.0f : 250.0f, kRowHeight * static_cast<float>(row), 0.0f};
-    GameObject* panel = container->world().Instantiate(templateName, place, Quat::Identity());
-    if (!panel) return;
-    panel->transform()->SetParent(container->transform(), false);
+    // A parked panel of this column, or a new one from the column's template.
+    PanelShowUseItem* timer = nullptr;
+    for (Transform* child : container->transform()->children())
+        if (auto* parked = child->gameObject()->GetComponent<PanelShowUseItem>();
+            parked && parked->IsParked() && parked->leftColumn_ == left &&
+            !child->gameObject()->isDestroyed()) {
+            timer = parked;
+            break;
+        }
+    if (!timer) {
+        const SceneRefs& scene = Modules::scene;
+        const std::string& templateName = left ? scene.panelShowEatItemsLeft : scene.panelShowEatItemsRight;
+        GameObject* panel = container->world().Instantiate(templateName, place, Quat::Identity());
+        if (!panel) return;
+        panel->transform()->SetParent(container->transform(), false);
+        timer = panel->AddComponent<PanelShowUseItem>();
+        timer->leftColumn_ = left;
+    }
+    timer->Open(codeItem, slot, place, icon);
+}
 
-    auto* timer = panel->AddComponent<PanelShowUseItem>();
-    timer->numberSlot = slot;
-    timer->codeItemNow = codeItem;
-    timer->timeUseItem = Modules::GetTimeItemUse(codeItem);
+void PanelShowUseItem::Open(TypeItems codeItem, int slot, Vec3 place, const std::string& icon) {
+    GameObject* panel = gameObject();
+    const bool reused = IsParked();
+    numberSlot = slot;
+    codeItemNow = codeItem;
+    timeUseItem = Modules::GetTimeItemUse(codeItem);
+    handleContent = true;
+    if (reused) {
+        CancelInvoke();
+        closing_ = dropping_ = removed_ = false;
+        transform()->SetLocalPosition(place);
+        transform()->SetAsLastSibling();
+        panel->SetActive(true);
+        // What Start does for a new panel.
+        PushDown();
+        ResetTime(timeUseItem);
+    }
 
     auto child = [panel](std::string_view name) -> GameObject* {
         Transform* found = panel->transform()->Find(name);
@@ -191,8 +232,9 @@ void PanelShowUseItem::SetPanelShowItem(TypeItems codeItem, const std::string& i
         if (auto* progress = runTime->GetComponent<ui::Image>()) progress->SetFillAmount(1);
     if (GameObject* number = child("Number"))
         if (auto* text = number->GetComponent<ui::Text>())
-            text->SetText(codeItem == TypeItems::hoverboard ? std::to_string(profile.totalSkis - 1)
+            text->SetText(codeItem == TypeItems::hoverboard ? std::to_string(Modules::profile.totalSkis - 1)
                                                             : std::string());
+    ResetTrigger(*panel, "TriClose");
     FireTrigger(*panel, "TriOpen");
 }
 

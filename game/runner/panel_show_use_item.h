@@ -1,10 +1,12 @@
 // PanelShowUseItem: one in-run power-up timer panel under Modules::scene.containMesItems. It counts its
 // power-up's time in physics steps, shows the time left as the fill of its "RunTime" image, drops into its
-// column and ends its power-up when the time is up. SetPanelShowItem creates them.
+// column and ends its power-up when the time is up. SetPanelShowItem creates them; a panel that ends is
+// parked (hidden under the container) and the next power-up of its column takes it again, so a pickup in
+// the run makes no new objects once each column has had its panels.
 #pragma once
 
+#include <span>
 #include <string>
-#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -46,12 +48,15 @@ class PanelShowUseItem : public Component {
     void PushDown();
 
     bool IsClosing() const { return closing_; }
+    // Ended and hidden (by its end, or by the reset of a run), waiting under the container for the next
+    // power-up of its column.
+    bool IsParked() const;
 
     // Shows, or restarts, the countdown panel of an active power-up under Modules::scene.containMesItems.
     // icon: sprite name.
     static void SetPanelShowItem(TypeItems codeItem, const std::string& icon);
     // Slot for a new timer panel given the slots taken (the left column is kept free while consumables show).
-    static int ChoosePanelSlot(std::vector<int> takenSlots, bool leftColumnBusy);
+    static int ChoosePanelSlot(std::span<const int> takenSlots, bool leftColumnBusy);
 
     void Start() override;
     void FixedUpdate() override;
@@ -60,11 +65,15 @@ class PanelShowUseItem : public Component {
     bool CountsNow() const;
     void StepDrop(float dt);
     void EndPowerUp();
+    void Park();
+    // Sets the panel up for `codeItem` in `slot` at `place`, as a new panel starts.
+    void Open(TypeItems codeItem, int slot, Vec3 place, const std::string& icon);
 
     bool closing_ = false;  // "TriClose" fired, DestroyPanel due
     bool removed_ = false;  // RemovePanel asked since the last ResetTime
     bool dropping_ = false;
-    float dropSpeed_ = 0;  // canvas units per second, downward
+    bool leftColumn_ = false;  // made from the left column's template
+    float dropSpeed_ = 0;      // canvas units per second, downward
 };
 
 }  // namespace qr

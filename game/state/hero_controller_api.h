@@ -45,6 +45,8 @@ class IHeroController : public Component {
     virtual void ReStart() = 0;
     // Height of the ground under the middle lane where the runner is (the saved track position keeps it).
     virtual float GetGroundNear() = 0;
+    // Makes the power-ups' props on the runner once, hidden, so a pickup during the run only shows one.
+    virtual void MakePowerUpProps() = 0;
 };
 
 }  // namespace qr

@@ -160,7 +160,10 @@ void Modules::ResetGame() {
     }
 
     DestroyChildren(scene.containButtonBuy);
-    DestroyChildren(scene.containMesItems);
+    // The timer panels are only hidden: the next run's power-ups take them again.
+    if (GameObject* items = scene.containMesItems.Get())
+        for (Transform* panel : items->transform()->children())
+            panel->gameObject()->SetActive(false);
 
     if (ui::Text* text = scene.textXPointPlay.Get()) text->SetText("x" + std::to_string(r.xPointPlayer));
 
@@ -290,12 +293,34 @@ void Modules::ShowPanelEffectAddPoint(int pointAdd, Vec3 location, Ref<GameObjec
                                       float timeDestroy) {
     World* w = WorldOf(parent);
     if (!w || scene.panelEffectAddPoint.empty()) return;
-    GameObject* popup = w->Instantiate(scene.panelEffectAddPoint, location, Quat::Identity());
-    if (!popup) return;
-    if (GameObject* p = parent.Get()) popup->transform()->SetParent(p->transform(), false);
+    // A popup that has had its time is hidden under its parent, and the next one there takes it again: no
+    // new objects for a popup in the middle of a run.
+    GameObject* popup = nullptr;
+    if (GameObject* p = parent.Get())
+        for (Transform* child : p->transform()->children())
+            if (GameObject* old = child->gameObject();
+                !old->activeSelf() && !old->isDestroyed() && old->GetComponent<HideAfterSeconds>()) {
+                popup = old;
+                break;
+            }
+    if (popup) {
+        popup->transform()->SetLocalPosition(location);
+        popup->transform()->SetAsLastSibling();
+        popup->SetActive(true);
+    } else {
+        popup = w->Instantiate(scene.panelEffectAddPoint, location, Quat::Identity());
+        if (!popup) return;
+        if (GameObject* p = parent.Get()) popup->transform()->SetParent(p->transform(), false);
+    }
     if (auto* text = ComponentOnChild<ui::Text>(popup, "TextXPoint"))
         text->SetText("+" + std::to_string(pointAdd));
-    w->Destroy(popup, timeDestroy);
+    if (!parent) {
+        w->Destroy(popup, timeDestroy);  // nowhere to keep it
+        return;
+    }
+    auto* hide = popup->GetComponent<HideAfterSeconds>();
+    if (!hide) hide = popup->AddComponent<HideAfterSeconds>();
+    hide->secondsLeft = timeDestroy;
 }
 
 void Modules::PlayAudioClipFree(const AudioClipHandle& audio, bool typeCoin) {

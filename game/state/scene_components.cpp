@@ -9,6 +9,11 @@
 
 namespace qr {
 
+void HideAfterSeconds::Update() {
+    secondsLeft -= time().deltaTime();
+    if (secondsLeft <= 0) gameObject()->SetActive(false);
+}
+
 void FireTrigger(GameObject& object, std::string_view trigger) {
     if (auto* animator = object.GetComponent<Animator>()) {
         animator->SetTrigger(trigger);

@@ -34,6 +34,14 @@ class IFloatingItems : public Component {
     virtual void ResetAllItems() = 0;
 };
 
+// A popup shown for a while (the points one, Modules::ShowPanelEffectAddPoint): it hides itself when its
+// time is up and stays under its parent for the next popup to take again.
+class HideAfterSeconds : public Component {
+  public:
+    float secondsLeft = 0;
+    void Update() override;
+};
+
 // A pickup being pulled to the hero by a coin magnet (the runner's magnet-follow component derives from
 // it); the track leaves such a pickup alone.
 class IMagnetPull : public Component {};

@@ -287,7 +287,7 @@ TEST_F(ModulesTest, ResetGameClearsPanelsAndPreparesTheTutorial) {
     GameObject* panels = world.CreateObject("MesItems");
     world.CreateObject("a", buttons->transform());
     world.CreateObject("b", buttons->transform());
-    world.CreateObject("c", panels->transform());
+    GameObject* timer = world.CreateObject("c", panels->transform());
     GameObject* guide = world.CreateObject("GameGuide");
     GameObject* text = world.CreateObject("TextGuide", guide->transform());
     text->AddComponent<ui::Text>();
@@ -306,7 +306,7 @@ TEST_F(ModulesTest, ResetGameClearsPanelsAndPreparesTheTutorial) {
 
     Modules::ResetGame();
     EXPECT_EQ(buttons->transform()->childCount(), 0);
-    EXPECT_EQ(panels->transform()->childCount(), 0);
+    EXPECT_FALSE(timer->activeSelf()) << "a timer panel is hidden, kept for the next run's power-ups";
     EXPECT_FALSE(bonus->activeSelf());
     EXPECT_TRUE(icon->activeSelf());
     EXPECT_FALSE(icon->GetComponent<ui::Image>()->enabled());
@@ -404,7 +404,16 @@ TEST_F(ModulesTest, PointPopupShowsThePointsAndGoesAway) {
     EXPECT_EQ(popup->localPosition(), Vec3(1, 2, 3)) << "local placement kept";
     EXPECT_EQ(popup->Find("TextXPoint")->gameObject()->GetComponent<ui::Text>()->text(), "+25");
     Advance(0.6);
-    EXPECT_EQ(parent->transform()->childCount(), 0);
+    EXPECT_FALSE(popup->gameObject()->activeSelf()) << "its time is up";
+
+    // The next popup there takes the hidden one again, with its own points and time.
+    Modules::ShowPanelEffectAddPoint(7, {4, 5, 6}, parent, 0.5f);
+    ASSERT_EQ(parent->transform()->childCount(), 1);
+    EXPECT_TRUE(popup->gameObject()->activeSelf());
+    EXPECT_EQ(popup->localPosition(), Vec3(4, 5, 6));
+    EXPECT_EQ(popup->Find("TextXPoint")->gameObject()->GetComponent<ui::Text>()->text(), "+7");
+    Advance(0.6);
+    EXPECT_FALSE(popup->gameObject()->activeSelf());
 }
 
 // ---- Saved date-times ----

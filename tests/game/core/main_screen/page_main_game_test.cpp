@@ -355,21 +355,30 @@ TEST_F(MainScreenTest, BackKeyByState) {
 TEST_F(MainScreenTest, MenuCountersTickEveryTwoSeconds) {
     // Counters start at 0, so the first tick shows the whole stock as a gain.
     GameObject* parentSkis = page->parentSkis.Get();
+    // What shows under the counter: its text, and a popup while one is up (a popup that has had its time
+    // stays hidden for the next one).
+    auto shown = [parentSkis] {
+        int count = 0;
+        for (const Transform* child : parentSkis->transform()->children())
+            count += child->gameObject()->activeSelf() ? 1 : 0;
+        return count;
+    };
     Seconds(1.9f);
-    EXPECT_EQ(parentSkis->transform()->childCount(), 1) << "only the counter text so far";
+    EXPECT_EQ(shown(), 1) << "only the counter text so far";
     Seconds(0.15f);
-    ASSERT_EQ(parentSkis->transform()->childCount(), 2);
+    ASSERT_EQ(shown(), 2);
     GameObject* popup = parentSkis->transform()->GetChild(1)->gameObject();
     EXPECT_EQ(popup->transform()->Find("TextXPoint")->gameObject()->GetComponent<ui::Text>()->text(), "+5");
     EXPECT_EQ(page->textSkis->text(), "0");
     Seconds(0.35f);
     EXPECT_EQ(page->textSkis->text(), "5");
     EXPECT_EQ(page->textKey->text(), "10");
-    EXPECT_EQ(parentSkis->transform()->childCount(), 1) << "the popup is gone after 0.3 s";
+    EXPECT_EQ(shown(), 1) << "the popup is gone after 0.3 s";
     // A decrease shows "+" and the negative difference.
     Modules::profile.totalSkis = 3;
     Seconds(1.65f);
-    ASSERT_EQ(parentSkis->transform()->childCount(), 2);
+    ASSERT_EQ(shown(), 2);
+    EXPECT_EQ(parentSkis->transform()->childCount(), 2) << "the first popup was taken again";
     EXPECT_EQ(parentSkis->transform()
                   ->GetChild(1)
                   ->Find("TextXPoint")

@@ -115,7 +115,8 @@ class PowerUpsTest : public ::testing::Test {
     std::vector<PanelShowUseItem*> Panels() const {
         std::vector<PanelShowUseItem*> out;
         for (Transform* child : Modules::scene.containMesItems->transform()->children())
-            if (auto* p = child->gameObject()->GetComponent<PanelShowUseItem>()) out.push_back(p);
+            if (auto* p = child->gameObject()->GetComponent<PanelShowUseItem>(); p && !p->IsParked())
+                out.push_back(p);
         return out;
     }
     PanelShowUseItem* PanelOf(TypeItems kind) const {
@@ -123,7 +124,22 @@ class PowerUpsTest : public ::testing::Test {
             if (p->codeItemNow == kind) return p;
         return nullptr;
     }
-    bool HasProp(std::string_view name) const { return hero->transform()->FindDeep(name) != nullptr; }
+    // A prop the player sees on the hero (a power-up's prop is kept hidden between its pickups).
+    bool HasProp(std::string_view name) const {
+        const Transform* prop = hero->transform()->FindDeep(name);
+        return prop && prop->gameObject()->activeSelf();
+    }
+    int PropCount(std::string_view name) const {
+        int count = 0;
+        CountProps(*hero->transform(), name, count);
+        return count;
+    }
+    static void CountProps(const Transform& t, std::string_view name, int& count) {
+        for (const Transform* child : t.children()) {
+            if (child->gameObject()->name() == name) ++count;
+            CountProps(*child, name, count);
+        }
+    }
 
     std::unique_ptr<World> world;
     std::unique_ptr<fakes::FakeServices> services;
@@ -229,6 +245,12 @@ TEST_F(PowerUpsTest, TimersCountFixedStepsByUpgradeLevel) {
     EXPECT_FALSE(Modules::run.usePower);
     EXPECT_FALSE(HasProp("ShoeLeft"));
     EXPECT_TRUE(Panels().empty());
+
+    // The next pair shows the props the first left on the hero, not new copies of the template.
+    hero->RunFunctionItem(TypeItems::sneaker, 0, false);
+    Step();
+    EXPECT_TRUE(HasProp("ShoeLeft") && HasProp("ShoeRight"));
+    EXPECT_EQ(PropCount("ShoeLeft"), 1);
 }
 
 TEST_F(PowerUpsTest, FlightTimersAlwaysRun) {
@@ -298,6 +320,17 @@ TEST_F(PowerUpsTest, TheRunEndingRemovesPanelsWithoutEndingTheirPowerUps) {
     Step(2);
     EXPECT_TRUE(Panels().empty());
     EXPECT_TRUE(Modules::run.usePower);
+
+    // The next run's pickup takes the parked panel again, with its time from the start.
+    const std::size_t objects = Modules::scene.containMesItems->transform()->children().size();
+    Modules::run.statusGame = StatusGame::play;
+    Modules::run.usePower = false;
+    Take(TypeItems::magnet);
+    ASSERT_EQ(Panels().size(), 1u);
+    EXPECT_EQ(Modules::scene.containMesItems->transform()->children().size(), objects);
+    EXPECT_EQ(Panels()[0]->codeItemNow, TypeItems::magnet);
+    EXPECT_EQ(Panels()[0]->runTimeCool, 0);
+    EXPECT_TRUE(Panels()[0]->gameObject()->activeSelf());
 }
 
 TEST_F(PowerUpsTest, TheMagnetPullsCoinsWithinItsRadiusAndTheyCountOnArrival) {
