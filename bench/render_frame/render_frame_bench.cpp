@@ -64,8 +64,18 @@ struct FrameFigures {
     int frames = 0, counted = 0;
 };
 
-// Times `frames` frames of the driver, each finished on the GPU; every kCountEvery-th frame is also
-// counted for overdraw (that frame drawn once more into the counting target, untimed).
+// Steps untimed until `keepGoing` holds (a bot that crashed has gone through the pages into its next
+// run); false when it does not within two minutes of game time.
+template <class KeepGoing>
+bool StepUntil(WindowDriver& driver, KeepGoing& keepGoing) {
+    for (int i = 0; i < 60 * 120 && !keepGoing(); ++i)
+        driver.Frame(kFrame);
+    return keepGoing();
+}
+
+// Times `frames` frames of the driver that `keepGoing` accepts, each finished on the GPU; every
+// kCountEvery-th frame is also counted for overdraw (that frame drawn once more into the counting target,
+// untimed). Frames it does not accept (the bot's crash, the pages after it) are stepped untimed.
 template <class KeepGoing>
 FrameFigures TimeFrames(World& world, WindowDriver& driver, int frames, KeepGoing keepGoing) {
     RenderSystem& render = world.System<RenderSystem>();
@@ -73,7 +83,7 @@ FrameFigures TimeFrames(World& world, WindowDriver& driver, int frames, KeepGoin
     FrameFigures f;
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(frames));
-    for (int i = 0; i < frames && keepGoing(); ++i) {
+    for (int i = 0; i < frames && StepUntil(driver, keepGoing); ++i) {
         const auto start = std::chrono::steady_clock::now();
         driver.Frame(kFrame);
         ms.push_back(
@@ -107,6 +117,7 @@ FrameFigures TimeFrames(World& world, WindowDriver& driver, int frames, KeepGoin
     // The same number of frames as the game runs them: the CPU may work on a frame while the rasteriser
     // finishes the one before (the renderer keeps at most two in flight); finished once at the end.
     driver.onFrameDrawn = nullptr;
+    if (!StepUntil(driver, keepGoing)) return f;
     const auto pipelinedStart = std::chrono::steady_clock::now();
     int pipelined = 0;
     for (; pipelined < frames && keepGoing(); ++pipelined)

@@ -144,9 +144,11 @@ void UiSystem::Layout() {
         Visit root{Affine2{}, canvasRect_, canvasRect_, false, 1};
         LayoutNode(*canvas->gameObject(), root, building_, 0);
     }
+    layoutDue_ = false;
 }
 
-bool UiSystem::CanvasRectOf(const GameObject& object, Rect& out) const {
+bool UiSystem::CanvasRectOf(const GameObject& object, Rect& out) {
+    if (layoutDue_) Layout();
     for (const LaidOut& l : laidOut_)
         if (l.object == &object) {
             out = l.bounds;
@@ -674,10 +676,12 @@ void UiSystem::DrawOverlay(RenderSystem& render) {
         // The texture's size is fixed before any UV is worked out.
         if (sharedImage_.width == 0 || sprites_.changed()) RefreshSharedTexture();
     }
-    Layout();
     if (building_) {
+        Layout();
         RefreshSharedTexture();
         Submit(render);
+    } else {
+        layoutDue_ = true;  // laid out when something asks
     }
     building_ = false;
 }
@@ -770,7 +774,8 @@ Vec2 UiSystem::WindowToCanvas(Vec2 windowPixels, Vec2 windowSize) const {
     return {(px - static_cast<float>(content_.x)) / scale_, (py - static_cast<float>(content_.y)) / scale_};
 }
 
-Selectable* UiSystem::HitTest(Vec2 p) const {
+Selectable* UiSystem::HitTest(Vec2 p) {
+    if (layoutDue_) Layout();
     for (std::size_t i = hits_.size(); i-- > 0;) {
         const HitEntry& h = hits_[i];
         if (h.widget->IsInteractable() && h.bounds.Contains(p) && h.clip.Contains(p)) return h.widget;
@@ -778,7 +783,7 @@ Selectable* UiSystem::HitTest(Vec2 p) const {
     return nullptr;
 }
 
-PointerEvent UiSystem::EventFor(const Selectable& widget, Vec2 p) const {
+PointerEvent UiSystem::EventFor(const Selectable& widget, Vec2 p) {
     PointerEvent e;
     e.position = p;
     e.pressPosition = pressAt_;

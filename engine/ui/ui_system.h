@@ -86,14 +86,17 @@ class UiSystem : public WorldSystem, public RenderOverlay {
     // that every caption fits its widget.
     TextExtent MeasureText(const Text& text, Vec2 box);
 
-    // With the null renderer nothing is drawn, so by default no geometry is built either (layout and the
-    // pointer still work). Tests that count the draw calls of a screen turn this on.
+    // With the null renderer nothing is drawn, so by default no geometry is built either, and the widgets
+    // are placed only when something asks where they are (a press, CanvasRectOf, HitTest): a headless run
+    // does not lay out a screen nobody sees every frame. Tests that count the draw calls of a screen turn
+    // this on.
     bool drawWithoutGpu = false;
 
     // Places every widget now (each frame before drawing, and before a press is routed).
     void Layout();
-    // The widget's rect on the canvas (bounds of its corners) from the last layout; false if not laid out.
-    bool CanvasRectOf(const GameObject& object, Rect& out) const;
+    // The widget's rect on the canvas (bounds of its corners) as laid out this frame; false if it is not
+    // laid out (hidden, or on no canvas).
+    bool CanvasRectOf(const GameObject& object, Rect& out);
     // The screen's canvas size in canvas units and screen pixels per unit (all canvases share them).
     Vec2 canvasSize() const { return {canvasRect_.width, canvasRect_.height}; }
     float pixelsPerUnit() const { return scale_; }
@@ -106,7 +109,7 @@ class UiSystem : public WorldSystem, public RenderOverlay {
     void PointerUp(Vec2 windowPixels, Vec2 windowSize);
     bool capturing() const { return static_cast<bool>(captured_); }
     // The topmost usable widget at a canvas point (hidden, disabled and non-interactable ones skipped).
-    Selectable* HitTest(Vec2 canvasPoint) const;
+    Selectable* HitTest(Vec2 canvasPoint);
 
     // ---- the keyboard, to the focused input field ----
     InputField* focused() const;
@@ -172,7 +175,7 @@ class UiSystem : public WorldSystem, public RenderOverlay {
     void RefreshSharedTexture();
     void Submit(RenderSystem& render);
     void RouteDrag(Vec2 canvasPoint, bool release);
-    PointerEvent EventFor(const Selectable& widget, Vec2 canvasPoint) const;
+    PointerEvent EventFor(const Selectable& widget, Vec2 canvasPoint);
 
     World& world_;
     RenderSystem* render_ = nullptr;
@@ -200,6 +203,7 @@ class UiSystem : public WorldSystem, public RenderOverlay {
     std::vector<std::uint32_t> indices_;
     std::vector<Batch> batches_;
     bool building_ = false;
+    bool layoutDue_ = true;  // a frame went by without laying out (nothing was drawn)
     std::vector<MeshHandle> meshes_;
     std::vector<MaterialHandle> materials_;  // by texture slot
     // Images drawn from their own texture this frame (slot kPictureSlot + index), and their materials.
