@@ -5,7 +5,7 @@
 #  - social.txt (written here) on a fresh data folder whose score server file first gets two players with
 #    profiles, pictures, scores and an invitation each (made through quillrun-server on loopback, as their
 #    own games would make them); the player then makes a profile in the profile box and accepts both
-#    invitations in the friends box.
+#    invitations in the friends box, then opens the results page's friends tab.
 #   docs/screenshots/social/make-shots.sh [BUILD_DIR]    (default build/release)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -101,6 +101,15 @@ wait 0.8
 press Canvas/ContainUIMenu/ButtonFriends
 wait 2.5
 shot friends_list
+press Canvas/Dialogs/FriendsBox/ButtonClose
+wait 0.8
+press Canvas/ContainUIMenu/ButtonRanking
+wait 1
+press ContainAchievement/Canvas/Lists/ButtonTopFacebook
+wait 2.5
+press Canvas/Dialogs/HouseCard/ButtonClose
+wait 0.5
+shot friends_tab
 SCRIPT
 SDL_VIDEODRIVER=offscreen "$build/apps/quillrun/quillrun" --screenshot "$here" --script "$work/social.txt" \
     --data-dir "$data"
