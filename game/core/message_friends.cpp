@@ -106,11 +106,7 @@ Routine MessageFriends::AwaitAcceptance(SocialCallPtr call) {
 
 void MessageFriends::ButtonProfileClick() {
     Modules::PlayAudioClipFree(Modules::sounds.audioButton, false);
-    GameObject* box = profileBox.Get();
-    if (!box) return;
-    box->SetActive(true);
-    if (auto* profile = box->GetComponent<MessageProfile>()) profile->StartShowMessage();
-    FireTrigger(*box, "TriOpen");
+    MessageProfile::Show(profileBox);
 }
 
 void MessageFriends::ButtonCloseClick() {

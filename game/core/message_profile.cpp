@@ -35,6 +35,14 @@ int HeroInUse() {
 
 }  // namespace
 
+void MessageProfile::Show(const Ref<GameObject>& box) {
+    GameObject* object = box.Get();
+    if (!object) return;
+    object->SetActive(true);
+    if (auto* profile = object->GetComponent<MessageProfile>()) profile->StartShowMessage();
+    FireTrigger(*object, "TriOpen");
+}
+
 void MessageProfile::StartShowMessage() {
     Caption(textTitle, "socialProfile");
     Caption(textName, "socialName");

@@ -36,6 +36,8 @@ class MessageProfile : public Component {
 
     // Opens the box: captions, the saved name, the portrait of the hero in use.
     void StartShowMessage();
+    // Shows the profile box `box` over whatever is open (the friends box, the results page) and opens it.
+    static void Show(const Ref<GameObject>& box);
     // The arrows: the previous or next character's portrait.
     void ButtonPreviousClick();
     void ButtonNextClick();

@@ -20,7 +20,6 @@
 #include "game/state/host_calls.h"
 #include "game/state/modules.h"
 #include "game/state/save_load_data.h"
-#include "game/state/scene_components.h"
 #include "game/state/social_service.h"
 #include "game/state/video_rewards.h"
 #include "game/track/effect_up_score.h"
@@ -197,11 +196,7 @@ void PageAchievement::ButtonTopMultiplayerClick() {
 
 void PageAchievement::ButtonLoginFacebook() {
     Modules::PlayAudioClipFree(Modules::sounds.audioButton, false);
-    GameObject* box = profileBox.Get();
-    if (!box) return;
-    box->SetActive(true);
-    if (auto* profile = box->GetComponent<MessageProfile>()) profile->StartShowMessage();
-    FireTrigger(*box, "TriOpen");
+    MessageProfile::Show(profileBox);
 }
 
 void PageAchievement::ButtonPlayClick() {

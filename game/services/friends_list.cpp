@@ -6,41 +6,17 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/services/avatar_pictures.h"
+#include "game/services/list_rows.h"
 #include "game/state/modules.h"
 #include "game/state/outside_text.h"
 #include "game/state/social_service.h"
 
 namespace qr {
 
-namespace {
-
-GameObject* ChildNamed(GameObject* parent, std::string_view name) {
-    if (!parent) return nullptr;
-    Transform* child = parent->transform()->Find(name);
-    return child ? child->gameObject() : nullptr;
-}
-
-template <class T>
-T* ComponentOf(GameObject* parent, std::string_view name) {
-    GameObject* child = ChildNamed(parent, name);
-    return child ? child->GetComponent<T>() : nullptr;
-}
-
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.Get()) o->SetActive(shown);
-}
-
-void PlaceRow(GameObject& row, int position, float rowHeight) {
-    const float y = -static_cast<float>(position) * rowHeight;
-    if (auto* rect = row.GetComponent<ui::RectTransform>()) {
-        rect->SetAnchoredPosition({rect->anchoredPosition().x, y});
-    } else {
-        const Vec3 p = row.transform()->localPosition();
-        row.transform()->SetLocalPosition({p.x, y, p.z});
-    }
-}
-
-}  // namespace
+using list_rows::ChildNamed;
+using list_rows::ComponentOf;
+using list_rows::PlaceRow;
+using list_rows::SetShown;
 
 void FriendsList::Awake() {
     colorListLine = Modules::tuning.colorListLine;
