@@ -16,7 +16,7 @@ jobs=${JOBS:-$(nproc)}
 
 echo "== clang-format"
 mapfile -t files < <(git ls-files '*.h' '*.cpp')
-if ! clang-format --dry-run --Werror "${files[@]}" 2>/tmp/clang-format.$$; then
+if ! printf '%s\0' "${files[@]}" | xargs -0 -n 40 -P "$jobs" clang-format --dry-run --Werror 2>/tmp/clang-format.$$; then
   grep -E '^[^ ]+:[0-9]+:[0-9]+:' /tmp/clang-format.$$ | cut -d: -f1 | sort -u | sed 's/^/  differs from .clang-format: /'
   echo "run: make format" >&2
   rm -f /tmp/clang-format.$$
