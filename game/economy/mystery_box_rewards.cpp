@@ -37,44 +37,30 @@ BoxReward PayBoxReward(BoxRewardKind kind, int amount) {
     const Tuning& t = Modules::tuning;
     constexpr int kIntMax = std::numeric_limits<int>::max();
     BoxReward reward{kind, amount, amount, amount};
+    // Adds to a stock held at its cap, saves it, and records what was really paid.
+    auto pay = [&reward](int& stock, int add, int cap) {
+        const int before = stock;
+        stock = AddHeld(stock, add, cap);
+        reward.paid = stock - before;
+        Modules::Save(stock);
+    };
     switch (kind) {
-        case BoxRewardKind::coins: {
-            const int atLeast = std::max(amount, 100);
-            reward.shown = Mathf::RoundToInt(static_cast<double>(atLeast) / 100.0) * 100;
-            const int before = p.totalCoin;
-            p.totalCoin = AddHeld(p.totalCoin, reward.shown, kIntMax);
-            reward.paid = p.totalCoin - before;
-            Modules::Save(p.totalCoin);
+        case BoxRewardKind::coins:
+            reward.shown = Mathf::RoundToInt(static_cast<double>(std::max(amount, 100)) / 100.0) * 100;
+            pay(p.totalCoin, reward.shown, kIntMax);
             break;
-        }
-        case BoxRewardKind::keys: {
-            const int before = p.totalKey;
-            p.totalKey = AddHeld(p.totalKey, amount, kIntMax);
-            reward.paid = p.totalKey - before;
-            Modules::Save(p.totalKey);
+        case BoxRewardKind::keys:
+            pay(p.totalKey, amount, kIntMax);
             break;
-        }
-        case BoxRewardKind::hoverboards: {
-            const int before = p.totalSkis;
-            p.totalSkis = AddHeld(p.totalSkis, amount, t.maxHoverboard);
-            reward.paid = p.totalSkis - before;
-            Modules::Save(p.totalSkis);
+        case BoxRewardKind::hoverboards:
+            pay(p.totalSkis, amount, t.maxHoverboard);
             break;
-        }
-        case BoxRewardKind::headStarts: {
-            const int before = p.totalHeadStart;
-            p.totalHeadStart = AddHeld(p.totalHeadStart, amount, t.maxHeadstart);
-            reward.paid = p.totalHeadStart - before;
-            Modules::Save(p.totalHeadStart);
+        case BoxRewardKind::headStarts:
+            pay(p.totalHeadStart, amount, t.maxHeadstart);
             break;
-        }
-        case BoxRewardKind::scoreBoosters: {
-            const int before = p.totalScoreBooster;
-            p.totalScoreBooster = AddHeld(p.totalScoreBooster, amount, t.maxScorebooster);
-            reward.paid = p.totalScoreBooster - before;
-            Modules::Save(p.totalScoreBooster);
+        case BoxRewardKind::scoreBoosters:
+            pay(p.totalScoreBooster, amount, t.maxScorebooster);
             break;
-        }
     }
     return reward;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,7 +35,7 @@ class MainSceneTest : public ::testing::Test {
         ASSERT_TRUE(store->Open(dir / "save.db").Ok());
         SaveLoadData::store = store.get();
         SaveLoadData::UseDeviceKey(fake.device.id);
-        world = std::make_unique<World>(7);
+        world = std::make_unique<World>(worldSeed);
         Modules::world = world.get();
         world->System<PointerInput>().SetScreenSize(480, 800);
         RegisterGameScenes(*world);
@@ -85,6 +86,7 @@ class MainSceneTest : public ::testing::Test {
         return SaveLoadData::LoadData(key, true);
     }
 
+    std::uint64_t worldSeed = 7;  // a fixture may set its own in its constructor
     qr::testing::TempDir dir;
     std::unique_ptr<KeyValueStore> store;
     ScopedFakeDevice fake;

@@ -4,12 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include <memory>
 #include <string>
 
 #include "engine/core/world.h"
-#include "engine/io/kv_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -17,50 +14,17 @@
 #include "game/core/message_save_me.h"
 #include "game/core/page_main_game.h"
 #include "game/core/run_end.h"
-#include "game/platform/device_info_fake.h"
-#include "game/platform/pointer_input.h"
 #include "game/state/modules.h"
 #include "game/state/save_load_data.h"
-#include "scenes/game_scenes.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/main_scene.h"
 
 namespace qr {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class RunEndTest : public ::testing::Test {
+class RunEndTest : public testing::MainSceneTest {
   protected:
-    void SetUp() override {
-        Modules::RestoreInitialValues();
-        store = std::make_unique<KeyValueStore>();
-        ASSERT_TRUE(store->Open(dir / "save.db").Ok());
-        SaveLoadData::store = store.get();
-        SaveLoadData::UseDeviceKey(fake.device.id);
-        world = std::make_unique<World>(11);
-        Modules::world = world.get();
-        world->System<PointerInput>().SetScreenSize(480, 800);
-        RegisterGameScenes(*world);
-        ASSERT_TRUE(world->LoadSceneNow("MainGame"));
-        Modules::profile.gameGuide = "NO";
-        Modules::profile.bonusFirst = 1;
-        Step();
-        page = world->Find("MainCamera")->GetComponent<PageMainGame>();
-        ASSERT_NE(page, nullptr);
-    }
-    void TearDown() override {
-        world.reset();
-        SaveLoadData::store = nullptr;
-        Modules::RestoreInitialValues();
-        Modules::world = nullptr;
-    }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            world->Step(kFrame);
-    }
-    void Seconds(float s) { Step(static_cast<int>(s / kFrame + 0.5f)); }
+    RunEndTest() { worldSeed = 11; }
     void StartRun() {
         page->ClickPlayGame(false);
         Seconds(2.0f);
@@ -97,20 +61,6 @@ class RunEndTest : public ::testing::Test {
         ASSERT_NE(home, nullptr);
         ASSERT_TRUE(home->gameObject()->GetComponent<ui::Button>()->Click());
     }
-    // The saved value as a fresh launch reads it from the file.
-    std::string Reopened(std::string_view key) {
-        store->Close();
-        store = std::make_unique<KeyValueStore>();
-        EXPECT_TRUE(store->Open(dir / "save.db").Ok());
-        SaveLoadData::store = store.get();
-        return SaveLoadData::LoadData(key, true);
-    }
-
-    qr::testing::TempDir dir;
-    std::unique_ptr<KeyValueStore> store;
-    ScopedFakeDevice fake;
-    std::unique_ptr<World> world;
-    PageMainGame* page = nullptr;
 };
 
 TEST_F(RunEndTest, RevivalPricesDoubleThenTheNotEnoughKeysBoxOpens) {
