@@ -43,9 +43,7 @@ void MessageFriends::ShowInvitations(bool loggedIn) {
 
 void MessageFriends::Update() {
     const bool loggedIn = Modules::Service<ISocial>().IsLoggedIn();
-    if (loggedIn == shownLoggedIn_) return;
-    ShowInvitations(loggedIn);
-    if (FriendsList* list = friendsList.Get()) list->StartLoad();
+    if (loggedIn != shownLoggedIn_) ShowInvitations(loggedIn);  // the list follows the log-in itself
 }
 
 void MessageFriends::ShowCode() {

@@ -20,7 +20,6 @@
 #include "game/state/host_calls.h"
 #include "game/state/modules.h"
 #include "game/state/save_load_data.h"
-#include "game/state/social_service.h"
 #include "game/state/video_rewards.h"
 #include "game/track/effect_up_score.h"
 #include "game/track/score_text.h"
@@ -155,7 +154,7 @@ void PageAchievement::ShowTab(int tab) {
         if (ui::Image* image = tabs[i].Get())
             image->color = static_cast<int>(i) == tab ? kTabOpen : kTabClosed;
     if (tab == 0) {
-        LoadFriends();
+        if (FriendsList* friends = friendsList.Get()) friends->StartLoad();
         return;
     }
     // A list shown after the post has finished loads now (a hidden list cannot load, and the poller only
@@ -165,13 +164,6 @@ void PageAchievement::ShowTab(int tab) {
     const Ref<LeaderboardList>& list =
         tab == 1 ? poller->listCountry : (tab == 2 ? poller->listWorld : poller->listMultiplayer);
     if (LeaderboardList* l = list.Get()) l->StartLoad();
-}
-
-void PageAchievement::LoadFriends() {
-    FriendsList* list = friendsList.Get();
-    if (!list) return;
-    friendsLoggedIn_ = Modules::Service<ISocial>().IsLoggedIn();
-    list->StartLoad();
 }
 
 void PageAchievement::ButtonTopFacebookClick() {
@@ -237,10 +229,6 @@ void PageAchievement::CallReward(bool result) {
 }
 
 void PageAchievement::Update() {
-    // A log-in made in the profile box over this page shows the friends' scores at once.
-    if (const FriendsList* list = friendsList.Get();
-        list && list->isActiveAndEnabled() && Modules::Service<ISocial>().IsLoggedIn() != friendsLoggedIn_)
-        LoadFriends();
     if (!world().System<PointerInput>().GetBackKeyDown() || BackKeyTaken(world())) return;
     // The profile box over this page takes the key itself.
     if (const GameObject* box = profileBox.Get(); box && box->activeInHierarchy()) return;

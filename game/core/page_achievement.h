@@ -80,11 +80,8 @@ class PageAchievement : public IPageAchievement {
   private:
     void PaintDoubleCoin(Color button, Color caption);
     void ShowTab(int tab);
-    // Loads the friends tab's list (or shows the log-in) for the log-in state as it is now.
-    void LoadFriends();
-    bool friendsLoggedIn_ = false;  // the log-in state the friends tab last loaded for
-    int runCoins_ = 0;              // the coins of the run the page shows (0 from a menu)
-    bool offerOpen_ = false;        // the double-coins offer can still be taken
+    int runCoins_ = 0;        // the coins of the run the page shows (0 from a menu)
+    bool offerOpen_ = false;  // the double-coins offer can still be taken
 };
 
 }  // namespace qr

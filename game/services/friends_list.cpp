@@ -27,8 +27,13 @@ GameObject* FriendsList::Row(int position) const {
     return rows_[static_cast<std::size_t>(position)].Get();
 }
 
+void FriendsList::Update() {
+    if (Modules::Service<ISocial>().IsLoggedIn() != shownLoggedIn_) StartLoad();
+}
+
 void FriendsList::ShowState() {
     const bool loggedIn = Modules::Service<ISocial>().IsLoggedIn();
+    shownLoggedIn_ = loggedIn;
     SetShown(panelLogin, !loggedIn);
     SetShown(panelLoading, loggedIn && !block_);
     if (GameObject* b = block_.Get()) b->SetActive(loggedIn);

@@ -7,6 +7,7 @@
 //
 // While the player has no profile, `panelLogin` shows instead (the way to the profile box); while no list
 // has come, `panelLoading`. A block stays until the next good reply replaces it; one load runs at a time.
+// A log-in made while the list shows (in the profile box over its host) loads the list at once.
 #pragma once
 
 #include <string>
@@ -40,6 +41,7 @@ class FriendsList : public Component {
     Color colorListLine{0.921569f, 0.921569f, 0.921569f, 1};
 
     void Awake() override;
+    void Update() override;
     void OnDisable() override { loading_ = false; }  // its routine ended with it
 
     // Shows the login panel or the loading panel as the state is now.
@@ -64,6 +66,7 @@ class FriendsList : public Component {
     std::vector<SocialScoreEntry> entries_;
     int generation_ = 0;
     bool loading_ = false;
+    bool shownLoggedIn_ = false;  // the log-in state ShowState last showed
 };
 
 }  // namespace qr

@@ -207,6 +207,13 @@ TEST_F(SocialControllerTest, TheFriendsListAndTheRivalsComeFromTheFriendsScores)
     services.social.loggedIn = false;
     list->ShowState();
     EXPECT_TRUE(list->panelLogin->activeSelf()) << "no profile: the way to the profile box";
+
+    // A log-in made while the list shows (in the profile box over its host) loads the list at once.
+    services.social.loggedIn = true;
+    services.social.friends.push_back({"00000000000000dd", "Dee", "Null", 0});
+    services.social.scores.push_back(100);
+    ASSERT_TRUE(StepUntil([&] { return list->RowCount() == 4; }, 0.02f));
+    EXPECT_FALSE(list->panelLogin->activeSelf());
 }
 
 TEST_F(SocialControllerTest, TheShareWritesTheWholeScoreAndRewardsOnlyWhatWasShared) {
