@@ -29,7 +29,7 @@ void ADController::OnDestroy() {
 }
 
 void ADController::ShowHouseCard() {
-    // Over a run (the pause box) the card stands at the top, over the HUD; on another page at the bottom.
+    // Over a run (the pause box) the card stands at the top, over the HUD; on another page lower down.
     const GameObject* main = Modules::scene.containMainGame.Get();
     const bool overRun = main && main->activeInHierarchy();
     if (HouseCard* card = On<HouseCard>(houseCard)) card->ShowCard(!overRun);

@@ -13,7 +13,7 @@ namespace qr {
 void HouseCard::ShowCard(bool low) {
     if (!HostSettings::Current().houseCards) return;
     if (auto* rect = GetComponent<ui::RectTransform>()) {
-        const Vec2 anchor = low ? Vec2{0.5f, 0} : Vec2{0.5f, 1};
+        const Vec2 anchor = low ? Vec2{0.5f, 0.5f} : Vec2{0.5f, 1};
         rect->anchorMin = rect->anchorMax = anchor;
         rect->pivot = {0.5f, 0.5f};
         rect->SetAnchoredPosition(low ? lowPlace : highPlace);

@@ -20,10 +20,12 @@ class HouseCard : public Component, public ILanguageCaptions {
     float secondsShown = 4;  // real seconds before it closes by itself
 
     Vec2 highPlace{0, -96};  // from the top: over the run's HUD, clear of the pause box and its close button
-    Vec2 lowPlace{0, 166};   // from the bottom: over the lists of the results page
+    // From the middle: on the results page, between its figures and its lists (both placed from the middle
+    // too, so the gap holds on every screen shape), over the character only.
+    Vec2 lowPlace{0, -24};
 
     // Shows the card (texts in the current language) unless house cards are turned off; `low` puts it
-    // near the bottom, clear of the page's figures.
+    // lower, clear of the results page's figures, buttons and lists.
     void ShowCard(bool low);
     void UpdateLanguages() override;
     // The card's close button, and the end of its time.

@@ -1,9 +1,11 @@
-// The results page's list tabs in the real main scene: each tab shows its own list and no other, and the
-// friends tab's log-in opens the profile box over the page, which the back key closes without leaving it.
+// The results page's list tabs in the real main scene: each tab shows its own list and no other, the
+// friends tab's log-in opens the profile box over the page, which the back key closes without leaving it,
+// and the house card the page asks for covers none of its buttons and lists.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/ui/ui_system.h"
 #include "game/platform/pointer_input.h"
 #include "tests/support/main_scene.h"
 
@@ -51,6 +53,28 @@ TEST_F(ResultsTabsTest, TheFriendsLogInOpensTheProfileBoxAndTheBackKeyClosesItAl
     Seconds(0.6f);
     EXPECT_FALSE(Shown("Canvas/Dialogs/ProfileBox"));
     EXPECT_TRUE(Shown("ContainAchievement")) << "the key closed the box, not the page under it";
+}
+
+TEST_F(ResultsTabsTest, TheHouseCardCoversNoButtonAndNoList) {
+    page->ButtonRankingClick();
+    Seconds(0.6f);
+    ASSERT_TRUE(Shown("Canvas/Dialogs/HouseCard")) << "the page asks for its advert";
+    ui::UiSystem& ui = world->System<ui::UiSystem>();
+    ui::Rect card;
+    ASSERT_TRUE(ui.CanvasRectOf(*Find("Canvas/Dialogs/HouseCard"), card));
+    for (const char* path :
+         {"ContainAchievement/Canvas/Lists", "ContainAchievement/Canvas/ButtonDoubleCoin",
+          "ContainAchievement/Canvas/BestCard", "ContainAchievement/Canvas/ScoreCard",
+          "ContainAchievement/Canvas/ButtonHome", "ContainAchievement/Canvas/ButtonPlay"}) {
+        SCOPED_TRACE(path);
+        GameObject* object = Find(path);
+        ASSERT_NE(object, nullptr);
+        ui::Rect r;
+        ASSERT_TRUE(ui.CanvasRectOf(*object, r));
+        const bool overlap = card.x < r.x + r.width && r.x < card.x + card.width && card.y < r.y + r.height &&
+                             r.y < card.y + card.height;
+        EXPECT_FALSE(overlap);
+    }
 }
 
 }  // namespace
